@@ -1,0 +1,3 @@
+#include "app/app_flags.h"
+
+TAppFlags AppFlags;

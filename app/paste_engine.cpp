@@ -1,0 +1,3 @@
+#include "app/paste_engine.h"
+
+TPasteState Paste;

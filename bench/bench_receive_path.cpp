@@ -1,0 +1,95 @@
+// Receive path throughput: ring -> both decoders -> PutChar -> DrawCell, with
+// the text layer's pixels brought up to date every 64 KiB (a tick's worth or
+// less), so the figures include the drawing.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <cstdlib>
+
+#include "streams.h"
+#include "graphics/graphics_layer.h"
+#include "graphics/screen_font.h"
+#include "link/rx_ring.h"
+#include "terminal/screen.h"
+#include "terminal/text_layer.h"
+
+namespace {
+
+constexpr size_t RenderEvery = 64 * 1024;
+
+void Setup() {
+  ScreenState = TScreenState{};
+  TextLayerSetup(ScreenFont, CellWidth, CellHeight);
+  GraphicsLayerSetup(CellWidth, CellHeight);
+  ClearCells(1, 1, 80, 24);
+  EmptyRing();
+}
+
+// Stores a chunk in the ring and drains it byte by byte (the processing
+// tick's body without its 25-scroll cap), then renders.
+void RunStream(benchmark::State& state, const std::string& stream) {
+  Setup();
+  for (auto _ : state) {
+    for (size_t pos = 0; pos < stream.size(); pos += RenderEvery) {
+      const size_t n = std::min(RenderEvery, stream.size() - pos);
+      RingStore(reinterpret_cast<const uint8_t*>(stream.data() + pos), int32_t(n));
+      while (RxRing.ReadIndex != RxRing.WriteIndex) {
+        const uint8_t b = RxRing.Data[RxRing.ReadIndex];
+        RxRing.ReadIndex = (RxRing.ReadIndex + 1) % RxRingSize;
+        ProcessRingByte(b);
+      }
+      benchmark::DoNotOptimize(TextLayerRender());
+    }
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(stream.size()));
+}
+
+void BM_text_fill(benchmark::State& s) {
+  static const std::string stream = TextFillStream();
+  RunStream(s, stream);
+}
+void BM_count_lines(benchmark::State& s) {
+  static const std::string stream = CountLinesStream();
+  RunStream(s, stream);
+}
+void BM_sgr_dense(benchmark::State& s) {
+  static const std::string stream = SgrDenseStream();
+  RunStream(s, stream);
+}
+void BM_cursor_motion(benchmark::State& s) {
+  static const std::string stream = CursorMotionStream();
+  RunStream(s, stream);
+}
+
+// A repaint in which all 1920 cells changed (the cell pictures are cached).
+void BM_full_repaint_1920_cells(benchmark::State& state) {
+  Setup();
+  std::string screen;
+  for (int i = 0; i < 24 * 80; ++i) screen += char(0x20 + (i * 7) % 95);
+  int flip = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ScreenState.ForeColour = 1 + (flip++ & 1);  // every cell differs from the last frame
+    MoveCursor(1, 1);
+    for (char c : screen) PutChar(uint8_t(c));
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(TextLayerRender());
+  }
+}
+
+BENCHMARK(BM_text_fill)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_count_lines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_sgr_dense)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_cursor_motion)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_full_repaint_1920_cells)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The program's modal message box with one OK button. The window installs a
+// handler that shows a real box; without one the text goes to standard error.
+// Tests install a handler that records the texts.
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+using MessageHandler = std::function<void(const std::string& text)>;
+
+void ShowMessage(const std::string& text);
+// Replaces the handler; returns the previous one.
+MessageHandler SetMessageHandler(MessageHandler handler);
+
+// Frames message lines the program's way: the text starts with a CR and each
+// line is "      " + line + "      " + CR; an empty line is a lone CR.
+std::string FramedMessage(std::initializer_list<std::string> lines);

@@ -1,0 +1,29 @@
+#pragma once
+// First decoder stage: VT100-style escape sequences.
+#include <cstdint>
+
+#include "common/byte_string.h"
+
+struct TSavedCursor {
+  int32_t Col = -1;         // saved column; below 1: nothing saved
+  int32_t Row = -1;         // saved row
+  int32_t ForeColour = -1;  // saved colour indices
+  int32_t BackColour = -1;
+  uint8_t FontStyle = 0;    // saved FontStyleBit set
+  bool Dim = false;
+  bool Reverse = false;
+};
+
+struct TVtDecoder {
+  bool EscapeActive = false;     // a sequence is being collected
+  ByteString EscapeBuffer;       // the sequence so far, from its ESC; at most 251 bytes
+  TSavedCursor SavedCursor;      // state saved by ESC 7
+  int64_t LastSequenceTime = 0;  // when the last sequence was recognised
+};
+
+extern TVtDecoder VtDecoder;
+// Mouse tracking mode (low byte) and report encoding (second byte).
+extern uint32_t MouseMode;
+
+// One received byte in; the bytes to hand on in `out` (cleared first).
+void VtDecodeByte(uint8_t b, ByteString& out);

@@ -1,0 +1,22 @@
+#include "graphics/palette.h"
+
+const Colour DefaultPalette[16] = {
+    0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0xC0C0C0,
+    0x808080, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF,
+};
+
+Colour VtPalette[16] = {
+    0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0xC0C0C0,
+    0x808080, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF,
+};
+
+bool SwapBlackWhite = false;
+
+void InstallDefaultPalette() {
+  for (int i = 0; i < 16; ++i) VtPalette[i] = DefaultPalette[i];
+}
+
+void InvertBlackWhite() {
+  VtPalette[0] = 0xFFFFFF - VtPalette[0];
+  VtPalette[15] = 0xFFFFFF - VtPalette[15];
+}

@@ -1,0 +1,163 @@
+#include "terminal/screen.h"
+
+#include <cstring>
+#include <utility>
+
+#include "app/log_file.h"
+#include "common/message_box.h"
+#include "graphics/palette.h"
+#include "link/rx_ring.h"
+#include "terminal/cell_drawing.h"
+#include "terminal/text_cursor.h"
+#include "terminal/text_layer.h"
+
+TScreenState ScreenState;
+std::atomic<uint8_t> PendingBells{0};
+
+namespace {
+
+int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+// Orders two coordinates, then clamps both to lo..hi (ordering comes first).
+void Normalise(int32_t a, int32_t b, int32_t lo, int32_t hi, int32_t& first, int32_t& last) {
+  if (a > b) std::swap(a, b);
+  first = Clamp(a, lo, hi);
+  last = Clamp(b, lo, hi);
+}
+
+// Cleared cells always take the dim half's BackColour entry.
+Colour BlankColour() { return VtPalette[ScreenState.BackColour & 7]; }
+
+void BlankShadow(int left, int top, int right, int bottom) {
+  for (int r = top; r <= bottom; ++r)
+    for (int c = left; c <= right; ++c) ShadowCell(c, r) = ' ';
+}
+
+// The step to the next row shared by LF and the pending-wrap of printables.
+void NextRow() {
+  TScreenState& s = ScreenState;
+  ++s.CursorRow;
+  if (s.CursorRow == s.ScrollBottom + 1) {
+    ScrollRegion(1, s.ScrollTop, ScreenCols, s.ScrollBottom, +1);
+    s.CursorRow = s.ScrollBottom;
+  }
+  if (s.CursorRow > ScreenRows) s.CursorRow = ScreenRows;
+}
+
+void LineWrap() {
+  ScreenState.CursorCol = 1;
+  NextRow();
+}
+
+}  // namespace
+
+void PutChar(uint8_t b) {
+  TScreenState& s = ScreenState;
+  s.LastByte = b;
+  if (b >= 0x20) {
+    if (s.CursorCol > ScreenCols) LineWrap();
+    if (s.InsertMode && s.CursorCol < ScreenCols)
+      ShiftLine(s.CursorCol, ScreenCols, s.CursorRow, +1);
+    DrawCell(s.CursorCol, s.CursorRow, b);
+    ++s.CursorCol;
+    if (b > 0x7E) return;  // no cursor or log hook for 0x7F..0xFF
+  } else {
+    switch (b) {
+      case 0x07:
+        if (PendingBells.load() < 16) PendingBells.fetch_add(1);
+        return;
+      case 0x08:
+        if (s.CursorCol != 1) --s.CursorCol;
+        break;
+      case 0x09:
+        if (s.CursorCol > ScreenCols) LineWrap();
+        do {
+          DrawCell(s.CursorCol, s.CursorRow, ' ');
+          ++s.CursorCol;
+        } while ((s.CursorCol - 1) % 8 != 0);
+        break;
+      case 0x0A:
+        NextRow();
+        break;
+      case 0x0B:
+      case 0x0C:
+        NextRow();
+        return;
+      case 0x0D:
+        s.CursorCol = 1;
+        break;
+      default:
+        return;
+    }
+  }
+  TextCursor.CursorMoved = true;
+  LightCursor();
+  if (Log.Logging) LogWriteByte(b);
+}
+
+void MoveCursor(int32_t col, int32_t row) {
+  if (col != -1) ScreenState.CursorCol = Clamp(col, 1, ScreenCols);
+  if (row != -1) ScreenState.CursorRow = Clamp(row, 1, ScreenRows);
+  TextCursor.CursorMoved = true;
+  LightCursor();
+}
+
+void ClearCells(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  int32_t l, r, t, b;
+  Normalise(x1, x2, 1, ScreenCols, l, r);
+  Normalise(y1, y2, 1, ScreenRows, t, b);
+  TextLayerFillCells(l, t, r, b, BlankColour());
+  BlankShadow(l, t, r, b);
+}
+
+void ScrollRegion(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t dir) {
+  int32_t l, r, t, b;
+  Normalise(x1, x2, 1, ScreenCols, l, r);
+  Normalise(y1, y2, 1, ScreenRows, t, b);
+  ++ScrollCount;
+  const Colour blank = BlankColour();
+  const int width = r - l + 1;
+  if (dir == +1) {
+    if (b > t) {
+      TextLayerCopyCells(l, t + 1, r, b, 0, -1);
+      for (int row = t; row < b; ++row)
+        std::memmove(&ShadowCell(l, row), &ShadowCell(l, row + 1), width);
+    }
+    TextLayerFillCells(l, b, r, b, blank);
+    BlankShadow(l, b, r, b);
+  } else if (dir == -1) {
+    if (b > t) {
+      TextLayerCopyCells(l, t, r, b - 1, 0, +1);
+      for (int row = b; row > t; --row)
+        std::memmove(&ShadowCell(l, row), &ShadowCell(l, row - 1), width);
+    }
+    TextLayerFillCells(l, t, r, t, blank);
+    BlankShadow(l, t, r, t);
+  } else {
+    ShowMessage(FramedMessage({"invalid screen scroll value (+1,-1 required)"}));
+  }
+}
+
+void ShiftLine(int32_t x1, int32_t x2, int32_t row, int32_t dir) {
+  int32_t l, r;
+  Normalise(x1, x2, 1, ScreenCols, l, r);
+  row = Clamp(row, 1, ScreenRows);
+  const Colour blank = BlankColour();
+  if (dir == +1) {
+    if (r > l) {
+      TextLayerCopyCells(l, row, r - 1, row, +1, 0);
+      std::memmove(&ShadowCell(l + 1, row), &ShadowCell(l, row), r - l);
+    }
+    TextLayerFillCells(l, row, l, row, blank);
+    ShadowCell(l, row) = ' ';
+  } else if (dir == -1) {
+    if (r > l) {
+      TextLayerCopyCells(l + 1, row, r, row, -1, 0);
+      std::memmove(&ShadowCell(l, row), &ShadowCell(l + 1, row), r - l);
+    }
+    TextLayerFillCells(r, row, r, row, blank);
+    ShadowCell(r, row) = ' ';
+  } else {
+    ShowMessage(FramedMessage({"invalid line scroll value (+1,-1 required)"}));
+  }
+}

@@ -1,0 +1,34 @@
+#include "terminal/text_cursor.h"
+
+#include "app/paste_engine.h"
+#include "common/clock.h"
+#include "graphics/screen_font.h"
+#include "terminal/screen.h"
+
+TTextCursor TextCursor;
+
+void LightCursor() {
+  if (ScreenState.CursorVisible && !PasteInProgress()) TextCursor.Shown = true;
+}
+
+void CursorColourStep(bool lowerCase) {
+  TextCursor.BlockRgb = lowerCase ? 0xFF0000 : 0x00FF00;
+}
+
+void CursorBlinkStep() {
+  const bool phase = NowMs() % 1000 < 500;
+  if (phase == TextCursor.PreviousPhase) return;
+  TextCursor.Shown = (phase || TextCursor.CursorMoved) && ScreenState.CursorVisible &&
+                     !PasteInProgress();
+  TextCursor.CursorMoved = false;
+  TextCursor.PreviousPhase = phase;
+}
+
+void CursorPositionStep() {
+  int col = ScreenState.CursorCol;
+  int row = ScreenState.CursorRow;
+  col = col < 1 ? 1 : col > ScreenCols ? ScreenCols : col;
+  row = row < 1 ? 1 : row > ScreenRows ? ScreenRows : row;
+  TextCursor.Left = (col - 1) * CellWidth;
+  TextCursor.Top = (row - 1) * CellHeight;
+}

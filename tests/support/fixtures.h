@@ -1,0 +1,27 @@
+#pragma once
+// Shared test helpers: resetting the global state records, capturing message
+// boxes, feeding bytes through the receive path and dumping the screen.
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Every state record back to its start value, the text and graphics layers
+// set up at the default 10 x 19 cell and cleared, and the clock driven at 1000000.
+void ResetAllState();
+
+// Records every message box text while alive.
+class MessageCapture {
+ public:
+  MessageCapture();
+  ~MessageCapture();
+  std::vector<std::string> Texts;
+};
+
+// Feeds bytes through both decoders to the screen, as the processing tick does.
+void Feed(std::string_view bytes);
+
+// The screen as 24 lines of 80 characters from the shadow grid, then a line
+// "cursor=<row>,<col>".
+std::string ScreenDump();
+// One row of the shadow grid with trailing spaces removed.
+std::string ScreenLine(int row);
