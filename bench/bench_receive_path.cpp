@@ -17,6 +17,18 @@ namespace {
 
 constexpr size_t RenderEvery = 64 * 1024;
 
+struct TStreams {
+  std::string text_fill = TextFillStream();
+  std::string count_lines = CountLinesStream();
+  std::string sgr_dense = SgrDenseStream();
+  std::string cursor_motion = CursorMotionStream();
+};
+// Made once, before any timing starts (see main).
+const TStreams& Streams() {
+  static const TStreams streams;
+  return streams;
+}
+
 void Setup() {
   ScreenState = TScreenState{};
   TextLayerSetup(ScreenFont, CellWidth, CellHeight);
@@ -33,10 +45,7 @@ void RunStream(benchmark::State& state, const std::string& stream) {
     for (size_t pos = 0; pos < stream.size(); pos += RenderEvery) {
       const size_t n = std::min(RenderEvery, stream.size() - pos);
       RingStore(reinterpret_cast<const uint8_t*>(stream.data() + pos), int32_t(n));
-      while (RxRing.ReadIndex != RxRing.WriteIndex) {
-        const uint8_t b = RxRing.Data[RxRing.ReadIndex];
-        RxRing.ReadIndex = (RxRing.ReadIndex + 1) % RxRingSize;
-        ProcessRingByte(b);
+      while (ProcessRingStep() > 0) {
       }
       benchmark::DoNotOptimize(TextLayerRender());
     }
@@ -44,22 +53,10 @@ void RunStream(benchmark::State& state, const std::string& stream) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(stream.size()));
 }
 
-void BM_text_fill(benchmark::State& s) {
-  static const std::string stream = TextFillStream();
-  RunStream(s, stream);
-}
-void BM_count_lines(benchmark::State& s) {
-  static const std::string stream = CountLinesStream();
-  RunStream(s, stream);
-}
-void BM_sgr_dense(benchmark::State& s) {
-  static const std::string stream = SgrDenseStream();
-  RunStream(s, stream);
-}
-void BM_cursor_motion(benchmark::State& s) {
-  static const std::string stream = CursorMotionStream();
-  RunStream(s, stream);
-}
+void BM_text_fill(benchmark::State& s) { RunStream(s, Streams().text_fill); }
+void BM_count_lines(benchmark::State& s) { RunStream(s, Streams().count_lines); }
+void BM_sgr_dense(benchmark::State& s) { RunStream(s, Streams().sgr_dense); }
+void BM_cursor_motion(benchmark::State& s) { RunStream(s, Streams().cursor_motion); }
 
 // A repaint in which all 1920 cells changed (the cell pictures are cached).
 void BM_full_repaint_1920_cells(benchmark::State& state) {
@@ -88,6 +85,7 @@ BENCHMARK(BM_full_repaint_1920_cells)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QGuiApplication app(argc, argv);
+  Streams();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

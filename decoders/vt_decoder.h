@@ -27,3 +27,7 @@ extern uint32_t MouseMode;
 
 // One received byte in; the bytes to hand on in `out` (cleared first).
 void VtDecodeByte(uint8_t b, ByteString& out);
+
+// True when VtDecodeByte(b) would hand b on unchanged and change nothing: the
+// receive path's fast lane for plain text.
+inline bool VtPassesThrough(uint8_t b) { return !VtDecoder.EscapeActive && b != 0x1B; }

@@ -1,5 +1,7 @@
 #include "link/rx_ring.h"
 
+#include <cstring>
+
 #include "app/paste_engine.h"
 #include "common/byte_string.h"
 #include "common/clock.h"
@@ -23,15 +25,16 @@ int32_t RingRoom() { return RxRingSize - 1 - RingFill(); }
 void EmptyRing() { RxRing.WriteIndex = RxRing.ReadIndex; }
 
 int32_t RingStore(const uint8_t* bytes, int32_t count) {
-  int32_t stored = 0;
-  for (; stored < count; ++stored) {
-    const int32_t next = (RxRing.WriteIndex + 1) % RxRingSize;
-    if (next == RxRing.ReadIndex) break;  // full
-    const uint8_t b = bytes[stored];
-    if (b == 0x0A && Paste.PendingLineEchoes > 0) --Paste.PendingLineEchoes;
-    RxRing.Data[RxRing.WriteIndex] = b;
-    RxRing.WriteIndex = next;
-  }
+  const int32_t stored = count < RingRoom() ? count : RingRoom();
+  if (stored <= 0) return 0;
+  // Each stored LF is one echo the paste engine may be waiting for.
+  for (int32_t i = 0; i < stored && Paste.PendingLineEchoes > 0; ++i)
+    if (bytes[i] == 0x0A) --Paste.PendingLineEchoes;
+  const int32_t first = stored < RxRingSize - RxRing.WriteIndex ? stored
+                                                                : RxRingSize - RxRing.WriteIndex;
+  std::memcpy(RxRing.Data + RxRing.WriteIndex, bytes, size_t(first));
+  std::memcpy(RxRing.Data, bytes + first, size_t(stored - first));
+  RxRing.WriteIndex = (RxRing.WriteIndex + stored) & RxRingMask;
   return stored;
 }
 
@@ -44,6 +47,11 @@ void PortReadStep() {
 }
 
 void ProcessRingByte(uint8_t b0) {
+  // Most bytes are plain text that both stages hand on unchanged.
+  if (VtPassesThrough(b0) && GraphicsPassesThrough(b0) && b0 != 0x05) {
+    PutChar(b0);
+    return;
+  }
   ByteString out1, out2;
   VtDecodeByte(b0, out1);
   for (int i = 0; i < out1.Len; ++i) {
@@ -59,25 +67,46 @@ void ProcessRingByte(uint8_t b0) {
   }
 }
 
+int32_t ProcessRingStep() {
+  if (RxRing.WriteIndex == RxRing.ReadIndex) return 0;
+  const int32_t start = RxRing.ReadIndex;
+  const uint8_t* p = RxRing.Data + start;
+  // A run of plain text that both decoder stages would hand on unchanged
+  // goes to the screen in one piece, exactly as byte after byte would.
+  if (*p >= 0x20 && *p <= 0x7E && !VtDecoder.EscapeActive && !GraphicsDecoder.CommandActive) {
+    const int32_t end = RxRing.WriteIndex > start ? RxRing.WriteIndex : RxRingSize;
+    const int32_t limit = end - start < ScreenCols ? end - start : ScreenCols;
+    int32_t n = 1;
+    while (n < limit && p[n] >= 0x20 && p[n] <= 0x7E) ++n;
+    n = PutPrintableRun(p, n);
+    if (n > 0) {
+      GraphicsDecoder.SkipLineFeed = false;
+      RxRing.ReadIndex = (start + n) & RxRingMask;
+      return n;
+    }
+  }
+  RxRing.ReadIndex = (start + 1) & RxRingMask;
+  ProcessRingByte(*p);
+  return 1;
+}
+
 void Timer2Timer() {
   const int64_t t0 = NowMs();
   ScrollCount = 0;
-  // Printable text costs a few nanoseconds a byte, so the clock is read only
-  // every 32 bytes and after every control byte (which ends any command or
-  // line that could take longer); the 29 ms budget holds to well under 1 ms.
-  int sinceClock = 0;
-  uint8_t previous = 0;
+  // Text costs nanoseconds a byte, so the clock is read only after 32 bytes
+  // and after every control byte (which ends any command or sequence that
+  // could take longer); the 29 ms budget still holds to well under 1 ms.
+  int32_t sinceClock = 32;
   for (;;) {
-    if (++sinceClock >= 32 || previous < 0x20) {
+    if (sinceClock >= 32) {
       sinceClock = 0;
       if (Elapsed(t0) >= 30) break;
     }
     if (RxRing.WriteIndex == RxRing.ReadIndex) break;
     if (ScrollCount >= 25) break;
-    const uint8_t b0 = RxRing.Data[RxRing.ReadIndex];
-    RxRing.ReadIndex = (RxRing.ReadIndex + 1) % RxRingSize;
-    ProcessRingByte(b0);
-    previous = b0;
+    const uint8_t first = RxRing.Data[RxRing.ReadIndex];
+    sinceClock += ProcessRingStep();
+    if (first < 0x20) sinceClock = 32;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 constexpr int32_t RxRingSize = 262144;
+constexpr int32_t RxRingMask = RxRingSize - 1;
 
 struct TRxRing {
   uint8_t Data[RxRingSize];  // the ring storage
@@ -30,6 +31,9 @@ void Timer2Timer();
 // Computes RxUsage and updates DrawSuppressed; returns RxUsage.
 int32_t UsageUpdate();
 
-// Hands one ring byte through both decoders to the screen (the body of the
-// processing tick, for tests and benchmarks).
+// Hands one ring byte through both decoders to the screen.
 void ProcessRingByte(uint8_t b0);
+// Takes the next ring byte, or a run of plain text, through the decoders to
+// the screen; returns the number of bytes taken (0 when the ring is empty).
+// The processing tick's body, without its limits.
+int32_t ProcessRingStep();

@@ -1,5 +1,7 @@
 #include "terminal/cell_drawing.h"
 
+#include <cstring>
+
 #include "graphics/palette.h"
 #include "link/rx_ring.h"
 #include "terminal/screen.h"
@@ -26,7 +28,10 @@ const char32_t CharMap[129] = {
     0x00A0,
 };
 
-void DrawCell(int32_t col, int32_t row, uint8_t b) {
+namespace {
+
+// The text and background colours of new characters.
+void CellColours(Colour& text, Colour& back) {
   const TScreenState& s = ScreenState;
   int fh, bh;  // palette halves of the text and the background
   switch (s.DimmableText) {
@@ -43,14 +48,37 @@ void DrawCell(int32_t col, int32_t row, uint8_t b) {
       bh = s.BackColour != 0 ? 8 : 0;
       break;
   }
-  const Colour fore = VtPalette[((s.ForeColour & 7) + fh)];
-  const Colour back = VtPalette[((s.BackColour & 7) + bh)];
+  const Colour fore = VtPalette[(s.ForeColour & 7) + fh];
+  const Colour background = VtPalette[(s.BackColour & 7) + bh];
+  // Reverse swaps the roles; each index keeps its own half.
+  text = s.Reverse ? background : fore;
+  back = s.Reverse ? fore : background;
+}
+
+}  // namespace
+
+void DrawCell(int32_t col, int32_t row, uint8_t b) {
   if (!DrawSuppressed) {
-    if (s.Reverse)
-      TextLayerDrawGlyph(col, row, b, back, fore, s.FontStyle);
-    else
-      TextLayerDrawGlyph(col, row, b, fore, back, s.FontStyle);
+    Colour text, back;
+    CellColours(text, back);
+    TextLayerDrawGlyph(col, row, b, text, back, ScreenState.FontStyle);
   }
   if (col >= 1 && col <= ScreenCols && row >= 1 && row <= ScreenRows)
     ShadowCell(col, row) = (b >= 32 && b <= 126) ? b : '?';
+}
+
+void DrawCellRun(int32_t col, int32_t row, const uint8_t* bytes, int32_t n) {
+  if (n <= 0 || col < 1 || row < 1 || row > ScreenRows || col + n - 1 > ScreenCols) return;
+  if (!DrawSuppressed) {
+    Colour text, back;
+    CellColours(text, back);
+    const uint8_t style = ScreenState.FontStyle;
+    // One key per glyph byte; only the glyph bits differ along the run.
+    const uint64_t base = TextLayerKey('A', text, back, style) & ~(uint64_t(0xFF) << 52);
+    const uint64_t space = TextLayerKey(' ', text, back, style);
+    uint64_t* cells = TextLayerCells.Cells[TextLayerCells.RowSlot[row - 1]] + (col - 1);
+    for (int32_t i = 0; i < n; ++i)
+      cells[i] = bytes[i] == ' ' ? space : base | uint64_t(bytes[i]) << 52;
+  }
+  std::memcpy(&ShadowCell(col, row), bytes, size_t(n));
 }

@@ -95,6 +95,19 @@ void PutChar(uint8_t b) {
   if (Log.Logging) LogWriteByte(b);
 }
 
+int32_t PutPrintableRun(const uint8_t* bytes, int32_t count) {
+  TScreenState& s = ScreenState;
+  if (s.InsertMode || s.CursorCol > ScreenCols || count <= 0) return 0;
+  const int32_t n = count < ScreenCols + 1 - s.CursorCol ? count : ScreenCols + 1 - s.CursorCol;
+  DrawCellRun(s.CursorCol, s.CursorRow, bytes, n);
+  s.CursorCol += n;
+  s.LastByte = bytes[n - 1];
+  TextCursor.CursorMoved = true;
+  LightCursor();
+  for (int32_t i = 0; i < n && Log.Logging; ++i) LogWriteByte(bytes[i]);
+  return n;
+}
+
 void MoveCursor(int32_t col, int32_t row) {
   if (col != -1) ScreenState.CursorCol = Clamp(col, 1, ScreenCols);
   if (row != -1) ScreenState.CursorRow = Clamp(row, 1, ScreenRows);
@@ -120,16 +133,22 @@ void ScrollRegion(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t dir) {
   if (dir == +1) {
     if (b > t) {
       TextLayerCopyCells(l, t + 1, r, b, 0, -1);
-      for (int row = t; row < b; ++row)
-        std::memmove(&ShadowCell(l, row), &ShadowCell(l, row + 1), width);
+      if (width == ScreenCols)
+        std::memmove(&ShadowCell(1, t), &ShadowCell(1, t + 1), size_t(ScreenCols) * (b - t));
+      else
+        for (int row = t; row < b; ++row)
+          std::memmove(&ShadowCell(l, row), &ShadowCell(l, row + 1), width);
     }
     TextLayerFillCells(l, b, r, b, blank);
     BlankShadow(l, b, r, b);
   } else if (dir == -1) {
     if (b > t) {
       TextLayerCopyCells(l, t, r, b - 1, 0, +1);
-      for (int row = b; row > t; --row)
-        std::memmove(&ShadowCell(l, row), &ShadowCell(l, row - 1), width);
+      if (width == ScreenCols)
+        std::memmove(&ShadowCell(1, t + 1), &ShadowCell(1, t), size_t(ScreenCols) * (b - t));
+      else
+        for (int row = b; row > t; --row)
+          std::memmove(&ShadowCell(l, row), &ShadowCell(l, row - 1), width);
     }
     TextLayerFillCells(l, t, r, t, blank);
     BlankShadow(l, t, r, t);

@@ -46,6 +46,10 @@ inline uint8_t& ShadowCell(int col, int row) {
 }
 
 void PutChar(uint8_t b);
+// PutChar for a run of printable bytes (0x20..0x7E), as far as it can go
+// without a line wrap or insert-mode shift; returns how many it took (0 when
+// the next byte needs PutChar itself). The receive path's fast lane.
+int32_t PutPrintableRun(const uint8_t* bytes, int32_t count);
 // -1 leaves that coordinate unchanged.
 void MoveCursor(int32_t col, int32_t row);
 void ClearCells(int32_t x1, int32_t y1, int32_t x2, int32_t y2);

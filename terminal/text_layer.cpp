@@ -10,21 +10,11 @@
 
 namespace {
 
-// A cell picture packed into 64 bits: background (24), text colour (24),
-// style (4), glyph byte (8). Equal keys are equal pixels.
 using CellKey = uint64_t;
 constexpr CellKey NoPicture = ~CellKey(0);  // "not drawn yet" marker of Shown
 
 CellKey MakeKey(uint8_t glyph, Colour text, Colour back, uint8_t style) {
-  text &= 0xFFFFFF;
-  back &= 0xFFFFFF;
-  style &= 0xF;
-  // A space shows only its background unless it is underlined or struck out.
-  if (glyph == ' ' && !(style & (StyleUnderline | StyleStrikeOut))) {
-    text = back;
-    style = 0;
-  }
-  return CellKey(back) | CellKey(text) << 24 | CellKey(style) << 48 | CellKey(glyph) << 52;
+  return TextLayerKey(glyph, text, back, style);
 }
 Colour KeyBack(CellKey k) { return Colour(k & 0xFFFFFF); }
 Colour KeyText(CellKey k) { return Colour((k >> 24) & 0xFFFFFF); }
@@ -36,7 +26,7 @@ uint8_t KeyGlyph(CellKey k) { return uint8_t(k >> 52); }
 class TileCache {
  public:
   static constexpr int Slots = 8192;     // table size, a power of two
-  static constexpr int MaxTiles = 4096;  // at most half the order in use
+  static constexpr int MaxTiles = 4096;  // at most half the slots in use
 
   void Reset(const QFont& font, int w, int h) {
     Font = font;
@@ -102,11 +92,8 @@ class TileCache {
   std::vector<uint32_t> Pool;
 };
 
-// The layer: rows of cell pictures reached through RowSlot, so that a
-// full-width scroll by one row moves slot numbers instead of cells.
+// The rasterising side of the layer.
 struct TTextLayerModel {
-  CellKey Cells[ScreenRows][ScreenCols];  // picture of each cell, by slot
-  int RowSlot[ScreenRows];                // slot holding screen row r (0-based)
   CellKey Shown[ScreenRows][ScreenCols];  // what the image shows at each cell
   QImage Image;                           // the rasterised layer
   QFont Font;
@@ -115,20 +102,28 @@ struct TTextLayerModel {
 };
 
 TTextLayerModel* Model() {
-  static TTextLayerModel* model = [] {
-    auto* m = new TTextLayerModel;
-    for (int r = 0; r < ScreenRows; ++r) m->RowSlot[r] = r;
-    return m;
-  }();
+  static TTextLayerModel* model = new TTextLayerModel;
   return model;
 }
 
 CellKey* RowCells(int row) {  // row 1-based
-  TTextLayerModel* m = Model();
-  return m->Cells[m->RowSlot[row - 1]];
+  return TextLayerCells.Cells[TextLayerCells.RowSlot[row - 1]];
+}
+
+// Cell tiles are a few dozen bytes a row: a plain loop beats memcpy calls.
+void CopyTile(const uint32_t* __restrict src, int w, int h, uint32_t* __restrict dst,
+              qsizetype stride) {
+  for (int y = 0; y < h; ++y, src += w, dst += stride)
+    for (int x = 0; x < w; ++x) dst[x] = src[x];
 }
 
 }  // namespace
+
+TTextLayerCells TextLayerCells = [] {
+  TTextLayerCells cells{};
+  for (int r = 0; r < ScreenRows; ++r) cells.RowSlot[r] = r;
+  return cells;
+}();
 
 void TextLayerSetup(const QFont& font, int cellWidth, int cellHeight) {
   TTextLayerModel* m = Model();
@@ -140,9 +135,9 @@ void TextLayerSetup(const QFont& font, int cellWidth, int cellHeight) {
   m->Cache.Reset(font, m->W, m->H);
   const CellKey black = MakeKey(' ', 0, 0, 0);
   for (int r = 0; r < ScreenRows; ++r) {
-    m->RowSlot[r] = r;
+    TextLayerCells.RowSlot[r] = r;
     for (int c = 0; c < ScreenCols; ++c) {
-      m->Cells[r][c] = black;
+      TextLayerCells.Cells[r][c] = black;
       m->Shown[r][c] = NoPicture;
     }
   }
@@ -157,21 +152,21 @@ void TextLayerFillCells(int left, int top, int right, int bottom, Colour backgro
 }
 
 void TextLayerCopyCells(int left, int top, int right, int bottom, int dcol, int drow) {
-  TTextLayerModel* m = Model();
+  TTextLayerCells* m = &TextLayerCells;
   const int width = right - left + 1;
   if (dcol == 0 && left == 1 && right == ScreenCols && (drow == 1 || drow == -1) &&
       top + drow >= 1 && bottom + drow <= ScreenRows) {
     // Whole rows by one: the overwritten row's slot moves to the far end and
     // takes a copy of the row that stays behind there.
-    int* order = m->RowSlot;
+    int32_t* order = m->RowSlot;
     if (drow == -1) {
       const int freed = order[top - 2];
-      std::memmove(&order[top - 2], &order[top - 1], sizeof(int) * (bottom - top + 1));
+      std::memmove(&order[top - 2], &order[top - 1], sizeof(int32_t) * (bottom - top + 1));
       order[bottom - 1] = freed;
       std::memcpy(m->Cells[freed], m->Cells[order[bottom - 2]], sizeof(m->Cells[0]));
     } else {
       const int freed = order[bottom];
-      std::memmove(&order[top], &order[top - 1], sizeof(int) * (bottom - top + 1));
+      std::memmove(&order[top], &order[top - 1], sizeof(int32_t) * (bottom - top + 1));
       order[top - 1] = freed;
       std::memcpy(m->Cells[freed], m->Cells[order[top]], sizeof(m->Cells[0]));
     }
@@ -192,27 +187,20 @@ void TextLayerCopyCells(int left, int top, int right, int bottom, int dcol, int 
   }
 }
 
-void TextLayerDrawGlyph(int col, int row, uint8_t b, Colour text, Colour background,
-                        uint8_t style) {
-  if (col < 1 || col > ScreenCols || row < 1 || row > ScreenRows) return;
-  RowCells(row)[col - 1] = MakeKey(b, text, background, style);
-}
-
 QRect TextLayerRender() {
   TTextLayerModel* m = Model();
   int minR = ScreenRows, maxR = -1, minC = ScreenCols, maxC = -1;
   uint8_t* bits = m->Image.bits();
   const qsizetype stride = m->Image.bytesPerLine();
-  const size_t tileRow = size_t(m->W) * 4;
   for (int r = 0; r < ScreenRows; ++r) {
-    const CellKey* cells = m->Cells[m->RowSlot[r]];
+    const CellKey* cells = TextLayerCells.Cells[TextLayerCells.RowSlot[r]];
     CellKey* shown = m->Shown[r];
     for (int c = 0; c < ScreenCols; ++c) {
       if (cells[c] == shown[c]) continue;
       shown[c] = cells[c];
       const uint32_t* tile = m->Cache.Tile(cells[c]);
       uint8_t* dst = bits + qsizetype(r) * m->H * stride + qsizetype(c) * m->W * 4;
-      for (int y = 0; y < m->H; ++y) std::memcpy(dst + y * stride, tile + y * m->W, tileRow);
+      CopyTile(tile, m->W, m->H, reinterpret_cast<uint32_t*>(dst), stride / 4);
       minR = std::min(minR, r);
       maxR = std::max(maxR, r);
       minC = std::min(minC, c);

@@ -19,10 +19,36 @@ void TextLayerFillCells(int left, int top, int right, int bottom, Colour backgro
 // Copies the cell rectangle [left..right] x [top..bottom] by (dcol, drow) as if
 // through a separate buffer.
 void TextLayerCopyCells(int left, int top, int right, int bottom, int dcol, int drow);
+// The cell pictures, one 64-bit key per cell: background (24 bits), text
+// colour (24), style (4), glyph byte (8); equal keys are equal pixels. Rows
+// are reached through RowSlot so that a full-width scroll by one row moves
+// slot numbers instead of cells. Written only through the functions here.
+struct TTextLayerCells {
+  uint64_t Cells[ScreenRows][ScreenCols];  // picture of each cell, by slot
+  int32_t RowSlot[ScreenRows];             // slot holding screen row r (0-based)
+};
+extern TTextLayerCells TextLayerCells;
+
+inline uint64_t TextLayerKey(uint8_t glyph, Colour text, Colour back, uint8_t style) {
+  text &= 0xFFFFFF;
+  back &= 0xFFFFFF;
+  style &= 0xF;
+  // A space shows only its background unless it is underlined or struck out.
+  if (glyph == ' ' && !(style & (StyleUnderline | StyleStrikeOut))) {
+    text = back;
+    style = 0;
+  }
+  return uint64_t(back) | uint64_t(text) << 24 | uint64_t(style) << 48 | uint64_t(glyph) << 52;
+}
+
 // The glyph of byte b (CharMap for 0x7F..0xFF) with colours and FontStyleBit
-// style into one cell.
-void TextLayerDrawGlyph(int col, int row, uint8_t b, Colour text, Colour background,
-                        uint8_t style);
+// style into one cell. Inline: it runs for every received character.
+inline void TextLayerDrawGlyph(int col, int row, uint8_t b, Colour text, Colour background,
+                               uint8_t style) {
+  if (col < 1 || col > ScreenCols || row < 1 || row > ScreenRows) return;
+  TextLayerCells.Cells[TextLayerCells.RowSlot[row - 1]][col - 1] =
+      TextLayerKey(b, text, background, style);
+}
 
 // Brings the pixels of the changed cells up to date. Returns the changed
 // pixel rectangle (empty when nothing changed).
