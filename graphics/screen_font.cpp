@@ -20,3 +20,8 @@ void MeasureCell(const QFont& font, int& width, int& height) {
   width = metrics.horizontalAdvance(QLatin1Char('_'));
   height = metrics.height();
 }
+
+void UseDesignFont() {
+  ScreenFont = DesignFont();
+  MeasureCell(ScreenFont, CellWidth, CellHeight);
+}
