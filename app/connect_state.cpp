@@ -1,0 +1,63 @@
+#include "app/connect_state.h"
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "link/serial_port.h"
+
+TConnectState ConnectState;
+
+std::string TrimControls(const std::string& s) {
+  size_t first = 0, last = s.size();
+  while (first < last && static_cast<unsigned char>(s[first]) <= 32) ++first;
+  while (last > first && static_cast<unsigned char>(s[last - 1]) <= 32) --last;
+  return s.substr(first, last - first);
+}
+
+int32_t BaudFromText(const std::string& text) {
+  constexpr int32_t Fallback = 38400;
+  std::string digits = text;
+  bool negative = false;
+  if (!digits.empty() && (digits[0] == '-' || digits[0] == '+')) {
+    negative = digits[0] == '-';
+    digits.erase(0, 1);
+  }
+  int base = 10;
+  if (!digits.empty() && digits[0] == '$') {
+    base = 16;
+    digits.erase(0, 1);
+  } else if (digits.size() >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+    base = 16;
+    digits.erase(0, 2);
+  }
+  if (digits.empty()) return Fallback;
+  for (char c : digits)
+    if (base == 10 ? !std::isdigit(static_cast<unsigned char>(c))
+                   : !std::isxdigit(static_cast<unsigned char>(c)))
+      return Fallback;
+  errno = 0;
+  long long value = std::strtoll(digits.c_str(), nullptr, base);
+  if (negative) value = -value;
+  if (errno != 0 || value > INT32_MAX || value < INT32_MIN) return Fallback;
+  return static_cast<int32_t>(value);
+}
+
+void SeedConnectState() {
+  if (!Port.LastPortName.empty() && Port.LastBaud != 0) {
+    ConnectState.ConnectPortName = TrimControls(Port.LastPortName);
+    ConnectState.ConnectBaud = Port.LastBaud;
+  } else {
+    ConnectState.ConnectPortName.clear();
+    ConnectState.ConnectBaud = 0;
+  }
+}
+
+void ConnectToChosenPort() {
+  OpenPort(TrimControls(ConnectState.ConnectPortName), ConnectState.ConnectBaud, 8, 0, 1);
+}
+
+void Disconnect() {
+  if (PortOnline()) ClosePort();
+}

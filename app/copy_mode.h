@@ -1,0 +1,15 @@
+#pragma once
+// Copy mode: a read-only text view laid over the screen with a snapshot of
+// its characters, so the user can select and copy them.
+#include <string>
+
+struct TCopyMode {
+  bool On = false;  // the copy view Memo1 is shown over the screen
+};
+
+extern TCopyMode CopyMode;
+
+// The screen's text for the copy view: 24 lines from the shadow grid, bytes
+// below 32 as spaces, characters of code 32 or less trimmed from each line's
+// end, lines joined by line feeds with no line break after the last one.
+std::string CopyModeSnapshot();

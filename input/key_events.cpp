@@ -1,0 +1,69 @@
+#include "input/key_events.h"
+
+#include <QKeyEvent>
+
+#include "app/copy_mode.h"
+
+namespace {
+
+// The release hotkeys: their press produces no character.
+bool IsHotkey(int key, TShiftState shift) {
+  if (shift == ssAlt) {
+    switch (key) {
+      case VK::Digit0 + 1: case VK::Digit0 + 2: case VK::Digit0 + 3: case VK::Digit0 + 4:
+      case 'A': case 'B': case 'C': case 'D': case 'L': case 'M': case 'P': case 'R':
+      case 'U': case 'Z': case VK::Comma: case VK::Period:
+        return true;
+      default: return false;
+    }
+  }
+  if (shift == ssCtrl)
+    return key == VK::Space || key == VK::Digit0 + 1 || key == VK::Digit0 + 2 ||
+           key == VK::Digit0 + 8;
+  return false;
+}
+
+int KeyOf(const QKeyEvent& event) {
+  return VirtualKeyCode(event.key(), event.modifiers() & Qt::KeypadModifier);
+}
+
+}  // namespace
+
+std::string KeyPressCharacters(int key, TShiftState shift, const QString& text) {
+  if (IsHotkey(key, shift)) return {};
+  const bool ctrlOnly = (shift & ssCtrl) && !(shift & ssAlt);
+  if (ctrlOnly && key >= 'A' && key <= 'Z') return std::string(1, char(key - 'A' + 1));
+  std::string bytes;
+  if (text.isEmpty()) {
+    // Some platforms give these keys no text.
+    if (key == VK::Enter) bytes = "\r";
+    else if (key == 8) bytes = "\b";
+    else if (key == VK::Escape) bytes = "\x1b";
+    return bytes;
+  }
+  for (QChar c : text)
+    if (c.unicode() <= 0xFF) bytes += char(c.unicode());
+  return bytes;
+}
+
+TKeyEventResult KeyPressToHandlers(const QKeyEvent& event) {
+  TKeyEventResult result;
+  if (CopyMode.On) return result;  // the copy view has the keys
+  result.Consumed = true;
+  const TShiftState shift = ShiftStateOf(event.modifiers());
+  const int key0 = KeyOf(event);
+  int key = key0;
+  FormKeyDown(key, shift);
+  if (key == 0 && key0 != 0) return result;  // swallowed: no character follows
+  for (char c : KeyPressCharacters(key0, shift, event.text())) FormKeyPress(uint8_t(c));
+  return result;
+}
+
+TKeyEventResult KeyReleaseToHandlers(const QKeyEvent& event) {
+  TKeyEventResult result;
+  result.Consumed = !CopyMode.On;
+  // A held key repeats its press; it is released once, at the end.
+  if (event.isAutoRepeat()) return result;
+  result.Action = FormKeyUp(KeyOf(event), ShiftStateOf(event.modifiers()));
+  return result;
+}

@@ -1,0 +1,229 @@
+#include "input/keyboard.h"
+
+#include <sys/ioctl.h>
+#include <termios.h>
+
+#include "app/connect_state.h"
+#include "app/copy_mode.h"
+#include "app/paste_engine.h"
+#include "common/byte_string.h"
+#include "common/clock.h"
+#include "common/message_box.h"
+#include "graphics/graphics_layer.h"
+#include "graphics/screen_font.h"
+#include "link/rx_ring.h"
+#include "link/serial_port.h"
+#include "link/status_line.h"
+#include "terminal/screen.h"
+
+namespace {
+
+constexpr uint8_t ESC = 0x1B;
+
+// Where a key string came from: the key-down and key-up strings are echoed
+// with their ESC made readable, key-press characters one by one.
+enum class TKeySource { KeyDown, KeyUp };
+
+void EchoBytes(const ByteString& s) {
+  for (int i = 0; i < s.Len; ++i) PutChar(s.Data[i]);
+}
+
+// Sends s to the device, or shows it on the screen while offline. Nothing
+// typed is delivered while a paste runs.
+void DeliverKeyString(const ByteString& s, TKeySource source) {
+  if (Paste.PastePos != 0 || s.Empty()) return;
+  if (PortOnline()) {
+    SendToPort(s);
+    return;
+  }
+  ByteString echo;
+  if (s.Data[0] == ESC) {
+    // The ESC itself draws nothing, so show the sequence as  esc"[A"  .
+    echo.Append(" esc\"");
+    echo.Append(s.View());
+    echo.Append("\" ");
+  } else if (source == TKeySource::KeyDown && s.Data[0] == 0) {
+    echo.Assign("<00>");
+  } else {
+    echo = s;
+  }
+  EchoBytes(echo);
+}
+
+// Sequence of a function key released with neither Alt nor Ctrl; empty for
+// the keys that send nothing.
+const char* FunctionKeySequence(int key, bool shift) {
+  static const char* const plain[12] = {"\x1b[11~", "\x1b[12~", "\x1b[13~", "\x1b[14~",
+                                        "\x1b[15~", "\x1b[17~", "\x1b[18~", "\x1b[19~",
+                                        "\x1b[20~", "\x1b[21~", "\x1b[23~", "\x1b[24~"};
+  static const char* const shifted[12] = {"",         "",         "\x1b[25~", "\x1b[26~",
+                                          "\x1b[28~", "\x1b[29~", "\x1b[31~", "\x1b[32~",
+                                          "\x1b[33~", "\x1b[34~", "",         ""};
+  if (key < VK::F1 || key > VK::F12) return "";
+  return shift ? shifted[key - VK::F1] : plain[key - VK::F1];
+}
+
+// Modem lines and break act only on an open device; their failures are of
+// no consequence to the user and are ignored.
+void ModemLines(unsigned long request, int mask) {
+  if (!PortOnline()) return;
+  (void)ioctl(Port.PortHandle, request, &mask);
+}
+
+void SendBreak() {
+  if (!PortOnline()) return;
+  (void)ioctl(Port.PortHandle, TCSBRK, 0);
+}
+
+TKeyAction AltHotkey(int key) {
+  switch (key) {
+    case VK::Digit0 + 1: ModemLines(TIOCMBIS, TIOCM_DTR); break;
+    case VK::Digit0 + 2: ModemLines(TIOCMBIC, TIOCM_DTR); break;
+    case VK::Digit0 + 3: ModemLines(TIOCMBIS, TIOCM_RTS); break;
+    case VK::Digit0 + 4: ModemLines(TIOCMBIC, TIOCM_RTS); break;
+    case 'A': EmptyRing(); break;
+    case 'B': SendBreak(); break;
+    case 'C': ClearGraphicsLayer(); break;
+    case 'D': ClearCells(1, 1, ScreenCols, ScreenRows); break;  // the text-layer clear
+    case 'L': HotkeyToggleLogAppend(); break;
+    case 'M': return TKeyAction::PopupMenuAtPointer;
+    case 'P': HotkeyPasteFromClipboard(); break;
+    case 'R': return TKeyAction::ResetTerminal;
+    case 'U': ScreenState.CursorVisible = !ScreenState.CursorVisible; break;
+    case 'Z': HotkeyCancelPaste(); break;
+    case VK::Comma: HotkeyBellVolumeDown(); break;
+    case VK::Period: HotkeyBellVolumeUp(); break;
+    default: break;
+  }
+  return TKeyAction::None;
+}
+
+TKeyAction CtrlHotkey(int key) {
+  switch (key) {
+    case VK::Space:
+      if (PortOnline()) {
+        Disconnect();
+        return TKeyAction::None;
+      }
+      return TKeyAction::Connect;
+    case VK::Digit0 + 1: return TKeyAction::ToggleDoubleBuffering;
+    case VK::Digit0 + 2:
+      LampTest = !LampTest;
+      ShowMessage(LampTest ? "\r      lamp test is ON      \r" : "\r      lamp test is OFF      \r");
+      break;
+    case VK::Digit0 + 8: ShowMessage(InformationBoxText()); break;
+    default: break;
+  }
+  return TKeyAction::None;
+}
+
+}  // namespace
+
+void FormKeyDown(int& key, TShiftState shift) {
+  if (CopyMode.On) return;
+  ByteString s;
+  switch (key) {
+    case VK::Tab:
+      s.Append(0x09);
+      ScreenState.LastKeyCode = 9;
+      break;
+    case VK::PageUp: s.Assign("\x1b[5~"); break;
+    case VK::PageDown: s.Assign("\x1b[6~"); break;
+    case VK::End: s.Assign("\x1b[4~"); break;
+    case VK::Home: s.Assign("\x1b[1~"); break;
+    case VK::Left: s.Assign("\x1b[D"); break;
+    case VK::Up: s.Assign("\x1b[A"); break;
+    case VK::Right: s.Assign("\x1b[C"); break;
+    case VK::Down: s.Assign("\x1b[B"); break;
+    case VK::Insert: s.Assign("\x1b[2~"); break;
+    case VK::Delete:
+      s.Append(0x7F);
+      ScreenState.LastKeyCode = 127;
+      break;
+    case VK::F10: key = 0; break;  // F10 sends its sequence on release
+    default: break;
+  }
+  // Later rules override earlier ones; other modifiers are not examined.
+  if ((shift & ssAlt) && key == VK::Enter) {
+    s.Assign("\r\n");
+    ScreenState.LastKeyCode = 255;
+  }
+  if ((shift & ssCtrl) && key == VK::Enter) {
+    s.Assign("\n");
+    ScreenState.LastKeyCode = 10;
+  }
+  if ((shift & ssCtrl) && key == VK::Digit0) {
+    s.Clear();
+    s.Append(0x00);
+    ScreenState.LastKeyCode = 0;
+  }
+  if (s.Empty()) return;
+  key = 0;
+  DeliverKeyString(s, TKeySource::KeyDown);
+}
+
+void FormKeyPress(uint8_t ch) {
+  if (CopyMode.On) return;
+  ScreenState.LastKeyCode = ch;
+  if (Paste.PastePos != 0) return;
+  if (PortOnline()) {
+    ByteString s;
+    s.Append(ch);
+    SendToPort(s);
+    return;
+  }
+  if (ch <= 6 || (ch >= 14 && ch <= 31)) {
+    PutChar('<');
+    PutChar('0' + ch / 10);
+    PutChar('0' + ch % 10);
+    PutChar('>');
+  } else {
+    PutChar(ch);
+  }
+  Port.LastRxTime = NowMs();
+  Port.LastTxTime = Port.LastRxTime;
+}
+
+TKeyAction FormKeyUp(int key, TShiftState shift) {
+  if (CopyMode.On) {
+    if (key == VK::Enter || key == VK::Escape) return TKeyAction::LeaveCopyMode;
+    return TKeyAction::None;
+  }
+  const bool alt = shift & ssAlt, ctrl = shift & ssCtrl, shiftKey = shift & ssShift;
+  TKeyAction action = TKeyAction::None;
+  ByteString s;
+  if (!alt && !ctrl) s.Assign(FunctionKeySequence(key, shiftKey));
+  if (alt && !ctrl && !shiftKey) action = AltHotkey(key);
+  if (ctrl && !alt && !shiftKey) action = CtrlHotkey(key);
+  DeliverKeyString(s, TKeySource::KeyUp);
+  return action;
+}
+
+void ReportDoubleBuffering(bool on) {
+  ShowMessage(on ? "\r      Double Buffering is ON      \r"
+                 : "\r      Double Buffering is OFF      \r");
+}
+
+std::string InformationBoxText() {
+  const std::string pad = "      ";
+  std::string t = "\r" + pad + ScreenFont.family().toStdString() + pad + "\r\r";
+  t += pad + "(" + std::to_string(CellWidth) + " x " + std::to_string(CellHeight) + ")" + pad +
+       "\r";
+  if (PortOnline()) {
+    t += "\r" + pad + "connected for " + FormatDuration(Elapsed(Port.ConnectTime)) + pad + "\r";
+    t += pad + "last RxD was " + FormatDuration(Elapsed(Port.LastRxTime)) + " ago" + pad + "\r";
+    t += pad + "last TxD was " + FormatDuration(Elapsed(Port.LastTxTime)) + " ago" + pad +
+         "\r\r";
+    const int64_t d = Paste.LastPasteDuration;
+    t += pad + "last paste took " + std::to_string(d / 1000) + "." +
+         std::to_string((d % 1000) / 100) + " seconds" + pad + "\r";
+  }
+  return t;
+}
+
+// Not wired yet: the log file, paste engine and bell volume units.
+void HotkeyToggleLogAppend() {}
+void HotkeyPasteFromClipboard() {}
+void HotkeyCancelPaste() {}
+void HotkeyBellVolumeDown() {}
+void HotkeyBellVolumeUp() {}

@@ -1,0 +1,39 @@
+#pragma once
+// Keyboard translation: the window's three key handlers turn keys into the
+// bytes a VT-style terminal sends (or echo them on the screen while offline)
+// and carry the program's Alt and Ctrl hotkeys.
+#include <cstdint>
+#include <string>
+
+#include "input/key_codes.h"
+
+// Work a handler leaves to the window because it needs the window's widgets.
+enum class TKeyAction {
+  None,
+  PopupMenuAtPointer,     // Alt+M: open PopupMenu1 at the mouse pointer
+  Connect,                // Ctrl+Space while offline: Connect without a sender
+  ToggleDoubleBuffering,  // Ctrl+1: switch Panel1's double buffering, then ReportDoubleBuffering
+  ResetTerminal,          // Alt+R
+  LeaveCopyMode,          // Enter or Escape released while copy mode is on
+};
+
+// Key went down. Sets key to 0 when it was consumed here: no character
+// event may follow from it.
+void FormKeyDown(int& key, TShiftState shift);
+// A key produced the character ch.
+void FormKeyPress(uint8_t ch);
+// Key was released.
+TKeyAction FormKeyUp(int key, TShiftState shift);
+
+// The message box after Ctrl+1, for the new state.
+void ReportDoubleBuffering(bool on);
+// The text of the Ctrl+8 information box.
+std::string InformationBoxText();
+
+// Alt hotkeys whose target (log file, paste engine, bell) is wired elsewhere;
+// until then they are recognised and do nothing.
+void HotkeyToggleLogAppend();
+void HotkeyPasteFromClipboard();
+void HotkeyCancelPaste();
+void HotkeyBellVolumeDown();
+void HotkeyBellVolumeUp();
