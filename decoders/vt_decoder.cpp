@@ -1,10 +1,415 @@
-// Placeholder until the escape-sequence decoder lands: pass-through.
+// First decoder stage. Outside a sequence a byte costs one test; a sequence
+// is collected into a fixed buffer and parsed only at its final byte.
 #include "decoders/vt_decoder.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/paste_engine.h"
+#include "common/clock.h"
+#include "decoders/diagnostics.h"
+#include "link/serial_port.h"
+#include "terminal/screen.h"
 
 TVtDecoder VtDecoder;
 uint32_t MouseMode = 0;
 
+namespace {
+
+constexpr uint8_t Esc = 0x1B;
+constexpr int MaxSequence = 250;  // bytes, ESC and final byte included
+constexpr int64_t Int32Max = 2147483647;
+
+// The parameter text of a CSI sequence: between ESC[ and the final byte.
+struct ParamText {
+  const uint8_t* P;
+  int Len;
+};
+
+bool IsDigit(uint8_t b) { return b >= '0' && b <= '9'; }
+
+int32_t Clamp(int64_t v, int32_t lo, int32_t hi) {
+  return v < lo ? lo : v > hi ? hi : int32_t(v);
+}
+
+bool Equals(ParamText t, const char* s) {
+  const size_t n = std::strlen(s);
+  return size_t(t.Len) == n && std::memcmp(t.P, s, n) == 0;
+}
+
+// Decimal digits [p, end) as a number (none: 0); false for any other byte or a
+// value beyond signed 32 bits (long digit runs stop early).
+bool Decimal(const uint8_t* p, const uint8_t* end, int32_t& value) {
+  int64_t v = 0;
+  for (; p < end; ++p) {
+    if (!IsDigit(*p)) return false;
+    v = v * 10 + (*p - '0');
+    if (v > Int32Max) return false;
+  }
+  value = int32_t(v);
+  return true;
+}
+
+// One number or nothing: empty gives 0; ";", "?" or overflow are invalid.
+bool SingleParam(ParamText t, int32_t& n) {
+  n = 0;
+  return Decimal(t.P, t.P + t.Len, n);
+}
+
+// 0 for an empty text, -1 when any byte is not a digit or ";", otherwise the
+// number of fields.
+int ParamCount(ParamText t) {
+  if (t.Len == 0) return 0;
+  int count = 1;
+  for (int i = 0; i < t.Len; ++i) {
+    if (t.P[i] == ';')
+      ++count;
+    else if (!IsDigit(t.P[i]))
+      return -1;
+  }
+  return count;
+}
+
+// Walks the fields of a list one by one; an empty or out-of-range field is 0.
+struct FieldReader {
+  const uint8_t* P;
+  const uint8_t* End;
+  int32_t Next() {
+    const uint8_t* f = P;
+    while (P < End && *P != ';') ++P;
+    int32_t v = 0;
+    if (!Decimal(f, P, v)) v = 0;
+    if (P < End) ++P;  // past the ';'
+    return v;
+  }
+};
+
+// ParamValue(text, k): the k-th field, counted from 1.
+int32_t ParamValue(ParamText t, int k) {
+  FieldReader r{t.P, t.P + t.Len};
+  int32_t v = 0;
+  for (int i = 1; i <= k; ++i) v = r.Next();
+  return v;
+}
+
+// The sequence collected so far after its ESC, for the diagnostics line.
+void DiagLine(const char* mark) {
+  const ByteString& buf = VtDecoder.EscapeBuffer;
+  std::fputs(mark, stdout);
+  std::fwrite(buf.Data + 1, 1, size_t(buf.Len - 1), stdout);
+  std::fputc('\n', stdout);
+}
+
+void SequenceDone() {
+  if (DiagMode == 2) DiagLine("PASS: <ESC>");
+  VtDecoder.EscapeBuffer.Len = 0;
+  VtDecoder.EscapeActive = false;
+  VtDecoder.LastSequenceTime = NowMs();
+}
+
+void SequenceFailed(ByteString& out) {
+  ByteString& buf = VtDecoder.EscapeBuffer;
+  if (DiagMode == 2) DiagLine("FAIL: <ESC>");
+  std::memcpy(out.Data, buf.Data, size_t(buf.Len));
+  out.Len = buf.Len;
+  buf.Len = 0;
+  VtDecoder.EscapeActive = false;
+}
+
+void CursorPositionReport() {
+  if (PasteInProgress() || !PortOnline()) return;
+  char text[32];
+  const int n = std::snprintf(text, sizeof text, "\x1b[%d;%dR", int(ScreenState.CursorRow),
+                              int(ScreenState.CursorCol));
+  SendToPort(ByteString(std::string_view(text, size_t(n))));
+}
+
+bool SetMode(ParamText t, bool set) {
+  TScreenState& s = ScreenState;
+  if (Equals(t, "4")) {
+    s.InsertMode = set;
+  } else if (Equals(t, "?25")) {
+    s.CursorVisible = set;
+  } else if (Equals(t, "?9")) {
+    MouseMode = set ? (MouseMode & 0xFF00) | 0x0001 : MouseMode & 0xFFF0;
+  } else if (Equals(t, "?1000")) {
+    MouseMode = set ? (MouseMode & 0xFF00) | 0x0010 : MouseMode & 0xFF0F;
+  } else if (Equals(t, "?1006")) {
+    MouseMode = set ? (MouseMode & 0x00FF) | 0x0100 : MouseMode & 0xF0FF;
+  } else if (Equals(t, "?1015")) {
+    MouseMode = set ? (MouseMode & 0x00FF) | 0x1000 : MouseMode & 0x0FFF;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void ApplySgr(int32_t v) {
+  TScreenState& s = ScreenState;
+  switch (v) {
+    case 0:
+      s.Dim = false;
+      s.Reverse = false;
+      s.FontStyle = 0;
+      s.ForeColour = s.DefaultForeColour;
+      s.BackColour = s.DefaultBackColour;
+      return;
+    case 1: s.FontStyle |= StyleBold; return;
+    case 2: s.Dim = true; return;
+    case 4: s.FontStyle |= StyleUnderline; return;
+    case 7: s.Reverse = true; return;
+    case 39: s.ForeColour = s.DefaultForeColour; return;
+    case 49: s.BackColour = s.DefaultBackColour; return;
+    default:
+      if (v >= 30 && v <= 37) s.ForeColour = v - 30;
+      else if (v >= 40 && v <= 47) s.BackColour = v - 40;
+  }
+}
+
+bool Sgr(ParamText t) {
+  if (t.Len == 0) {
+    ApplySgr(0);
+    return true;
+  }
+  const int k = ParamCount(t);
+  if (k < 0) return false;
+  FieldReader r{t.P, t.P + t.Len};
+  for (int i = 0; i < k; ++i) ApplySgr(r.Next());
+  return true;
+}
+
+// Acts on a CSI sequence at its final byte; false when it is not recognised.
+bool CsiFinal(uint8_t final, ParamText t) {
+  TScreenState& s = ScreenState;
+  int32_t n = 0;
+  switch (final) {
+    case '@':
+    case 'A':
+    case 'B':
+    case 'C':
+    case 'D':
+    case 'L':
+    case 'M':
+    case 'P':
+    case 'X':
+      if (!SingleParam(t, n)) return false;
+      if (n == 0) n = 1;
+      break;
+    default:
+      break;
+  }
+  // Sums in 64 bits: counts reach 2147483647.
+  const int64_t col = s.CursorCol, row = s.CursorRow;
+  switch (final) {
+    case '@':
+    case 'P': {
+      // More shifts than cells from the cursor to column 80 change nothing more.
+      const int32_t cells = s.CursorCol < 80 ? 81 - s.CursorCol : 1;
+      if (n > cells) n = cells;
+      for (int32_t i = 0; i < n; ++i)
+        ShiftLine(s.CursorCol, ScreenCols, s.CursorRow, final == '@' ? +1 : -1);
+      return true;
+    }
+    case 'A':
+      if (s.CursorRow < s.ScrollTop)
+        MoveCursor(-1, Clamp(row - n, 1, ScreenRows));
+      else
+        MoveCursor(-1, Clamp(row - n < s.ScrollTop ? s.ScrollTop : row - n, 1, ScreenRows));
+      return true;
+    case 'B':
+      if (s.CursorRow > s.ScrollBottom)
+        MoveCursor(-1, Clamp(row + n, 1, ScreenRows));
+      else
+        MoveCursor(-1,
+                   Clamp(row + n > s.ScrollBottom ? s.ScrollBottom : row + n, 1, ScreenRows));
+      return true;
+    case 'C':
+      MoveCursor(Clamp(col + n, 1, ScreenCols), -1);
+      return true;
+    case 'D':
+      MoveCursor(Clamp(col - n, 1, ScreenCols), -1);
+      return true;
+    case 'H':
+    case 'f': {
+      const int k = ParamCount(t);
+      if (k == 0) {
+        MoveCursor(1, 1);
+      } else if (k == 1 || k == 2) {
+        FieldReader r{t.P, t.P + t.Len};
+        int32_t rr = r.Next();
+        int32_t cc = k == 2 ? r.Next() : 1;
+        MoveCursor(cc == 0 ? 1 : cc, rr == 0 ? 1 : rr);
+      } else {
+        return false;
+      }
+      return true;
+    }
+    case 'J':
+      if (!SingleParam(t, n)) return false;
+      if (n == 0) {
+        ClearCells(s.CursorCol, s.CursorRow, ScreenCols, s.CursorRow);
+        if (s.CursorRow < ScreenRows) ClearCells(1, s.CursorRow + 1, ScreenCols, ScreenRows);
+      } else if (n == 1) {
+        if (s.CursorRow > 1) ClearCells(1, 1, ScreenCols, s.CursorRow - 1);
+        ClearCells(1, s.CursorRow, s.CursorCol, s.CursorRow);
+      } else if (n == 2) {
+        ClearCells(1, 1, ScreenCols, ScreenRows);
+      } else {
+        return false;
+      }
+      return true;
+    case 'K':
+      if (!SingleParam(t, n)) return false;
+      if (n == 0)
+        ClearCells(s.CursorCol, s.CursorRow, ScreenCols, s.CursorRow);
+      else if (n == 1)
+        ClearCells(1, s.CursorRow, s.CursorCol, s.CursorRow);
+      else if (n == 2)
+        ClearCells(1, s.CursorRow, ScreenCols, s.CursorRow);
+      else
+        return false;
+      return true;
+    case 'L':
+    case 'M':
+      if (s.ScrollTop <= s.CursorRow && s.CursorRow <= s.ScrollBottom) {
+        const int32_t lines = s.ScrollBottom - s.CursorRow + 1;
+        if (n > lines) n = lines;
+        for (int32_t i = 0; i < n; ++i)
+          ScrollRegion(1, s.CursorRow, ScreenCols, s.ScrollBottom, final == 'L' ? -1 : +1);
+      }
+      return true;
+    case 'X':
+      ClearCells(s.CursorCol, s.CursorRow, Clamp(col + n - 1, 1, ScreenCols), s.CursorRow);
+      return true;
+    case 'h':
+      return SetMode(t, true);
+    case 'l':
+      return SetMode(t, false);
+    case 'm':
+      return Sgr(t);
+    case 'n':
+      if (!SingleParam(t, n) || n != 6) return false;
+      CursorPositionReport();
+      return true;
+    case 'r': {
+      const int k = ParamCount(t);
+      if (k == 0) {
+        s.ScrollTop = 1;
+        s.ScrollBottom = ScreenRows;
+      } else if (k == 2) {
+        FieldReader r{t.P, t.P + t.Len};
+        int32_t top = r.Next();
+        int32_t bottom = r.Next();
+        if (top < 1) top = 1;
+        if (bottom > ScreenRows) bottom = ScreenRows;
+        if (top < bottom) {
+          s.ScrollTop = top;
+          s.ScrollBottom = bottom;
+        }
+      } else {
+        return false;
+      }
+      MoveCursor(1, 1);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// ESC and one byte other than "[": false when it is not recognised.
+bool EscFinal(uint8_t b) {
+  TScreenState& s = ScreenState;
+  TSavedCursor& saved = VtDecoder.SavedCursor;
+  switch (b) {
+    case '7':
+      saved = TSavedCursor{s.CursorCol, s.CursorRow, s.ForeColour, s.BackColour,
+                           s.FontStyle,  s.Dim,       s.Reverse};
+      return true;
+    case '8':
+      if (saved.Col >= 1 && saved.Row >= 1) {
+        MoveCursor(saved.Col, saved.Row);
+        s.ForeColour = saved.ForeColour;
+        s.BackColour = saved.BackColour;
+        s.FontStyle = saved.FontStyle;
+        s.Dim = saved.Dim;
+        s.Reverse = saved.Reverse;
+        saved.Col = saved.Row = -1;  // restored once only
+      }
+      return true;
+    case 'D':
+      if (s.CursorRow < s.ScrollBottom)
+        MoveCursor(-1, s.CursorRow + 1);
+      else
+        ScrollRegion(1, s.ScrollTop, ScreenCols, s.ScrollBottom, +1);
+      return true;
+    case 'E':
+      if (s.CursorRow < s.ScrollBottom) {
+        MoveCursor(1, s.CursorRow + 1);
+      } else {
+        ScrollRegion(1, s.ScrollTop, ScreenCols, s.ScrollBottom, +1);
+        MoveCursor(1, -1);
+      }
+      return true;
+    case 'M':
+      if (s.CursorRow > s.ScrollTop)
+        MoveCursor(-1, s.CursorRow - 1);
+      else
+        ScrollRegion(1, s.ScrollTop, ScreenCols, s.ScrollBottom, -1);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A byte after the ESC while a sequence is being collected.
+void Collect(uint8_t b, ByteString& out) {
+  ByteString& buf = VtDecoder.EscapeBuffer;
+  buf.Data[buf.Len++] = b;  // the buffer never holds more than 250 bytes here
+  if (buf.Len == 1) return;
+  if (buf.Len > MaxSequence) {
+    SequenceFailed(out);
+    return;
+  }
+  if (buf.Data[1] == '[') {
+    if (buf.Len == 2) return;
+    if (IsDigit(b) || b == ';' || b == '?') return;
+    if (CsiFinal(b, ParamText{buf.Data + 2, buf.Len - 3}))
+      SequenceDone();
+    else
+      SequenceFailed(out);
+    return;
+  }
+  if (EscFinal(b))
+    SequenceDone();
+  else
+    SequenceFailed(out);
+}
+
+}  // namespace
+
 void VtDecodeByte(uint8_t b, ByteString& out) {
-  out.Len = 1;
-  out.Data[0] = b;
+  if (!VtDecoder.EscapeActive) {
+    if (b != Esc) {
+      out.Len = 1;
+      out.Data[0] = b;
+      return;
+    }
+    VtDecoder.EscapeActive = true;
+  }
+  out.Len = 0;
+  Collect(b, out);
+}
+
+// For tests of the parameter rules.
+bool VtSingleParam(std::string_view text, int32_t& n) {
+  return SingleParam(ParamText{reinterpret_cast<const uint8_t*>(text.data()), int(text.size())},
+                     n);
+}
+int VtParamCount(std::string_view text) {
+  return ParamCount(ParamText{reinterpret_cast<const uint8_t*>(text.data()), int(text.size())});
+}
+int32_t VtParamValue(std::string_view text, int k) {
+  return ParamValue(ParamText{reinterpret_cast<const uint8_t*>(text.data()), int(text.size())},
+                    k);
 }

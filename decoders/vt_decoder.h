@@ -1,6 +1,7 @@
 #pragma once
 // First decoder stage: VT100-style escape sequences.
 #include <cstdint>
+#include <string_view>
 
 #include "common/byte_string.h"
 
@@ -31,3 +32,10 @@ void VtDecodeByte(uint8_t b, ByteString& out);
 // True when VtDecodeByte(b) would hand b on unchanged and change nothing: the
 // receive path's fast lane for plain text.
 inline bool VtPassesThrough(uint8_t b) { return !VtDecoder.EscapeActive && b != 0x1B; }
+
+// The parameter rules, for tests: SingleParam (false when invalid),
+// ParamCount (-1 when a byte is neither a digit nor ";") and ParamValue
+// (the k-th field from 1; empty, missing or out of range gives 0).
+bool VtSingleParam(std::string_view text, int32_t& n);
+int VtParamCount(std::string_view text);
+int32_t VtParamValue(std::string_view text, int k);
