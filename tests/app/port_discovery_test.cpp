@@ -4,38 +4,14 @@
 #include <pty.h>
 #include <unistd.h>
 
-#include <filesystem>
+#include <algorithm>
 #include <map>
+
+#include "tests/app/fake_sysfs.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A stand-in sysfs: tty/<name>/device -> ../../devices/<name>, whose driver
-// links to drivers/<driver>.
-class FakeSysfs {
- public:
-  FakeSysfs() {
-    char tmpl[] = "/tmp/vantrel_sysfs_XXXXXX";
-    Root = mkdtemp(tmpl);
-    fs::create_directories(Root / "tty");
-    fs::create_directories(Root / "dev");
-    PortDiscovery.SysfsTtyRoot = (Root / "tty").string();
-    PortDiscovery.DevRoot = (Root / "dev").string();
-  }
-  ~FakeSysfs() {
-    PortDiscovery = TPortDiscovery{};
-    fs::remove_all(Root);
-  }
-  void Port(const std::string& name, const std::string& driver) {
-    fs::create_directories(Root / "drivers" / driver);
-    fs::create_directories(Root / "devices" / name);
-    fs::create_directory_symlink("../../drivers/" + driver, Root / "devices" / name / "driver");
-    fs::create_directories(Root / "tty" / name);
-    fs::create_directory_symlink("../../devices/" + name, Root / "tty" / name / "device");
-  }
-  fs::path Root;
-};
 
 std::map<std::string, int> ProbeAnswers;  // device path -> UART type
 std::vector<std::string> Probed;
