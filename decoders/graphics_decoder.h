@@ -4,6 +4,16 @@
 
 #include "common/byte_string.h"
 
+// Test seam: when set, sees every command the decoder is about to execute
+// (its letter and arguments) before it is drawn. The program never sets it.
+using TGraphicsCommandObserver = void (*)(uint8_t letter, const int32_t* args, int count);
+extern TGraphicsCommandObserver GraphicsCommandObserver;
+
+// An argument token read as a number: sign, digits, ".", exponent, or
+// "Inf"/"Nan"; truncated to 64 bits, the low 32 bits taken. False when the
+// token is not a number.
+bool ParseGraphicsNumber(const uint8_t* token, int length, int32_t& value);
+
 struct TGraphicsDecoder {
   bool CommandActive = false;  // a command is being collected
   ByteString CommandBuffer;    // the command so far, from its DLE; at most 251 bytes
