@@ -21,24 +21,70 @@ Colour KeyText(CellKey k) { return Colour((k >> 24) & 0xFFFFFF); }
 uint8_t KeyStyle(CellKey k) { return uint8_t((k >> 48) & 0xF); }
 uint8_t KeyGlyph(CellKey k) { return uint8_t(k >> 52); }
 
-// Rendered cells: an open-addressing table from key to a tile in one pixel
-// pool. When it fills up (many palette changes) it is simply started afresh.
-class TileCache {
+// Glyph coverage (0..255 per pixel) for each glyph byte and style, drawn
+// once with the font and then used for every colour pair.
+class GlyphMasks {
  public:
-  static constexpr int Slots = 8192;     // table size, a power of two
-  static constexpr int MaxTiles = 4096;  // at most half the slots in use
-
   void Reset(const QFont& font, int w, int h) {
     Font = font;
     W = w;
     H = h;
+    for (auto& m : Masks) m.clear();
+  }
+  const uint8_t* Mask(uint8_t glyph, uint8_t style) {
+    std::vector<uint8_t>& m = Masks[size_t(glyph) << 4 | (style & 0xF)];
+    if (m.empty()) Draw(glyph, style, m);
+    return m.data();
+  }
+
+ private:
+  void Draw(uint8_t glyph, uint8_t style, std::vector<uint8_t>& m) {
+    QImage img(W, H, QImage::Format_RGB32);
+    img.fill(0xFF000000u);
+    QFont f = Font;
+    f.setBold(style & StyleBold);
+    f.setItalic(style & StyleItalic);
+    f.setUnderline(style & StyleUnderline);
+    f.setStrikeOut(style & StyleStrikeOut);
+    f.setStyleStrategy(QFont::NoSubpixelAntialias);
+    {
+      QPainter p(&img);
+      p.setFont(f);
+      p.setPen(Qt::white);
+      const char32_t cp = GlyphFor(glyph);
+      p.drawText(0, QFontMetrics(f).ascent(), QString::fromUcs4(&cp, 1));
+    }
+    m.resize(size_t(W) * H);
+    for (int y = 0; y < H; ++y) {
+      const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+      for (int x = 0; x < W; ++x) m[size_t(y) * W + x] = uint8_t(qGreen(line[x]));
+    }
+  }
+
+  QFont Font;
+  int W = 1, H = 1;
+  std::vector<uint8_t> Masks[256 * 16];
+};
+
+// Rendered cells: an open-addressing table from key to a tile in one pixel
+// pool, filled from the glyph masks. When it fills up (many colour pairs) it
+// simply starts afresh; a tile costs a blend of one mask, not a text drawing.
+class TileCache {
+ public:
+  static constexpr int Slots = 16384;          // table size, a power of two
+  static constexpr size_t PoolBytes = 16 << 20;  // pixel memory for tiles
+
+  void Reset(const QFont& font, int w, int h) {
+    W = w;
+    H = h;
+    Masks.Reset(font, w, h);
+    MaxTiles = int32_t(std::clamp<size_t>(PoolBytes / (size_t(W) * H * 4), 64, Slots / 2));
     Clear();
   }
   void Clear() {
     std::fill(std::begin(Keys), std::end(Keys), NoPicture);
     Count = 0;
-    Pool.clear();
-    Pool.reserve(size_t(W) * H * 256);
+    Pool.assign(size_t(MaxTiles) * W * H, 0);
   }
   // Pixels (W x H, RGB32) of the cell picture k.
   const uint32_t* Tile(CellKey k) {
@@ -53,7 +99,6 @@ class TileCache {
     }
     Keys[i] = k;
     Index[i] = Count++;
-    Pool.resize(size_t(Count) * W * H);
     uint32_t* px = &Pool[size_t(Index[i]) * W * H];
     Render(k, px);
     return px;
@@ -66,26 +111,30 @@ class TileCache {
     k ^= k >> 32;
     return uint32_t(k) & (Slots - 1);
   }
+  // Text colour over the background by the glyph's coverage.
   void Render(CellKey k, uint32_t* px) {
-    QImage tile(reinterpret_cast<uchar*>(px), W, H, W * 4, QImage::Format_RGB32);
-    tile.fill(ColourToRgb(KeyBack(k)));
+    const uint32_t back = ColourToRgb(KeyBack(k));
     const uint8_t glyph = KeyGlyph(k);
     const uint8_t style = KeyStyle(k);
-    if (glyph == ' ' && !(style & (StyleUnderline | StyleStrikeOut))) return;
-    QFont f = Font;
-    f.setBold(style & StyleBold);
-    f.setItalic(style & StyleItalic);
-    f.setUnderline(style & StyleUnderline);
-    f.setStrikeOut(style & StyleStrikeOut);
-    QPainter p(&tile);
-    p.setFont(f);
-    p.setPen(QColor::fromRgb(ColourToRgb(KeyText(k))));
-    const char32_t cp = GlyphFor(glyph);
-    p.drawText(0, QFontMetrics(f).ascent(), QString::fromUcs4(&cp, 1));
+    const int n = W * H;
+    if (glyph == ' ' && !(style & (StyleUnderline | StyleStrikeOut))) {
+      std::fill(px, px + n, back);
+      return;
+    }
+    const uint32_t text = ColourToRgb(KeyText(k));
+    const uint8_t* mask = Masks.Mask(glyph, style);
+    const uint32_t br = (back >> 16) & 0xFF, bg = (back >> 8) & 0xFF, bb = back & 0xFF;
+    const uint32_t tr = (text >> 16) & 0xFF, tg = (text >> 8) & 0xFF, tb = text & 0xFF;
+    for (int i = 0; i < n; ++i) {
+      const uint32_t a = mask[i], na = 255 - a;
+      px[i] = 0xFF000000u | (br * na + tr * a + 127) / 255 << 16 |
+              (bg * na + tg * a + 127) / 255 << 8 | (bb * na + tb * a + 127) / 255;
+    }
   }
 
-  QFont Font;
   int W = 1, H = 1;
+  int32_t MaxTiles = 64;
+  GlyphMasks Masks;
   CellKey Keys[Slots];
   int32_t Index[Slots];
   int32_t Count = 0;
