@@ -1,0 +1,62 @@
+// libFuzzer target over the receive path: bytes from the device into the
+// ring, through both decoder stages to the screen and the graphics layer,
+// then the text layer's pixels brought up to date.
+#include <QGuiApplication>
+#include <cstdint>
+#include <cstdlib>
+
+#include "app/paste_engine.h"
+#include "decoders/graphics_decoder.h"
+#include "decoders/vt_decoder.h"
+#include "graphics/graphics_layer.h"
+#include "link/rx_ring.h"
+#include "support/fixtures.h"
+#include "terminal/screen.h"
+#include "terminal/text_cursor.h"
+#include "terminal/text_layer.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static QGuiApplication app(*argc, *argv);
+  ResetAllState();
+  return 0;
+}
+
+// Every input starts from the start-up state. The layers are set up once (a
+// fresh set-up per input would re-render every glyph and cost 20x the time);
+// clearing them is enough.
+void StartState() {
+  ScreenState = TScreenState{};
+  TextCursor = TTextCursor{};
+  VtDecoder = TVtDecoder{};
+  MouseMode = 0;
+  GraphicsDecoder = TGraphicsDecoder{};
+  Paste = TPasteState{};
+  EmptyRing();
+  ScrollCount = 0;
+  GraphicsLayer.PenColour = 0x0000FF;
+  GraphicsLayer.PenWidth = 1;
+  GraphicsLayer.CurrentPosition = QPoint(0, 0);
+  ClearGraphicsLayer();
+  ClearCells(1, 1, 80, 24);
+  MoveCursor(1, 1);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  StartState();
+  // Arrives in ring-sized pieces; each processing tick stops at 25 scrolls.
+  while (size > 0) {
+    const int32_t stored = RingStore(data, int32_t(size < 65536 ? size : 65536));
+    data += stored;
+    size -= size_t(stored);
+    while (RingFill() > 0) {
+      Timer2Timer();
+      TextLayerRender();
+    }
+  }
+  const TScreenState& s = ScreenState;
+  if (s.CursorCol < 1 || s.CursorCol > 81 || s.CursorRow < 1 || s.CursorRow > 24 ||
+      s.ScrollTop < 1 || s.ScrollTop >= s.ScrollBottom || s.ScrollBottom > 24)
+    std::abort();
+  return 0;
+}

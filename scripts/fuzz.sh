@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer target of the receive path (clang, ASan, UBSan) in its
+# own tree and runs it for the given number of seconds (default 30) with the
+# token dictionary and the seed corpus. Crashes are kept as crash-* files in
+# the build tree's fuzz/ folder; the run fails when one is found.
+#   bash scripts/fuzz.sh [seconds]
+# VANTREL_FUZZ_BUILD_DIR chooses the tree (default build-fuzz),
+# VANTREL_FUZZ_JOBS the build parallelism (default 2).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-30}"
+tree="${VANTREL_FUZZ_BUILD_DIR:-build-fuzz}"
+jobs="${VANTREL_FUZZ_JOBS:-2}"
+
+generator=()
+command -v ninja >/dev/null && generator=(-G Ninja)
+if [[ ! -f "$tree/CMakeCache.txt" ]]; then
+  CC=clang CXX=clang++ cmake -S . -B "$tree" "${generator[@]}" -DVANTREL_FUZZ=ON \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build "$tree" --target fuzz_receive_path --parallel "$jobs"
+
+work="$tree/fuzz/corpus"
+mkdir -p "$work"
+export QT_QPA_PLATFORM=offscreen
+# Leaks are checked per input; the font configuration the toolkit loads on
+# first use and keeps for the process is suppressed (fuzz/lsan.supp).
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/fuzz/lsan.supp}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+"$tree/fuzz/fuzz_receive_path" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  -max_len=8192 -dict=fuzz/receive_path.dict -artifact_prefix="$tree/fuzz/" \
+  -print_final_stats=1 -close_fd_mask=1 "$work" fuzz/corpus
