@@ -4,11 +4,16 @@
 #include <cmath>
 #include <cstring>
 
+#include <QPainter>
+
 TGraphicsLayer GraphicsLayer;
 
 namespace {
 
-constexpr uint32_t BlackPixel = 0xFF000000u;  // RGB32 of the transparent key
+// Stored pixels: black, the transparent key, is 0 (alpha 0); every other
+// colour is opaque 0xFFRRGGBB, so the bitmap can be drawn over the text as it
+// is, and its transparency never needs re-deriving.
+constexpr uint32_t BlackPixel = 0;
 
 // Raw view of the bitmap for one primitive.
 struct TCanvas {
@@ -29,7 +34,10 @@ TCanvas Canvas() {
   return c;
 }
 
-uint32_t PenPixel() { return ColourToRgb(GraphicsLayer.PenColour); }
+uint32_t PenPixel() {
+  const Colour c = GraphicsLayer.PenColour & 0xFFFFFF;
+  return c == 0 ? BlackPixel : ColourToRgb(c);
+}
 
 // The pixels one primitive touched; folded into Dirty once at the end, and
 // the per-row ink spans kept up to date as pixels are written.
@@ -330,7 +338,7 @@ void ThickArc(double cx, double cy, double a, double b, const TSweep& sweep, int
 
 void GraphicsLayerSetup(int cellWidth, int cellHeight) {
   const int w = 80 * std::max(1, cellWidth), h = 24 * std::max(1, cellHeight);
-  GraphicsLayer.Bitmap = QImage(w, h, QImage::Format_RGB32);
+  GraphicsLayer.Bitmap = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
   GraphicsLayer.Bitmap.fill(BlackPixel);
   GraphicsLayer.Visible = false;
   GraphicsLayer.FillColour = 0;
@@ -346,7 +354,8 @@ int32_t LayerHeight() { return GraphicsLayer.Bitmap.height(); }
 Colour LayerPixel(int32_t x, int32_t y) {
   const TCanvas c = Canvas();
   if (x < 0 || y < 0 || x >= c.W || y >= c.H) return 0;
-  return RgbToColour(c.Row(y)[x]);
+  const uint32_t px = c.Row(y)[x];
+  return px == BlackPixel ? 0 : RgbToColour(px);
 }
 
 void LayerClear(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
@@ -511,8 +520,37 @@ QRect TakeGraphicsDirty() {
   return dirty;
 }
 
-void ComposeGraphicsOver(QImage& target, const QImage& text, const QRect& rect) {
-  if (text.isNull()) return;
+QRect GraphicsInkBounds(const QRect& rect) {
+  const QRect area = rect & QRect(0, 0, LayerWidth(), LayerHeight());
+  int l = INT32_MAX, r = INT32_MIN, t = INT32_MAX, b = INT32_MIN;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    const int il = std::max(area.left(), int(GraphicsLayer.InkLeft[y]));
+    const int ir = std::min(area.right() + 1, int(GraphicsLayer.InkRight[y]));
+    if (il >= ir) continue;
+    l = std::min(l, il);
+    r = std::max(r, ir);
+    t = std::min(t, y);
+    b = std::max(b, y);
+  }
+  if (r < l) return {};
+  return QRect(l, t, r - l, b - t + 1);
+}
+
+void PaintGraphicsLayer(QPainter& painter, const QRect& rect) {
+  if (!GraphicsLayer.Visible) return;
+  const QRect ink = GraphicsInkBounds(rect);
+  if (ink.isEmpty()) return;
+  const QPainter::CompositionMode mode = painter.compositionMode();
+  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  painter.drawImage(ink.topLeft(), GraphicsLayer.Bitmap, ink);
+  painter.setCompositionMode(mode);
+}
+
+void ComposeGraphicsOver(QImage& target, const QImage& textImage, const QRect& rect) {
+  if (textImage.isNull()) return;
+  const QImage text = textImage.format() == QImage::Format_RGB32
+                          ? textImage  // shared, not copied
+                          : textImage.convertToFormat(QImage::Format_RGB32);
   QRect area = rect;
   if (target.size() != text.size() || target.format() != QImage::Format_RGB32) {
     target = QImage(text.size(), QImage::Format_RGB32);
@@ -521,23 +559,21 @@ void ComposeGraphicsOver(QImage& target, const QImage& text, const QRect& rect) 
   area &= text.rect();
   if (area.isEmpty()) return;
   const QImage& layer = GraphicsLayer.Bitmap;
-  const bool shown = GraphicsLayer.Visible && layer.size() == text.size() &&
-                     text.format() == QImage::Format_RGB32;
+  const bool shown = GraphicsLayer.Visible && layer.size() == text.size();
   uint8_t* out = target.bits();
   const qsizetype outStride = target.bytesPerLine();
   const int l = area.left(), r = area.right() + 1;
   for (int y = area.top(); y <= area.bottom(); ++y) {
     auto* d = reinterpret_cast<uint32_t*>(out + y * outStride);
     const auto* t = reinterpret_cast<const uint32_t*>(text.constScanLine(y));
-    if (text.format() == QImage::Format_RGB32) {
-      std::memcpy(d + l, t + l, size_t(r - l) * 4);
-    } else {
-      for (int x = l; x < r; ++x) d[x] = text.pixel(x, y) | 0xFF000000u;
-    }
-    if (!shown) continue;
-    const int il = std::max(l, int(GraphicsLayer.InkLeft[y]));
-    const int ir = std::min(r, int(GraphicsLayer.InkRight[y]));
+    const int il = shown ? std::clamp(int(GraphicsLayer.InkLeft[y]), l, r) : r;
+    const int ir = shown ? std::clamp(int(GraphicsLayer.InkRight[y]), il, r) : r;
+    std::memcpy(d + l, t + l, size_t(il - l) * 4);
+    std::memcpy(d + ir, t + ir, size_t(r - ir) * 4);
     const auto* g = reinterpret_cast<const uint32_t*>(layer.constScanLine(y));
-    for (int x = il; x < ir; ++x) d[x] = g[x] != BlackPixel ? g[x] : d[x];
+    for (int x = il; x < ir; ++x) {  // branch-free, so that it vectorises
+      const uint32_t keep = uint32_t(0) - uint32_t(g[x] == BlackPixel);
+      d[x] = (g[x] & ~keep) | (t[x] & keep);
+    }
   }
 }

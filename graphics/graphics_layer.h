@@ -5,6 +5,7 @@
 // in 64-bit arithmetic and costs at most a bounded multiple of the layer's
 // area, whatever its arguments.
 #include <QImage>
+#include <QPainter>
 #include <QPoint>
 #include <QRect>
 #include <cstdint>
@@ -13,7 +14,7 @@
 #include "common/colour.h"
 
 struct TGraphicsLayer {
-  QImage Bitmap;              // LayerWidth x LayerHeight, RGB32; 0xFF000000 is transparent
+  QImage Bitmap;              // LayerWidth x LayerHeight; black stored as 0 (alpha 0), other colours opaque
   bool Visible = false;       // shown over the text layer
   Colour PenColour = 0x0000FF;  // ink colour (red after reset)
   int32_t PenWidth = 1;       // line width, >= 0
@@ -51,22 +52,34 @@ Colour LayerPixel(int32_t x, int32_t y);
 
 // ---- Compositing, once per repaint ----------------------------------------
 // The primitives only record what they changed (Dirty, and per row where ink
-// may lie); the window builds the picture it shows once per repaint:
+// may lie). The bitmap is ARGB32 premultiplied with black stored as fully
+// transparent and every other colour fully opaque, so drawing it over the
+// text with source-over gives exactly the text where the layer is black and
+// exactly the ink elsewhere: what re-deriving the transparency after every
+// command would show, at no cost per command. Nobody may keep a copy of
+// Bitmap (a shared QImage would be copied by the next primitive).
 //
-//   QRect changed = TextLayerRender() | TakeGraphicsDirty();
-//   if (!changed.isEmpty()) {
-//     ComposeGraphicsOver(Screen, TextLayerImage(), changed);
-//     update(changed);            // then paint Screen as it is
-//   }
+// In the window's paint handler, once per repaint (after the tick has marked
+// update(TextLayerRender() | TakeGraphicsDirty())):
 //
-// ComposeGraphicsOver writes every pixel of `rect` (clipped to the images) of
-// `target` (RGB32, the layer's size; created by the caller) as the screen
-// shows it: the layer's pixel where the layer is visible and that pixel is
-// not black, otherwise the text pixel. The result is exactly what re-deriving
-// the layer's transparency after every command would show. Rows the layer
-// holds no ink in cost one memcpy of the text.
+//   QPainter p(this);
+//   p.drawImage(r.topLeft(), TextLayerImage(), r);   // r = event->rect()
+//   PaintGraphicsLayer(p, r);
+//
+// PaintGraphicsLayer draws nothing while the layer is hidden and otherwise
+// only the part of r where rows hold ink.
+void PaintGraphicsLayer(QPainter& painter, const QRect& rect);
 
-// The rectangle whose composite the graphics layer changed since the last call
+// The rectangle whose picture the graphics layer changed since the last call
 // (drawing, showing, hiding), then forgets it.
 QRect TakeGraphicsDirty();
+
+// The same composite into one image, for callers that want a single picture
+// (screenshots, tests): writes every pixel of `rect` of `target` (RGB32, the
+// text's size; (re)created and filled whole when it is not) as the screen
+// shows it. Rows without ink cost one memcpy of the text.
 void ComposeGraphicsOver(QImage& target, const QImage& text, const QRect& rect);
+
+// The smallest rectangle inside `rect` outside which the layer holds no ink
+// (conservative).
+QRect GraphicsInkBounds(const QRect& rect);

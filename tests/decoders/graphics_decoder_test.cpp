@@ -11,6 +11,9 @@
 #include "decoders/graphics_decoder.h"
 #include "graphics/graphics_layer.h"
 #include "link/rx_ring.h"
+#include "link/serial_port.h"
+#include "app/paste_engine.h"
+#include "support/pty_pair.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -209,11 +212,30 @@ TEST_F(GraphicsDecoderTest, DiagnosticsLines) {
                      std::string(249, 'x') + "\n");
 }
 
-TEST_F(GraphicsDecoderTest, SizeQueryIsHeldBackOfflineAndWhilePasting) {
-  // Offline: nothing can be sent; the command still counts as executed.
+TEST_F(GraphicsDecoderTest, SizeQueryAnswersOverTheLinkUnlessOfflineOrPasting) {
+  PtyPair device;
+  // Offline: nothing is sent; the command still counts as executed.
   EXPECT_EQ(Decode(DLE + "?\r\n"), "");
   EXPECT_EQ(Calls, "?()");
   EXPECT_TRUE(GraphicsDecoder.SkipLineFeed);
+
+  OpenPort(device.SlavePath, 115200, 8, 0, 1);
+  ASSERT_TRUE(PortOnline());
+  device.Drain();
+  Feed(DLE + "?\r\n");
+  EXPECT_EQ(device.Read(9), "800, 456\r");
+  // Another cell size, another answer; hidden layers come back.
+  GraphicsLayerSetup(8, 16);
+  Feed(DLE + "?\r");
+  EXPECT_EQ(device.Read(9), "640, 384\r");
+  EXPECT_TRUE(GraphicsLayer.Visible);
+  // While a paste runs the answer is held back, not queued.
+  Paste.PastePos = 1;
+  Feed(DLE + "?\r");
+  Paste.PastePos = 0;
+  EXPECT_EQ(device.Drain(), "");
+  EXPECT_EQ(Calls, "?()?()?()?()");
+  ClosePort();
 }
 
 TEST_F(GraphicsDecoderTest, StateSurvivesBetweenCallsAndIdleAgainAfterwards) {

@@ -304,7 +304,7 @@ std::vector<uint32_t> ExpectedScroll(const std::vector<uint32_t>& before, int w,
       const int64_t sx = int64_t(x) - dx, sy = int64_t(y) - dy;
       const bool inside = sx >= l && sx <= r && sy >= t && sy <= b;
       const bool onLayer = sx >= 0 && sx < w && sy >= 0 && sy < h;
-      after[y * w + x] = inside && onLayer ? before[sy * w + sx] : 0xFF000000u;
+      after[y * w + x] = inside && onLayer ? before[sy * w + sx] : 0u;
     }
   return after;
 }
@@ -395,14 +395,13 @@ QImage Reference(const QImage& text) {
   if (!GraphicsLayer.Visible) return out;
   for (int y = 0; y < out.height(); ++y)
     for (int x = 0; x < out.width(); ++x)
-      if (GraphicsLayer.Bitmap.pixel(x, y) != 0xFF000000u)
-        out.setPixel(x, y, GraphicsLayer.Bitmap.pixel(x, y));
+      if (LayerPixel(x, y) != 0) out.setPixel(x, y, ColourToRgb(LayerPixel(x, y)));
   return out;
 }
 
 TEST_F(GraphicsLayerTest, CompositingOnlyTheDirtyPartsEqualsRederivingAfterEveryCommand) {
   const QImage text = TextPicture();
-  QImage screen;
+  QImage screen, painted = text.copy();
   ComposeGraphicsOver(screen, text, text.rect());
   (void)TakeGraphicsDirty();
   std::mt19937 rng(7);
@@ -428,8 +427,17 @@ TEST_F(GraphicsLayerTest, CompositingOnlyTheDirtyPartsEqualsRederivingAfterEvery
     commands[rng() % commands.size()]();
     if (rng() % 3) ShowGraphicsLayer();  // as the decoder does after a command
     if (rng() % 4 == 0) continue;        // several commands per repaint
-    ComposeGraphicsOver(screen, text, TakeGraphicsDirty());
-    ASSERT_EQ(screen, Reference(text)) << "step " << step;
+    // As one image, and as the window paints: text, then the layer over it.
+    const QRect dirty = TakeGraphicsDirty();
+    ComposeGraphicsOver(screen, text, dirty);
+    if (!dirty.isEmpty()) {  // an empty source rectangle would mean all of it
+      QPainter p(&painted);
+      p.drawImage(dirty.topLeft(), text, dirty);
+      PaintGraphicsLayer(p, dirty);
+    }
+    const QImage expected = Reference(text);
+    ASSERT_EQ(screen, expected) << "step " << step;
+    ASSERT_EQ(painted, expected) << "step " << step;
   }
 }
 
@@ -457,9 +465,9 @@ class GuardedLayerTest : public GraphicsLayerTest {
     stride = W() + Pad;
     buffer.assign(size_t(stride) * H() + 2 * Pad, Guard);
     for (int y = 0; y < H(); ++y)
-      std::fill_n(&buffer[Pad + size_t(y) * stride], W(), 0xFF000000u);
+      std::fill_n(&buffer[Pad + size_t(y) * stride], W(), 0u);
     GraphicsLayer.Bitmap = QImage(reinterpret_cast<uchar*>(&buffer[Pad]), W(), H(), stride * 4,
-                                  QImage::Format_RGB32);
+                                  QImage::Format_ARGB32_Premultiplied);
   }
   size_t DamagedGuards() const {
     size_t bad = 0;
