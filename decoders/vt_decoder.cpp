@@ -26,7 +26,9 @@ struct ParamText {
   int Len;
 };
 
-bool IsDigit(uint8_t b) { return b >= '0' && b <= '9'; }
+bool IsDigit(uint8_t b) { return uint8_t(b - '0') <= 9; }
+// Digits, ";" and "?": the bytes a CSI sequence collects before its final.
+bool IsParamByte(uint8_t b) { return uint8_t(b - '0') <= 9 || b == ';' || b == '?'; }
 
 int32_t Clamp(int64_t v, int32_t lo, int32_t hi) {
   return v < lo ? lo : v > hi ? hi : int32_t(v);
@@ -83,6 +85,41 @@ struct FieldReader {
     return v;
   }
 };
+
+// ParamCount and the first two ParamValue fields in one pass (the lists of
+// "H", "f" and "r" need no more).
+struct ListHead {
+  int Count;        // as ParamCount: 0 empty, -1 when a byte is not a digit or ";"
+  int32_t Field[2]; // fields 1 and 2; empty, missing or out of range: 0
+};
+
+ListHead ParseListHead(ParamText t) {
+  ListHead h{0, {0, 0}};
+  if (t.Len == 0) return h;
+  int count = 1;
+  int64_t v = 0;
+  bool over = false;
+  for (int i = 0; i < t.Len; ++i) {
+    const uint8_t c = t.P[i];
+    if (IsDigit(c)) {
+      if (!over) {
+        v = v * 10 + (c - '0');
+        over = v > Int32Max;
+      }
+    } else if (c == ';') {
+      if (count <= 2) h.Field[count - 1] = over ? 0 : int32_t(v);
+      ++count;
+      v = 0;
+      over = false;
+    } else {
+      h.Count = -1;
+      return h;
+    }
+  }
+  if (count <= 2) h.Field[count - 1] = over ? 0 : int32_t(v);
+  h.Count = count;
+  return h;
+}
 
 // ParamValue(text, k): the k-th field, counted from 1.
 int32_t ParamValue(ParamText t, int k) {
@@ -171,10 +208,20 @@ bool Sgr(ParamText t) {
     ApplySgr(0);
     return true;
   }
-  const int k = ParamCount(t);
-  if (k < 0) return false;
-  FieldReader r{t.P, t.P + t.Len};
-  for (int i = 0; i < k; ++i) ApplySgr(r.Next());
+  // Nothing is applied when any byte is not a digit or ";".
+  for (int i = 0; i < t.Len; ++i)
+    if (!IsDigit(t.P[i]) && t.P[i] != ';') return false;
+  int64_t v = 0;
+  for (int i = 0; i < t.Len; ++i) {
+    const uint8_t c = t.P[i];
+    if (c == ';') {
+      ApplySgr(v > Int32Max ? 0 : int32_t(v));
+      v = 0;
+    } else if (v <= Int32Max) {
+      v = v * 10 + (c - '0');
+    }
+  }
+  ApplySgr(v > Int32Max ? 0 : int32_t(v));  // a field beyond 32 bits counts as 0
   return true;
 }
 
@@ -231,17 +278,10 @@ bool CsiFinal(uint8_t final, ParamText t) {
       return true;
     case 'H':
     case 'f': {
-      const int k = ParamCount(t);
-      if (k == 0) {
-        MoveCursor(1, 1);
-      } else if (k == 1 || k == 2) {
-        FieldReader r{t.P, t.P + t.Len};
-        int32_t rr = r.Next();
-        int32_t cc = k == 2 ? r.Next() : 1;
-        MoveCursor(cc == 0 ? 1 : cc, rr == 0 ? 1 : rr);
-      } else {
-        return false;
-      }
+      const ListHead h = ParseListHead(t);
+      if (h.Count < 0 || h.Count > 2) return false;
+      const int32_t r = h.Field[0], c = h.Count == 2 ? h.Field[1] : 1;
+      MoveCursor(c == 0 ? 1 : c, r == 0 ? 1 : r);  // an empty list: both 0
       return true;
     }
     case 'J':
@@ -292,14 +332,13 @@ bool CsiFinal(uint8_t final, ParamText t) {
       CursorPositionReport();
       return true;
     case 'r': {
-      const int k = ParamCount(t);
-      if (k == 0) {
+      const ListHead h = ParseListHead(t);
+      if (h.Count == 0) {
         s.ScrollTop = 1;
         s.ScrollBottom = ScreenRows;
-      } else if (k == 2) {
-        FieldReader r{t.P, t.P + t.Len};
-        int32_t top = r.Next();
-        int32_t bottom = r.Next();
+      } else if (h.Count == 2) {
+        int32_t top = h.Field[0];
+        int32_t bottom = h.Field[1];
         if (top < 1) top = 1;
         if (bottom > ScreenRows) bottom = ScreenRows;
         if (top < bottom) {
@@ -373,7 +412,7 @@ void Collect(uint8_t b, ByteString& out) {
   }
   if (buf.Data[1] == '[') {
     if (buf.Len == 2) return;
-    if (IsDigit(b) || b == ';' || b == '?') return;
+    if (IsParamByte(b)) return;
     if (CsiFinal(b, ParamText{buf.Data + 2, buf.Len - 3}))
       SequenceDone();
     else
@@ -389,15 +428,24 @@ void Collect(uint8_t b, ByteString& out) {
 }  // namespace
 
 void VtDecodeByte(uint8_t b, ByteString& out) {
-  if (!VtDecoder.EscapeActive) {
+  TVtDecoder& d = VtDecoder;
+  if (!d.EscapeActive) {
     if (b != Esc) {
       out.Len = 1;
       out.Data[0] = b;
       return;
     }
-    VtDecoder.EscapeActive = true;
+    d.EscapeActive = true;
   }
   out.Len = 0;
+  // Parameter bytes of a CSI sequence well below the length limit: collect.
+  ByteString& buf = d.EscapeBuffer;
+  const int len = buf.Len;
+  if (len >= 2 && len < MaxSequence && IsParamByte(b) && buf.Data[1] == '[') {
+    buf.Data[len] = b;
+    buf.Len = len + 1;
+    return;
+  }
   Collect(b, out);
 }
 

@@ -434,8 +434,8 @@ TEST_F(VtDecoderTest, RandomStreamsKeepInvariants) {
                           "M",          "X",       "A",        "B",        "C",
                           "D",          "n",       "E",        "8",        "\r",
                           "\n",         "\x08",    "\t",       "\x05",     "\x10",
-                          "\x10LINE ",  "\x10ARC ", "\x10FILL ", ",",       "text",
-                          "\x1b[6n",    "\x1b7",   "\x1b8",    "\x1bD",    "\x1bM"};
+                          "\x10LINE ",  "\x10" "ARC ", "\x10" "FILL ", ",",       "text",
+                          "\x1b[6n",    "\x1b" "7",   "\x1b" "8",    "\x1b" "D",    "\x1b" "M"};
   std::mt19937 rng(20240611);
   ByteString out;
   for (int stream = 0; stream < 8; ++stream) {
