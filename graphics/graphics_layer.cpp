@@ -344,7 +344,7 @@ void GraphicsLayerSetup(int cellWidth, int cellHeight) {
   GraphicsLayer.FillColour = 0;
   GraphicsLayer.InkLeft.assign(h, w);
   GraphicsLayer.InkRight.assign(h, 0);
-  GraphicsLayer.FillStack.assign(size_t(2) * w * h + 1, 0);
+  GraphicsLayer.FillStack.resize(size_t(2) * w * h + 1);  // scratch: contents never read
   GraphicsLayer.Dirty = QRect(0, 0, w, h);
 }
 

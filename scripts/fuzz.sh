@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer target of the receive path (clang, ASan, UBSan) in its
-# own tree and runs it for the given number of seconds (default 30) with the
-# token dictionary and the seed corpus. Crashes are kept as crash-* files in
-# the build tree's fuzz/ folder; the run fails when one is found.
-#   bash scripts/fuzz.sh [seconds]
+# Builds a libFuzzer target (clang, ASan, UBSan) in its own tree and runs it
+# for the given number of seconds (default 30) with the token dictionary and
+# the seed corpus. Crashes are kept as crash-* files in the build tree's fuzz/
+# folder; the run fails when one is found.
+#   bash scripts/fuzz.sh [seconds] [receive_path|graphics]
 # VANTREL_FUZZ_BUILD_DIR chooses the tree (default build-fuzz),
 # VANTREL_FUZZ_JOBS the build parallelism (default 2).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-30}"
+target="fuzz_${2:-receive_path}"
 tree="${VANTREL_FUZZ_BUILD_DIR:-build-fuzz}"
 jobs="${VANTREL_FUZZ_JOBS:-2}"
 
@@ -18,9 +19,12 @@ if [[ ! -f "$tree/CMakeCache.txt" ]]; then
   CC=clang CXX=clang++ cmake -S . -B "$tree" "${generator[@]}" -DVANTREL_FUZZ=ON \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$tree" --target fuzz_receive_path --parallel "$jobs"
+cmake --build "$tree" --target "$target" --parallel "$jobs"
 
 work="$tree/fuzz/corpus"
+[[ $target == fuzz_receive_path ]] || work="$tree/fuzz/corpus-${target#fuzz_}"
+seeds=()
+[[ $target == fuzz_receive_path ]] && seeds=(fuzz/corpus)
 mkdir -p "$work"
 export QT_QPA_PLATFORM=offscreen
 # Leaks are checked per input; the font configuration the toolkit loads on
@@ -28,6 +32,6 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/fuzz/lsan.supp}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-"$tree/fuzz/fuzz_receive_path" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+"$tree/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
   -max_len=8192 -dict=fuzz/receive_path.dict -artifact_prefix="$tree/fuzz/" \
-  -print_final_stats=1 -close_fd_mask=1 "$work" fuzz/corpus
+  -print_final_stats=1 -close_fd_mask=1 "$work" "${seeds[@]}"
