@@ -46,14 +46,11 @@ void PortReadStep() {
   while (PortOnline() && RingRoom() > 0 && ReadPort(chunk)) RingStore(chunk.Data, chunk.Len);
 }
 
-void ProcessRingByte(uint8_t b0) {
-  // Most bytes are plain text that both stages hand on unchanged.
-  if (VtPassesThrough(b0) && GraphicsPassesThrough(b0) && b0 != 0x05) {
-    PutChar(b0);
-    return;
-  }
-  ByteString out1, out2;
-  VtDecodeByte(b0, out1);
+namespace {
+
+// The second stage and the screen for what the first stage handed on.
+void HandOn(const ByteString& out1) {
+  ByteString out2;
   for (int i = 0; i < out1.Len; ++i) {
     GraphicsDecodeByte(out1.Data[i], out2);
     for (int j = 0; j < out2.Len; ++j) {
@@ -65,6 +62,19 @@ void ProcessRingByte(uint8_t b0) {
       }
     }
   }
+}
+
+}  // namespace
+
+void ProcessRingByte(uint8_t b0) {
+  // Most bytes are plain text that both stages hand on unchanged.
+  if (VtPassesThrough(b0) && GraphicsPassesThrough(b0) && b0 != 0x05) {
+    PutChar(b0);
+    return;
+  }
+  ByteString out1;
+  VtDecodeByte(b0, out1);
+  HandOn(out1);
 }
 
 int32_t ProcessRingStep() {
@@ -85,6 +95,25 @@ int32_t ProcessRingStep() {
       return n;
     }
   }
+  // An escape sequence hands nothing on until it ends: take it in one step
+  // that stops right after the byte that ends it, so the tick's limits are
+  // still tested between every sequence and the next byte.
+  if (*p == 0x1B || VtDecoder.EscapeActive) {
+    const int32_t end = RxRing.WriteIndex > start ? RxRing.WriteIndex : RxRingSize;
+    ByteString out1;
+    int32_t n = 0;
+    while (start + n < end) {
+      const uint8_t b = p[n++];
+      RxRing.ReadIndex = (start + n) & RxRingMask;  // before anything can re-enter
+      VtDecodeByte(b, out1);
+      if (out1.Len > 0) {
+        HandOn(out1);
+        break;
+      }
+      if (!VtDecoder.EscapeActive) break;
+    }
+    return n;
+  }
   RxRing.ReadIndex = (start + 1) & RxRingMask;
   ProcessRingByte(*p);
   return 1;
@@ -93,9 +122,10 @@ int32_t ProcessRingStep() {
 void Timer2Timer() {
   const int64_t t0 = NowMs();
   ScrollCount = 0;
-  // Text costs nanoseconds a byte, so the clock is read only after 32 bytes
-  // and after every control byte (which ends any command or sequence that
-  // could take longer); the 29 ms budget still holds to well under 1 ms.
+  // Text and escape sequences cost nanoseconds a byte, so the clock is read
+  // only after 32 bytes and after every other control byte (a CR may end a
+  // graphics command that takes longer); the 29 ms budget still holds to
+  // well under 1 ms.
   int32_t sinceClock = 32;
   for (;;) {
     if (sinceClock >= 32) {
@@ -106,7 +136,7 @@ void Timer2Timer() {
     if (ScrollCount >= 25) break;
     const uint8_t first = RxRing.Data[RxRing.ReadIndex];
     sinceClock += ProcessRingStep();
-    if (first < 0x20) sinceClock = 32;
+    if (first < 0x20 && first != 0x1B) sinceClock = 32;
   }
 }
 
