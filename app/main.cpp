@@ -1,7 +1,14 @@
-// Placeholder until the main window lands.
 #include <QApplication>
+
+#include "app/main_window.h"
+#include "app/ui_message_box.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  return 0;
+  QGuiApplication::setApplicationDisplayName("Vantrel64");
+  InstallMessageBoxHandler();
+  TForm1 form;
+  form.show();
+  form.activateWindow();  // without a window manager nobody else gives it the focus
+  return app.exec();
 }

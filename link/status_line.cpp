@@ -1,29 +1,190 @@
 #include "link/status_line.h"
 
+#include <sys/ioctl.h>
+
 #include <cstdio>
 
+#include "app/log_file.h"
+#include "app/paste_engine.h"
+#include "common/clock.h"
+#include "decoders/vt_decoder.h"
+#include "link/rx_ring.h"
+#include "link/serial_port.h"
+#include "terminal/screen.h"
+
+const char* const OfflineCaption = "Vantrel (LINUX)   (build: 12-july-2021)   RC5";
+
+TStatusLine DesignStatusLine() {
+  TStatusLine s;
+  const struct {
+    const char* text;
+    uint32_t rgb;
+  } design[9] = {{"", 0},
+                 {"00 row=01 col=01 key=00", RgbSilver},
+                 {"00000", RgbSilver},
+                 {"00000", RgbSilver},
+                 {"00%", RgbGrey},
+                 {"online", RgbLime},
+                 {"logging", RgbYellow},
+                 {"[000000]", RgbAqua},
+                 {"dtr rts cts dsr", RgbSilver}};
+  for (int i = 1; i <= 8; ++i) {
+    s.Field[i].Text = design[i].text;
+    s.Field[i].Rgb = design[i].rgb;
+  }
+  return s;
+}
+
+TStatusLine StatusLine = DesignStatusLine();
 bool LampTest = false;
 
+namespace {
+
+bool SetText(int field, const std::string& text) {
+  if (StatusLine.Field[field].Text == text) return false;
+  StatusLine.Field[field].Text = text;
+  return true;
+}
+
+bool LinkShown() { return PortOnline() || LampTest; }
+
+}  // namespace
+
+bool StatusCaptionStep() {
+  const int state = PortOnline() ? 1 : 0;
+  if (state == StatusLine.PreviousPortState) return false;
+  StatusLine.PreviousPortState = state;
+  if (!PortOnline()) {
+    StatusLine.Caption = OfflineCaption;
+    StatusLine.AppTitle = "offline";
+    Port.PortName.clear();
+    Port.PortBaud = 0;
+  } else {
+    const std::string port = Port.PortName + ":" + std::to_string(Port.PortBaud);
+    StatusLine.Caption = port + "   Vantrel (LINUX)   (build: 12-july-2021)   RC5";
+    StatusLine.AppTitle = port;
+    StatusLine.Field[5].Rgb = RgbLime;
+  }
+  return true;
+}
+
+bool StatusLabel1Step() {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2X row=%.2d col=%.2d key=%.2X", ScreenState.LastByte,
+                int(ScreenState.CursorRow), int(ScreenState.CursorCol), ScreenState.LastKeyCode);
+  std::string s = text;
+  // Key code 0xFF stands for the key that sends CR LF.
+  if (s.size() >= 2 && s.compare(s.size() - 2, 2, "FF") == 0) s.replace(s.size() - 2, 2, "\\n");
+  StatusLine.Field[1].Visible = true;
+  return SetText(1, s);
+}
+
+std::string FormatSinceText(int64_t t) {
+  if (t < 0) t = 0;  // a clock stamp from the future reads as "just now"
+  char d[32];
+  if (t < 60000) {
+    std::snprintf(d, sizeof d, "%.5d", int(t));
+    return std::string{d[0], d[1], '.', d[2], 's'};
+  }
+  if (t < 3600000) {
+    std::snprintf(d, sizeof d, "%.2d%.5d", int(t / 60000), int(t % 60000));
+    return std::string{d[0], d[1], ':', d[2], d[3]};
+  }
+  return " >1h ";
+}
+
+bool StatusLabel2Step() {
+  const bool changed = SetText(2, FormatSinceText(Elapsed(Port.LastRxTime)));
+  StatusLine.Field[2].Visible = LinkShown();
+  return changed;
+}
+
+bool StatusLabel3Step() {
+  const bool changed = SetText(3, FormatSinceText(Elapsed(Port.LastTxTime)));
+  StatusLine.Field[3].Visible = LinkShown();
+  return changed;
+}
+
+bool StatusLabel4Step() {
+  const int32_t usage = UsageUpdate();
+  char text[16];
+  std::snprintf(text, sizeof text, "%.2d%%", int(usage));
+  const bool changed = SetText(4, text);
+  if (changed) {
+    StatusLine.Field[4].Rgb = usage < 10   ? RgbSilver
+                              : usage < 40 ? RgbAqua
+                              : usage < 70 ? RgbYellow
+                                           : RgbRed;
+  }
+  StatusLine.Field[4].Visible = LinkShown();
+  return changed;
+}
+
+void StatusLabel5And6Step() {
+  StatusLine.Field[5].Visible = LinkShown();
+  StatusLine.Field[6].Visible = Log.Logging || LampTest;
+}
+
+bool StatusLabel7Step() {
+  std::string text = "000000";
+  if (PasteInProgress()) {
+    int64_t left = int64_t(Paste.PasteLength) - Paste.PastePos + 1;
+    left = left < 0 ? 0 : left > 999999 ? 999999 : left;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "[%.6d]", int(left));
+    text = buf;
+  }
+  const bool changed = SetText(7, text);
+  if (changed) StatusLine.Field[7].Rgb = Elapsed(VtDecoder.LastSequenceTime) > 500 ? RgbLime : RgbAqua;
+  StatusLine.Field[7].Visible = PasteInProgress() || LampTest;
+  return changed;
+}
+
+std::string ModemLinesText(int bits) {
+  std::string s;
+  s += bits & TIOCM_DTR ? "DTR " : "dtr ";
+  s += bits & TIOCM_RTS ? "RTS " : "rts ";
+  s += bits & TIOCM_CTS ? "CTS " : "cts ";
+  s += bits & TIOCM_DSR ? "DSR" : "dsr";
+  return s;
+}
+
+bool StatusLabel8Step() {
+  std::string text = "### ### ### ###";
+  if (PortOnline()) {
+    int bits = 0;
+    text = ioctl(Port.PortHandle, TIOCMGET, &bits) == 0 ? ModemLinesText(bits)
+                                                          : "??? ??? ??? ???";
+  }
+  StatusLine.Field[8].Text = text;
+  StatusLine.Field[8].Visible = LinkShown();
+  return true;
+}
+
 std::string FormatDuration(int64_t ms) {
-  const int64_t days = ms / 86400000, hours = ms % 86400000 / 3600000,
-                minutes = ms % 3600000 / 60000, seconds = ms % 60000 / 1000, rest = ms % 1000;
+  if (ms < 0) ms = 0;
+  const long long days = ms / 86400000;
+  ms %= 86400000;
+  const int hours = int(ms / 3600000);
+  ms %= 3600000;
+  const int minutes = int(ms / 60000);
+  ms %= 60000;
+  const int seconds = int(ms / 1000);
+  const int millis = int(ms % 1000);
   char text[96];
   if (days == 1)
-    std::snprintf(text, sizeof text, "%lld day, %.2lldh %.2lldm %.2llds", (long long)days,
-                  (long long)hours, (long long)minutes, (long long)seconds);
+    std::snprintf(text, sizeof text, "%lld day, %.2dh %.2dm %.2ds", days, hours, minutes, seconds);
   else if (days != 0)
-    std::snprintf(text, sizeof text, "%lld days, %.2lldh %.2lldm %.2llds", (long long)days,
-                  (long long)hours, (long long)minutes, (long long)seconds);
+    std::snprintf(text, sizeof text, "%lld days, %.2dh %.2dm %.2ds", days, hours, minutes, seconds);
   else if (hours != 0)
-    std::snprintf(text, sizeof text, "%lldh %.2lldm %.2llds", (long long)hours,
-                  (long long)minutes, (long long)seconds);
+    std::snprintf(text, sizeof text, "%dh %.2dm %.2ds", hours, minutes, seconds);
   else if (minutes != 0)
-    std::snprintf(text, sizeof text, "%lldm %.2llds", (long long)minutes, (long long)seconds);
+    std::snprintf(text, sizeof text, "%dm %.2ds", minutes, seconds);
   else if (seconds == 1)
-    return "1 second";
+    std::snprintf(text, sizeof text, "1 second");
   else if (seconds != 0)
-    std::snprintf(text, sizeof text, "%lld seconds", (long long)seconds);
+    std::snprintf(text, sizeof text, "%d seconds", seconds);
   else
-    std::snprintf(text, sizeof text, "%lld ms", (long long)rest);
+    std::snprintf(text, sizeof text, "%d ms", millis);
   return text;
 }

@@ -1,5 +1,7 @@
 #include "terminal/text_cursor.h"
 
+#include <QChar>
+
 #include "app/paste_engine.h"
 #include "common/clock.h"
 #include "graphics/screen_font.h"
@@ -31,4 +33,11 @@ void CursorPositionStep() {
   row = row < 1 ? 1 : row > ScreenRows ? ScreenRows : row;
   TextCursor.Left = (col - 1) * CellWidth;
   TextCursor.Top = (row - 1) * CellHeight;
+}
+
+bool LettersLowerCase(bool capsLock, bool shift) { return capsLock == shift; }
+
+void NoteTypedCharacter(char32_t ch, bool shift) {
+  if (QChar::isUpper(ch)) TextCursor.CapsLockGuess = !shift;
+  else if (QChar::isLower(ch)) TextCursor.CapsLockGuess = shift;
 }

@@ -10,6 +10,7 @@ struct TTextCursor {
   uint32_t BlockRgb = 0xFF0000; // block colour as 0xRRGGBB (red: lower case)
   int Left = 0;               // block position relative to the text layer
   int Top = 0;
+  bool CapsLockGuess = false; // Caps Lock as inferred from typed letters (no X11)
 };
 
 extern TTextCursor TextCursor;
@@ -23,3 +24,10 @@ void LightCursor();
 void CursorColourStep(bool lowerCase);
 void CursorBlinkStep();
 void CursorPositionStep();
+
+// Whether letters typed now come out in lower case.
+bool LettersLowerCase(bool capsLock, bool shift);
+// Where the window system cannot tell the Caps Lock state, it is inferred
+// from each typed character: a letter whose case disagrees with Shift means
+// Caps Lock is on. Other characters leave the guess as it is.
+void NoteTypedCharacter(char32_t ch, bool shift);

@@ -11,8 +11,10 @@
 #include "graphics/graphics_layer.h"
 #include "graphics/palette.h"
 #include "graphics/screen_font.h"
+#include "link/housekeeping.h"
 #include "link/rx_ring.h"
 #include "link/serial_port.h"
+#include "link/status_line.h"
 #include "terminal/screen.h"
 #include "terminal/text_cursor.h"
 #include "terminal/text_layer.h"
@@ -32,6 +34,9 @@ void ResetAllState() {
   LogClose();
   Log = TLogState{};
   AppFlags = TAppFlags{};
+  Housekeeping = THousekeeping{};
+  StatusLine = DesignStatusLine();
+  LampTest = false;
   RxRing.ReadIndex = RxRing.WriteIndex = 0;
   DrawSuppressed = false;
   ScrollCount = 0;

@@ -1,0 +1,16 @@
+#include "app/ui_caps_lock.h"
+
+#include <QGuiApplication>
+
+// Xlib's macros (None, Bool, KeyPress ...) clash with Qt's names, so the X
+// headers come last and stay in this file.
+#include <X11/XKBlib.h>
+
+int X11CapsLockState() {
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  Display* display = x11 ? x11->display() : nullptr;
+  if (!display) return -1;
+  unsigned int state = 0;
+  if (XkbGetIndicatorState(display, XkbUseCoreKbd, &state) != Success) return -1;
+  return state & 1 ? 1 : 0;
+}

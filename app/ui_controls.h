@@ -1,0 +1,42 @@
+#pragma once
+// Small controls of the main window that Qt lacks as such: an image control
+// with an optional transparent colour, and a rectangle outline.
+#include <QImage>
+#include <QWidget>
+
+// Shows a picture at its top-left corner. With a transparent key, pixels of
+// exactly black are left unpainted (the picture is kept as ARGB with those
+// pixels fully transparent, refreshed through UpdatePicture).
+class TImageControl : public QWidget {
+ public:
+  explicit TImageControl(QWidget* parent, bool blackTransparent);
+
+  // An opaque control paints this picture directly (no copy is taken).
+  void SetSource(const QImage* source);
+  // A transparent control: (re)builds its picture from source for rect (all
+  // of it when the size changed) and repaints that part.
+  void UpdatePicture(const QImage& source, const QRect& rect);
+  const QImage& Picture() const { return Overlay; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  bool BlackTransparent;           // black pixels are not painted
+  const QImage* Source = nullptr;  // opaque picture shown as it is
+  QImage Overlay;                  // transparent picture, ARGB32 premultiplied
+};
+
+// A rectangle outline of a given pen width drawn inside the control's edges.
+class TShape : public QWidget {
+ public:
+  explicit TShape(QWidget* parent);
+  void SetPen(uint32_t rgb, int width);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  uint32_t PenRgb = 0;  // outline colour as 0xRRGGBB
+  int PenWidth = 1;     // outline width in pixels
+};

@@ -1,0 +1,3 @@
+#pragma once
+// The program's message boxes as real modal boxes with one OK button.
+void InstallMessageBoxHandler();
