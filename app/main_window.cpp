@@ -254,8 +254,10 @@ void TForm1::FormCreate() {
   QGuiApplication::setApplicationDisplayName("Vantrel64");
   setWindowTitle("Vantrel64");
   // 2-3. The settings file is read here once it exists; until then every run
-  // is a first run, which starts from the default palette.
+  // is a first run: the design font with its measured cell, the default palette.
+  UseDesignFont();
   InstallDefaultPalette();
+  VTcursor->setFont(ScreenFont);
   // 4. The optional palette file next to the executable is read here once its
   // reader exists.
 
