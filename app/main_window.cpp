@@ -265,8 +265,8 @@ void TForm1::FormCreate() {
   // 9-11. Layer bitmaps and controls.
   TextLayerSetup(ScreenFont, CellWidth, CellHeight);
   GraphicsLayerSetup(CellWidth, CellHeight);
-  TextLayerRender();
-  Image1->SetSource(&TextLayerImage());
+  RepaintScreen();
+  Image1->SetSource(&ScreenImage);
   Image3->resize(Image3->Picture().size());
   Image3->move(0, 0);
   Image3->hide();
@@ -466,13 +466,13 @@ void TForm1::Timer1Timer() {
 }
 
 void TForm1::RepaintScreen() {
-  const QRect text = TextLayerRender();
-  if (!text.isEmpty()) Image1->update(text);
-  // The graphics layer is composed once per repaint: its changed pixels are
-  // turned into the transparent picture the control paints over the text.
-  if (!GraphicsLayer.Dirty.isEmpty() || Image2->Picture().size() != GraphicsLayer.Bitmap.size()) {
-    Image2->UpdatePicture(GraphicsLayer.Bitmap, GraphicsLayer.Dirty);
-    GraphicsLayer.Dirty = QRect();
+  // The graphics layer is composed over the changed text once per repaint;
+  // Image1 shows the result, so Image2 itself paints nothing.
+  QRect changed = TextLayerRender() | TakeGraphicsDirty();
+  if (ScreenImage.size() != TextLayerImage().size()) changed = TextLayerImage().rect();
+  if (!changed.isEmpty()) {
+    ComposeGraphicsOver(ScreenImage, TextLayerImage(), changed);
+    Image1->update(changed);
   }
   if (Image2->isHidden() == GraphicsLayer.Visible) Image2->setVisible(GraphicsLayer.Visible);
 }

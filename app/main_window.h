@@ -34,8 +34,8 @@ class TForm1 : public QWidget {
   QLabel* Label8;  // modem lines
   TShape* Shape1;  // frame around the screen
   QWidget* Panel1;  // holds the screen layers
-  TImageControl* Image1;  // text layer
-  TImageControl* Image2;  // graphics layer (black transparent)
+  TImageControl* Image1;  // the screen: text layer with the graphics layer composed over it
+  TImageControl* Image2;  // graphics layer: shown and hidden with it (its pixels are in Image1)
   TImageControl* Image3;  // keyboard-inactive picture (black transparent)
   QLabel* VTcursor;       // the text cursor block
   QPlainTextEdit* Memo1;  // copy view
@@ -157,4 +157,5 @@ class TForm1 : public QWidget {
   bool SizeToContent = true;    // the window follows its content's size
   bool ShutDownDone = false;    // FormDestroy has run
   uint32_t ShownCursorRgb = 0;  // the colour VTcursor shows now
+  QImage ScreenImage;           // what Image1 shows: text with graphics composed over it
 };

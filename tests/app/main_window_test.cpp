@@ -1,7 +1,6 @@
 #include "app/main_window.h"
 
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -14,6 +13,7 @@
 #include "app/log_file.h"
 #include "app/paste_engine.h"
 #include "common/clock.h"
+#include "input/pty_device.h"
 #include "decoders/diagnostics.h"
 #include "decoders/vt_decoder.h"
 #include "graphics/graphics_layer.h"
@@ -53,7 +53,13 @@ class MainWindow : public ::testing::Test {
     DriveClock(ms);
     Form->Timer1Timer();
   }
+  // Opens a pseudo-terminal as the serial device.
+  void Connect() {
+    OpenPort(Device.Path, 115200, 8, 0, 1);
+    ASSERT_TRUE(PortOnline());
+  }
   MessageCapture Messages;
+  PtyDevice Device;
   std::unique_ptr<TForm1> Form;
 };
 
@@ -258,8 +264,17 @@ TEST_F(MainWindow, DiagnosticsEntriesSetTheMode) {
   EXPECT_EQ(DiagMode, 0);
 }
 
+TEST_F(MainWindow, DeviceOutputReachesTheScreen) {
+  Connect();
+  ASSERT_EQ(write(Device.Master, "hello", 5), 5);
+  Form->Timer1Timer();  // port read step
+  Timer2Timer();
+  EXPECT_EQ(ScreenLine(1), "hello");
+  EXPECT_EQ(ScreenState.CursorCol, 6);
+}
+
 TEST_F(MainWindow, TimeSinceFields) {
-  Port.PortState = TPortState::Online;
+  Connect();
   const std::pair<int64_t, const char*> cases[] = {
       {0, "00.0s"},        {7300, "07.3s"},    {59999, "59.9s"},  {60000, "01:00"},
       {125000, "02:05"},   {3599999, "59:59"}, {3600000, " >1h "}, {500000000, " >1h "}};
@@ -271,11 +286,10 @@ TEST_F(MainWindow, TimeSinceFields) {
     EXPECT_EQ(Form->Label3->text().toStdString(), text) << t;
   }
   EXPECT_FALSE(Form->Label2->isHidden());
-  Port.PortState = TPortState::Offline;
 }
 
 TEST_F(MainWindow, RingUsageTextAndColour) {
-  Port.PortState = TPortState::Online;
+  Connect();
   Form->Timer1Timer();
   EXPECT_EQ(Form->Label4->text(), "00%");
   EXPECT_EQ(Background(Form->Label4), 0x808080u);  // grey until the text first changes
@@ -289,7 +303,6 @@ TEST_F(MainWindow, RingUsageTextAndColour) {
     EXPECT_EQ(Background(Form->Label4), rgb) << percent;
   }
   EmptyRing();
-  Port.PortState = TPortState::Offline;
 }
 
 TEST_F(MainWindow, LastByteAndKeyField) {
@@ -331,20 +344,29 @@ TEST_F(MainWindow, PasteSizeField) {
 
 TEST_F(MainWindow, CaptionFollowsTheLink) {
   Form->Timer1Timer();
-  Port.PortState = TPortState::Online;
-  Port.PortName = "/dev/ttyUSB0";
-  Port.PortBaud = 115200;
+  Connect();
   Form->Timer1Timer();
-  EXPECT_EQ(Form->windowTitle(), "/dev/ttyUSB0:115200   Vantrel (LINUX)   (build: 12-july-2021)   RC5");
-  EXPECT_EQ(QGuiApplication::applicationDisplayName(), "/dev/ttyUSB0:115200");
+  const std::string port = Device.Path + ":115200";
+  EXPECT_EQ(Form->windowTitle().toStdString(), port + "   " + Caption);
+  EXPECT_EQ(QGuiApplication::applicationDisplayName().toStdString(), port);
   for (QLabel* l : {Form->Label2, Form->Label3, Form->Label4, Form->Label5, Form->Label8})
     EXPECT_FALSE(l->isHidden());
-  Port.PortState = TPortState::Offline;
+  ClosePort();
   Form->Timer1Timer();
   EXPECT_EQ(Form->windowTitle(), Caption);
   EXPECT_EQ(QGuiApplication::applicationDisplayName(), "offline");
   EXPECT_TRUE(Port.PortName.empty());
   EXPECT_EQ(Port.PortBaud, 0);
+
+  // The caption's form for a named device.
+  Port.PortState = TPortState::Online;
+  Port.PortName = "/dev/ttyUSB0";
+  Port.PortBaud = 115200;
+  ASSERT_TRUE(StatusCaptionStep());
+  EXPECT_EQ(StatusLine.Caption, "/dev/ttyUSB0:115200   Vantrel (LINUX)   (build: 12-july-2021)   RC5");
+  EXPECT_EQ(StatusLine.AppTitle, "/dev/ttyUSB0:115200");
+  EXPECT_FALSE(StatusCaptionStep());  // only on a change of state
+  Port.PortState = TPortState::Offline;
 }
 
 TEST_F(MainWindow, LampTestShowsEveryField) {
@@ -359,21 +381,14 @@ TEST_F(MainWindow, LampTestShowsEveryField) {
 }
 
 TEST_F(MainWindow, ModemLinesUnreadableOnAPseudoTerminal) {
-  int master = -1, slave = -1;
-  char name[256];
-  ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
-  Port.PortHandle = slave;
-  Port.PortName = name;
-  Port.PortState = TPortState::Online;
+  Connect();
   Form->Timer1Timer();
   EXPECT_EQ(Form->Label8->text(), "??? ??? ??? ???");
   EXPECT_FALSE(Form->Label8->isHidden());
-  Port.PortState = TPortState::Offline;
-  Port.PortHandle = -1;
+  ClosePort();
   Form->Timer1Timer();
   EXPECT_EQ(Form->Label8->text(), "### ### ### ###");
-  close(slave);
-  close(master);
+  EXPECT_TRUE(Form->Label8->isHidden());
 }
 
 TEST_F(MainWindow, CursorBlinksAndStaysLitWhileMoving) {
@@ -469,10 +484,7 @@ TEST_F(MainWindow, KeyboardInactivePicture) {
 }
 
 TEST_F(MainWindow, ExitClosesThePortAndFadesOut) {
-  int master = -1, slave = -1;
-  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  Port.PortHandle = dup(slave);
-  Port.PortState = TPortState::Online;
+  Connect();
   Log.LogFile = std::tmpfile();
   Log.Logging = true;
   Tick(25);  // faded in
@@ -487,8 +499,6 @@ TEST_F(MainWindow, ExitClosesThePortAndFadesOut) {
   EXPECT_EQ(Housekeeping.AlphaValue, 0);
   EXPECT_EQ(Form->windowOpacity(), 0.0);
   Log.Logging = false;
-  close(slave);
-  close(master);
 }
 
 }  // namespace
