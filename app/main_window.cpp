@@ -13,6 +13,8 @@
 #include <QWheelEvent>
 
 #include "app/app_flags.h"
+#include "app/connect_dialog.h"
+#include "app/connect_state.h"
 #include "app/keyboard_inactive_picture.h"
 #include "app/log_file.h"
 #include "app/paste_engine.h"
@@ -266,7 +268,8 @@ void TForm1::FormCreate() {
   TextLayerSetup(ScreenFont, CellWidth, CellHeight);
   GraphicsLayerSetup(CellWidth, CellHeight);
   RepaintScreen();
-  Image1->SetSource(&ScreenImage);
+  Image1->SetSource(&TextLayerImage());
+  Image1->PaintsGraphicsLayer = true;
   Image3->resize(Image3->Picture().size());
   Image3->move(0, 0);
   Image3->hide();
@@ -466,14 +469,10 @@ void TForm1::Timer1Timer() {
 }
 
 void TForm1::RepaintScreen() {
-  // The graphics layer is composed over the changed text once per repaint;
-  // Image1 shows the result, so Image2 itself paints nothing.
-  QRect changed = TextLayerRender() | TakeGraphicsDirty();
-  if (ScreenImage.size() != TextLayerImage().size()) changed = TextLayerImage().rect();
-  if (!changed.isEmpty()) {
-    ComposeGraphicsOver(ScreenImage, TextLayerImage(), changed);
-    Image1->update(changed);
-  }
+  // Only the changed part is repainted; Image1 paints the text with the
+  // graphics layer over it, so Image2 itself paints nothing.
+  const QRect changed = TextLayerRender() | TakeGraphicsDirty();
+  if (!changed.isEmpty()) Image1->update(changed);
   if (Image2->isHidden() == GraphicsLayer.Visible) Image2->setVisible(GraphicsLayer.Visible);
 }
 
@@ -489,11 +488,11 @@ void TForm1::PopupMenu1Popup() {
   MenuItem4B->setVisible(PasteInProgress());
 }
 
-// Entries whose actions belong to the connect dialog, the log file, copy
+// Entries whose actions belong to the log file, copy
 // mode, the paste engine, the screen font, the palette and its editor. Each
 // calls its unit's operation once that exists.
-void TForm1::MenuItem1AClick() {}                // "CONNECT": Connect
-void TForm1::MenuItem1BClick() {}                // "DISCONNECT": Disconnect
+void TForm1::MenuItem1AClick() { Connect(MenuItem1A); }  // "CONNECT"
+void TForm1::MenuItem1BClick() { Disconnect(); }       // "DISCONNECT"
 void TForm1::MenuItem2AClick() {}                // "LOG to file": StartLog
 void TForm1::MenuItem2BClick() {}                // "STOP logging": StopLog
 void TForm1::MenuItem3Click() {}                 // "select/copy text": EnterCopyMode

@@ -157,5 +157,4 @@ class TForm1 : public QWidget {
   bool SizeToContent = true;    // the window follows its content's size
   bool ShutDownDone = false;    // FormDestroy has run
   uint32_t ShownCursorRgb = 0;  // the colour VTcursor shows now
-  QImage ScreenImage;           // what Image1 shows: text with graphics composed over it
 };

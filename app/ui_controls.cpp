@@ -3,6 +3,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "graphics/graphics_layer.h"
+
 TImageControl::TImageControl(QWidget* parent, bool blackTransparent)
     : QWidget(parent), BlackTransparent(blackTransparent) {
   setAttribute(Qt::WA_OpaquePaintEvent, !blackTransparent);
@@ -38,9 +40,10 @@ void TImageControl::UpdatePicture(const QImage& source, const QRect& rect) {
 void TImageControl::paintEvent(QPaintEvent* event) {
   QPainter p(this);
   const QRect r = event->rect();
-  if (Source)
+  if (Source) {
     p.drawImage(r.topLeft(), *Source, r);
-  else if (!Overlay.isNull())
+    if (PaintsGraphicsLayer) PaintGraphicsLayer(p, r);
+  } else if (!Overlay.isNull())
     p.drawImage(r.topLeft(), Overlay, r);
 }
 

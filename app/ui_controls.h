@@ -18,6 +18,8 @@ class TImageControl : public QWidget {
   void UpdatePicture(const QImage& source, const QRect& rect);
   const QImage& Picture() const { return Overlay; }
 
+  bool PaintsGraphicsLayer = false;  // the graphics layer is painted over the source
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 

@@ -38,6 +38,7 @@ fi
 # --- inside the display ------------------------------------------------------
 T=$3
 export HOME=$T/home XDG_CONFIG_HOME=$T/home/.config
+export QT_QPA_PLATFORM=xcb  # the suite's environment says offscreen
 PIDS=()
 cleanup() {
   for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do kill "${PIDS[i]}" 2>/dev/null || true; done

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "graphics/graphics_layer.h"
+#include "graphics/screen_font.h"
 #include "support/fixtures.h"
 #include "terminal/text_layer.h"
 
@@ -27,6 +28,10 @@ int main(int argc, char** argv) {
   std::ifstream in(argv[1], std::ios::binary);
   const std::string session((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ResetAllState();
+  // The window's first run measures its cell from the design font.
+  UseDesignFont();
+  TextLayerSetup(ScreenFont, CellWidth, CellHeight);
+  GraphicsLayerSetup(CellWidth, CellHeight);
   ResetGraphicsLayer();
   Feed(session);
   TextLayerRender();
