@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -15,10 +16,12 @@
 #include "app/app_flags.h"
 #include "app/connect_dialog.h"
 #include "app/connect_state.h"
+#include "app/copy_mode.h"
 #include "app/keyboard_inactive_picture.h"
 #include "app/log_file.h"
 #include "app/paste_engine.h"
 #include "app/ui_caps_lock.h"
+#include "app/ui_copy_mode.h"
 #include "common/clock.h"
 #include "decoders/diagnostics.h"
 #include "decoders/vt_decoder.h"
@@ -26,6 +29,7 @@
 #include "graphics/palette.h"
 #include "graphics/screen_font.h"
 #include "graphics/terminal_reset.h"
+#include "input/key_events.h"
 #include "link/housekeeping.h"
 #include "link/link_supervision.h"
 #include "link/rx_ring.h"
@@ -143,6 +147,7 @@ void TForm1::CreateComponents() {
   Memo1->setReadOnly(true);
   Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
   Memo1->setFrameStyle(QFrame::NoFrame);
+  Memo1->resize(94, 90);
 
   Panel2 = new QWidget(Panel1);
   Panel2->setObjectName("Panel2");
@@ -488,14 +493,14 @@ void TForm1::PopupMenu1Popup() {
   MenuItem4B->setVisible(PasteInProgress());
 }
 
-// Entries whose actions belong to the log file, copy
-// mode, the paste engine, the screen font, the palette and its editor. Each
-// calls its unit's operation once that exists.
+// Entries whose actions belong to the log file, the paste engine, the screen
+// font, the palette and its editor. Each calls its unit's operation once that
+// exists.
 void TForm1::MenuItem1AClick() { Connect(MenuItem1A); }  // "CONNECT"
 void TForm1::MenuItem1BClick() { Disconnect(); }       // "DISCONNECT"
 void TForm1::MenuItem2AClick() {}                // "LOG to file": StartLog
 void TForm1::MenuItem2BClick() {}                // "STOP logging": StopLog
-void TForm1::MenuItem3Click() {}                 // "select/copy text": EnterCopyMode
+void TForm1::MenuItem3Click() { EnterCopyMode(*this); }
 void TForm1::MenuItem4A1and2Click(QAction*) {}   // "from clipboard" / "from text file": PreparePaste
 void TForm1::MenuItem4BClick() {}                // "CANCEL paste": CancelPaste
 void TForm1::MenuItem5Click() {}                 // "screen font"
@@ -525,10 +530,30 @@ void TForm1::MenuItem10MultiClick(QAction* item) {
 
 void TForm1::MenuItem11Click() { close(); }
 
-// Keyboard translation is called from these three.
-bool TForm1::FormKeyDown(QKeyEvent*) { return false; }
-bool TForm1::FormKeyPress(QKeyEvent*) { return false; }
-void TForm1::FormKeyUp(QKeyEvent*) {}
+bool TForm1::FormKeyDown(QKeyEvent* event) { return KeyDownFromEvent(*event); }
+bool TForm1::FormKeyPress(QKeyEvent* event) { return KeyPressFromEvent(*event); }
+
+void TForm1::FormKeyUp(QKeyEvent* event) {
+  switch (KeyUpFromEvent(*event)) {
+    case TKeyAction::None:
+      break;
+    case TKeyAction::PopupMenuAtPointer:
+      if (PopupMenu) PopupMenu->popup(QCursor::pos());
+      break;
+    case TKeyAction::Connect:
+      Connect(nullptr);
+      break;
+    case TKeyAction::ToggleDoubleBuffering:
+      // Qt's backing store buffers every widget's painting; the switch is
+      // kept as the state the message reports.
+      Panel1DoubleBuffered = !Panel1DoubleBuffered;
+      ReportDoubleBuffering(Panel1DoubleBuffered);
+      break;
+    case TKeyAction::LeaveCopyMode:
+      LeaveCopyMode(*this);
+      break;
+  }
+}
 
 // Mouse reporting is called from these four.
 void TForm1::Panel1MouseDown(QMouseEvent*) {}
@@ -563,7 +588,7 @@ bool TForm1::KeyPreview(QObject* watched, QKeyEvent* event) {
   if (!text.isEmpty())
     NoteTypedCharacter(text.at(0).unicode(), event->modifiers() & Qt::ShiftModifier);
   if (FormKeyDown(event)) return true;
-  return !text.isEmpty() && FormKeyPress(event);
+  return FormKeyPress(event);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -603,7 +628,10 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
   if (PopupMenu) PopupMenu->popup(event->globalPos());
 }
 
-void TForm1::wheelEvent(QWheelEvent* event) { FormMouseWheel(event); }
+void TForm1::wheelEvent(QWheelEvent* event) {
+  if (CopyMode.On) return;  // the wheel sends nothing while the copy view is up
+  FormMouseWheel(event);
+}
 
 void TForm1::closeEvent(QCloseEvent* event) {
   if (!ShutDownDone) FormDestroy();

@@ -156,5 +156,6 @@ class TForm1 : public QWidget {
   QLabel* StatusLabels[9];      // Label1..Label8 by number (0 unused)
   bool SizeToContent = true;    // the window follows its content's size
   bool ShutDownDone = false;    // FormDestroy has run
+  bool Panel1DoubleBuffered = true;  // Panel1's double buffering (Ctrl+1 switches it)
   uint32_t ShownCursorRgb = 0;  // the colour VTcursor shows now
 };

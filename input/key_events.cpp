@@ -46,24 +46,23 @@ std::string KeyPressCharacters(int key, TShiftState shift, const QString& text) 
   return bytes;
 }
 
-TKeyEventResult KeyPressToHandlers(const QKeyEvent& event) {
-  TKeyEventResult result;
-  if (CopyMode.On) return result;  // the copy view has the keys
-  result.Consumed = true;
-  const TShiftState shift = ShiftStateOf(event.modifiers());
+bool KeyDownFromEvent(const QKeyEvent& event) {
+  if (CopyMode.On) return false;  // the copy view has the keys
   const int key0 = KeyOf(event);
   int key = key0;
-  FormKeyDown(key, shift);
-  if (key == 0 && key0 != 0) return result;  // swallowed: no character follows
-  for (char c : KeyPressCharacters(key0, shift, event.text())) FormKeyPress(uint8_t(c));
-  return result;
+  FormKeyDown(key, ShiftStateOf(event.modifiers()));
+  return key == 0 && key0 != 0;
 }
 
-TKeyEventResult KeyReleaseToHandlers(const QKeyEvent& event) {
-  TKeyEventResult result;
-  result.Consumed = !CopyMode.On;
+bool KeyPressFromEvent(const QKeyEvent& event) {
+  if (CopyMode.On) return false;
+  for (char c : KeyPressCharacters(KeyOf(event), ShiftStateOf(event.modifiers()), event.text()))
+    FormKeyPress(uint8_t(c));
+  return true;
+}
+
+TKeyAction KeyUpFromEvent(const QKeyEvent& event) {
   // A held key repeats its press; it is released once, at the end.
-  if (event.isAutoRepeat()) return result;
-  result.Action = FormKeyUp(KeyOf(event), ShiftStateOf(event.modifiers()));
-  return result;
+  if (event.isAutoRepeat()) return TKeyAction::None;
+  return FormKeyUp(KeyOf(event), ShiftStateOf(event.modifiers()));
 }

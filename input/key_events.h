@@ -1,7 +1,8 @@
 #pragma once
 // Qt's key events onto the three keyboard handlers: a press goes to
 // FormKeyDown and, unless swallowed there, its text to FormKeyPress one byte
-// per character; a release goes to FormKeyUp.
+// per character; a release goes to FormKeyUp. The window calls these from its
+// key preview.
 #include <QString>
 #include <string>
 
@@ -9,13 +10,15 @@
 
 class QKeyEvent;
 
-struct TKeyEventResult {
-  bool Consumed = false;                 // keep the event from the focused control
-  TKeyAction Action = TKeyAction::None;  // what the window still has to do
-};
-
-TKeyEventResult KeyPressToHandlers(const QKeyEvent& event);
-TKeyEventResult KeyReleaseToHandlers(const QKeyEvent& event);
+// A key press, first step: FormKeyDown. True when the key was swallowed
+// there (no character may follow). Never swallowed in copy mode.
+bool KeyDownFromEvent(const QKeyEvent& event);
+// A key press that FormKeyDown let through: its characters to FormKeyPress.
+// True when the event is used up (always, except in copy mode, where the
+// copy view has the keys).
+bool KeyPressFromEvent(const QKeyEvent& event);
+// A key release: FormKeyUp, except for the releases of auto-repeat.
+TKeyAction KeyUpFromEvent(const QKeyEvent& event);
 
 // The bytes FormKeyPress receives for a press that FormKeyDown let through:
 // the event's text as Latin-1 bytes (other characters are dropped), Ctrl+letter

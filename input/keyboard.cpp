@@ -11,6 +11,7 @@
 #include "common/message_box.h"
 #include "graphics/graphics_layer.h"
 #include "graphics/screen_font.h"
+#include "graphics/terminal_reset.h"
 #include "link/rx_ring.h"
 #include "link/serial_port.h"
 #include "link/status_line.h"
@@ -84,11 +85,11 @@ TKeyAction AltHotkey(int key) {
     case 'A': EmptyRing(); break;
     case 'B': SendBreak(); break;
     case 'C': ClearGraphicsLayer(); break;
-    case 'D': ClearCells(1, 1, ScreenCols, ScreenRows); break;  // the text-layer clear
+    case 'D': ClearTextLayer(); break;
     case 'L': HotkeyToggleLogAppend(); break;
     case 'M': return TKeyAction::PopupMenuAtPointer;
     case 'P': HotkeyPasteFromClipboard(); break;
-    case 'R': return TKeyAction::ResetTerminal;
+    case 'R': ResetTerminal(); break;
     case 'U': ScreenState.CursorVisible = !ScreenState.CursorVisible; break;
     case 'Z': HotkeyCancelPaste(); break;
     case VK::Comma: HotkeyBellVolumeDown(); break;

@@ -13,7 +13,6 @@ enum class TKeyAction {
   PopupMenuAtPointer,     // Alt+M: open PopupMenu1 at the mouse pointer
   Connect,                // Ctrl+Space while offline: Connect without a sender
   ToggleDoubleBuffering,  // Ctrl+1: switch Panel1's double buffering, then ReportDoubleBuffering
-  ResetTerminal,          // Alt+R
   LeaveCopyMode,          // Enter or Escape released while copy mode is on
 };
 

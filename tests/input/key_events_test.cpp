@@ -19,12 +19,16 @@ class KeyEvents : public ::testing::Test {
   }
   void TearDown() override { ResetAllState(); }
 
-  // Press and release as Qt delivers them; returns the release's action.
+  // Press and release as the window's key preview hands them on; returns
+  // the release's action.
   TKeyAction Hit(int qtKey, Qt::KeyboardModifiers mods, const QString& text) {
     QKeyEvent press(QEvent::KeyPress, qtKey, mods, text);
-    EXPECT_TRUE(KeyPressToHandlers(press).Consumed);
+    Press(press);
     QKeyEvent release(QEvent::KeyRelease, qtKey, mods, text);
-    return KeyReleaseToHandlers(release).Action;
+    return KeyUpFromEvent(release);
+  }
+  static void Press(const QKeyEvent& press) {
+    if (!KeyDownFromEvent(press)) EXPECT_TRUE(KeyPressFromEvent(press));
   }
 };
 
@@ -91,29 +95,30 @@ TEST_F(KeyEvents, CharactersAndReleases) {
 TEST_F(KeyEvents, AutoRepeatRepeatsThePressOnly) {
   for (int i = 0; i < 3; ++i) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier, "", i > 0);
-    KeyPressToHandlers(press);
+    Press(press);
     QKeyEvent repeatRelease(QEvent::KeyRelease, Qt::Key_F5, Qt::NoModifier, "", true);
-    EXPECT_TRUE(KeyReleaseToHandlers(repeatRelease).Consumed);
+    EXPECT_EQ(KeyUpFromEvent(repeatRelease), TKeyAction::None);
   }
   EXPECT_EQ(ScreenLine(1), "");
   QKeyEvent release(QEvent::KeyRelease, Qt::Key_F5, Qt::NoModifier, "");
-  KeyReleaseToHandlers(release);
+  KeyUpFromEvent(release);
   EXPECT_EQ(ScreenLine(1), " esc\"[15~\"");
 
   QKeyEvent x(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x", true);
-  KeyPressToHandlers(x);
-  KeyPressToHandlers(x);
+  Press(x);
+  Press(x);
   EXPECT_EQ(ScreenLine(1), " esc\"[15~\" xx");
 }
 
 TEST_F(KeyEvents, CopyModeLeavesKeysToTheView) {
   CopyMode.On = true;
   QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
-  EXPECT_FALSE(KeyPressToHandlers(press).Consumed);
+  EXPECT_FALSE(KeyDownFromEvent(press));
+  EXPECT_FALSE(KeyPressFromEvent(press));
   QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r");
-  EXPECT_EQ(KeyReleaseToHandlers(release).Action, TKeyAction::LeaveCopyMode);
+  EXPECT_EQ(KeyUpFromEvent(release), TKeyAction::LeaveCopyMode);
   QKeyEvent keypadEnter(QEvent::KeyRelease, Qt::Key_Enter, Qt::KeypadModifier, "\r");
-  EXPECT_EQ(KeyReleaseToHandlers(keypadEnter).Action, TKeyAction::LeaveCopyMode);
+  EXPECT_EQ(KeyUpFromEvent(keypadEnter), TKeyAction::LeaveCopyMode);
   EXPECT_EQ(ScreenState.CursorRow, 1);
   EXPECT_EQ(ScreenState.LastKeyCode, 0);
 }

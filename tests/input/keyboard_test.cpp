@@ -245,7 +245,9 @@ TEST_F(Keyboard, AltHotkeysActOnlyWithAltAlone) {
   EXPECT_TRUE(ScreenState.CursorVisible);
 
   EXPECT_EQ(type.Key('M', Alt), TKeyAction::PopupMenuAtPointer);
-  EXPECT_EQ(type.Key('R', Alt), TKeyAction::ResetTerminal);
+  ScreenState.ForeColour = 3;
+  type.Key('R', Alt);
+  EXPECT_EQ(ScreenState.ForeColour, 7);
   EXPECT_EQ(type.Key('M', Alt | Shift), TKeyAction::None);
   // The modem keys offline: no device, nothing happens.
   for (int key : {int('1'), int('2'), int('3'), int('4'), int('B'), int('L'), int('P'), int('Z'), 188, 190})
