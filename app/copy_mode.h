@@ -4,7 +4,8 @@
 #include <string>
 
 struct TCopyMode {
-  bool On = false;  // the copy view Memo1 is shown over the screen
+  bool On = false;              // the copy view Memo1 is shown over the screen
+  bool LeaveKeyPressed = false;  // Enter or Escape went down since copy mode began
 };
 
 extern TCopyMode CopyMode;

@@ -18,6 +18,10 @@ void EnterCopyMode(TForm1& form) {
   pal.setColor(QPalette::Text, Qt::black);
   pal.setColor(QPalette::Base, QColor(192, 192, 192));
   memo->setPalette(pal);
+  // The view lies flush over the screen: no margin, no scroll bars.
+  memo->document()->setDocumentMargin(0);
+  memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memo->setPlainText(QString::fromLatin1(CopyModeSnapshot()));
   form.PopupMenu = nullptr;
   memo->setEnabled(true);
@@ -25,6 +29,7 @@ void EnterCopyMode(TForm1& form) {
   memo->raise();
   memo->setFocus();  // selection keys and Ctrl+C are the view's own
   CopyMode.On = true;
+  CopyMode.LeaveKeyPressed = false;
 }
 
 void LeaveCopyMode(TForm1& form) {
@@ -35,5 +40,6 @@ void LeaveCopyMode(TForm1& form) {
   memo->resize(94, 90);
   form.PopupMenu = form.PopupMenu1;
   CopyMode.On = false;
+  CopyMode.LeaveKeyPressed = false;
   form.setFocus();  // keys belong to the window again
 }

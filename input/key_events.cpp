@@ -47,11 +47,10 @@ std::string KeyPressCharacters(int key, TShiftState shift, const QString& text) 
 }
 
 bool KeyDownFromEvent(const QKeyEvent& event) {
-  if (CopyMode.On) return false;  // the copy view has the keys
   const int key0 = KeyOf(event);
   int key = key0;
   FormKeyDown(key, ShiftStateOf(event.modifiers()));
-  return key == 0 && key0 != 0;
+  return !CopyMode.On && key == 0 && key0 != 0;  // in copy mode the view has the keys
 }
 
 bool KeyPressFromEvent(const QKeyEvent& event) {

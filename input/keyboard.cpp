@@ -121,7 +121,12 @@ TKeyAction CtrlHotkey(int key) {
 }  // namespace
 
 void FormKeyDown(int& key, TShiftState shift) {
-  if (CopyMode.On) return;
+  if (CopyMode.On) {
+    // Only a press seen in copy mode may end it, not the release of the
+    // Enter that chose "select/copy text" in the menu.
+    if (key == VK::Enter || key == VK::Escape) CopyMode.LeaveKeyPressed = true;
+    return;
+  }
   ByteString s;
   switch (key) {
     case VK::Tab:
@@ -187,7 +192,8 @@ void FormKeyPress(uint8_t ch) {
 
 TKeyAction FormKeyUp(int key, TShiftState shift) {
   if (CopyMode.On) {
-    if (key == VK::Enter || key == VK::Escape) return TKeyAction::LeaveCopyMode;
+    if ((key == VK::Enter || key == VK::Escape) && CopyMode.LeaveKeyPressed)
+      return TKeyAction::LeaveCopyMode;
     return TKeyAction::None;
   }
   const bool alt = shift & ssAlt, ctrl = shift & ssCtrl, shiftKey = shift & ssShift;

@@ -54,6 +54,9 @@ TEST_F(WindowKeys, CopyModeShowsTheScreenTextAndEnterLeaves) {
   EXPECT_EQ(memo->palette().color(QPalette::Text), QColor(Qt::black));
   EXPECT_EQ(form->PopupMenu, nullptr);
 
+  // The release of the Enter that chose the menu entry keeps the view.
+  QTest::keyRelease(memo, Qt::Key_Return);
+  EXPECT_TRUE(CopyMode.On);
   // Keys belong to the view: nothing is echoed, Enter's press does nothing.
   QTest::keyClick(memo, Qt::Key_X);
   QTest::keyPress(memo, Qt::Key_Return);

@@ -117,6 +117,8 @@ TEST_F(KeyEvents, CopyModeLeavesKeysToTheView) {
   EXPECT_FALSE(KeyPressFromEvent(press));
   QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r");
   EXPECT_EQ(KeyUpFromEvent(release), TKeyAction::LeaveCopyMode);
+  QKeyEvent keypadDown(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier, "\r");
+  EXPECT_FALSE(KeyDownFromEvent(keypadDown));
   QKeyEvent keypadEnter(QEvent::KeyRelease, Qt::Key_Enter, Qt::KeypadModifier, "\r");
   EXPECT_EQ(KeyUpFromEvent(keypadEnter), TKeyAction::LeaveCopyMode);
   EXPECT_EQ(ScreenState.CursorRow, 1);

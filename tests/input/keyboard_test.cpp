@@ -289,8 +289,18 @@ TEST_F(Keyboard, CopyModeHoldsBackEveryKeyButTheLeavingRelease) {
   EXPECT_TRUE(ScreenState.CursorVisible);
   EXPECT_EQ(FormKeyUp(32, Ctrl), TKeyAction::None);
   EXPECT_EQ(ScreenLine(1), "");
+  // The release of an Enter pressed before copy mode began (the one that
+  // chose the menu entry) does not end it; a press and release in it does.
+  EXPECT_EQ(FormKeyUp(13, None), TKeyAction::None);
+  key = 13;
+  FormKeyDown(key, None);
+  EXPECT_EQ(key, 13);
   EXPECT_EQ(FormKeyUp(13, None), TKeyAction::LeaveCopyMode);
+  CopyMode = TCopyMode{true};
+  key = 27;
+  FormKeyDown(key, Shift);
   EXPECT_EQ(FormKeyUp(27, Shift), TKeyAction::LeaveCopyMode);
+  EXPECT_EQ(ScreenLine(1), "");
 }
 
 TEST(FormatDuration, Examples) {
