@@ -3,6 +3,11 @@
 #include <cstdint>
 
 int64_t NowMs();
+// The clock as NowMs last read it, for free: for stamps taken per received
+// sequence. The processing tick reads the clock at least every 32 bytes, so
+// there it is at most microseconds behind; a stale value only ever makes a
+// stamp look older.
+int64_t RecentNowMs();
 // Elapsed(t) = now - t, in milliseconds.
 int64_t Elapsed(int64_t t);
 

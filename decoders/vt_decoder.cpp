@@ -141,7 +141,7 @@ void SequenceDone() {
   if (DiagMode == 2) DiagLine("PASS: <ESC>");
   VtDecoder.EscapeBuffer.Len = 0;
   VtDecoder.EscapeActive = false;
-  VtDecoder.LastSequenceTime = NowMs();
+  VtDecoder.LastSequenceTime = RecentNowMs();
 }
 
 void SequenceFailed(ByteString& out) {
@@ -208,20 +208,31 @@ bool Sgr(ParamText t) {
     ApplySgr(0);
     return true;
   }
-  // Nothing is applied when any byte is not a digit or ";".
-  for (int i = 0; i < t.Len; ++i)
-    if (!IsDigit(t.P[i]) && t.P[i] != ';') return false;
+  // Nothing is applied when any byte is not a digit or ";", so the fields
+  // are parsed first and applied after; a field beyond 32 bits counts as 0.
+  constexpr int MaxHeld = 16;  // longer lists take a second pass
+  int32_t held[MaxHeld];
+  int fields = 0;
   int64_t v = 0;
   for (int i = 0; i < t.Len; ++i) {
     const uint8_t c = t.P[i];
-    if (c == ';') {
-      ApplySgr(v > Int32Max ? 0 : int32_t(v));
+    if (IsDigit(c)) {
+      if (v <= Int32Max) v = v * 10 + (c - '0');
+    } else if (c == ';') {
+      if (fields < MaxHeld) held[fields] = v > Int32Max ? 0 : int32_t(v);
+      ++fields;
       v = 0;
-    } else if (v <= Int32Max) {
-      v = v * 10 + (c - '0');
+    } else {
+      return false;
     }
   }
-  ApplySgr(v > Int32Max ? 0 : int32_t(v));  // a field beyond 32 bits counts as 0
+  if (fields < MaxHeld) {
+    for (int i = 0; i < fields; ++i) ApplySgr(held[i]);
+    ApplySgr(v > Int32Max ? 0 : int32_t(v));
+    return true;
+  }
+  FieldReader r{t.P, t.P + t.Len};
+  for (int i = 0; i <= fields; ++i) ApplySgr(r.Next());
   return true;
 }
 
@@ -447,6 +458,37 @@ void VtDecodeByte(uint8_t b, ByteString& out) {
     return;
   }
   Collect(b, out);
+}
+
+int32_t VtSequenceLength(const uint8_t* p, int32_t avail) {
+  if (VtDecoder.EscapeActive || avail < 3 || p[0] != Esc || p[1] != '[') return 0;
+  // Longer ones reach the length limit byte by byte.
+  const int32_t limit = avail < MaxSequence ? avail : MaxSequence;
+  int32_t i = 2;
+  while (i < limit && IsParamByte(p[i])) ++i;
+  return i < limit ? i + 1 : 0;
+}
+
+void VtDecodeSequence(const uint8_t* p, int32_t len, ByteString& out) {
+  out.Len = 0;
+  // The parameters are read where they lie: CsiFinal is done with them before
+  // anything it does can open a message box, whose event loop may process
+  // (and overwrite) more of the ring. The diagnostics line needs them later.
+  ByteString& buf = VtDecoder.EscapeBuffer;
+  const bool diag = DiagMode == 2;
+  if (diag) {
+    std::memcpy(buf.Data, p, size_t(len));
+    buf.Len = len;
+  }
+  if (CsiFinal(p[len - 1], ParamText{p + 2, len - 3})) {
+    SequenceDone();
+    return;
+  }
+  if (!diag) {
+    std::memcpy(buf.Data, p, size_t(len));
+    buf.Len = len;
+  }
+  SequenceFailed(out);
 }
 
 // For tests of the parameter rules.

@@ -29,6 +29,14 @@ extern uint32_t MouseMode;
 // One received byte in; the bytes to hand on in `out` (cleared first).
 void VtDecodeByte(uint8_t b, ByteString& out);
 
+// The receive path's lane for whole CSI sequences. VtSequenceLength gives the
+// length of the complete ESC [ ... sequence that starts at p within the
+// `avail` bytes there (0 when none does, or when a sequence is already being
+// collected); VtDecodeSequence then acts on those `len` bytes exactly as
+// VtDecodeByte would byte after byte, leaving in `out` what it hands on.
+int32_t VtSequenceLength(const uint8_t* p, int32_t avail);
+void VtDecodeSequence(const uint8_t* p, int32_t len, ByteString& out);
+
 // True when VtDecodeByte(b) would hand b on unchanged and change nothing: the
 // receive path's fast lane for plain text.
 inline bool VtPassesThrough(uint8_t b) { return !VtDecoder.EscapeActive && b != 0x1B; }

@@ -77,30 +77,55 @@ void ProcessRingByte(uint8_t b0) {
   HandOn(out1);
 }
 
+namespace {
+
+// A run of plain text at p (within the `avail` contiguous bytes there) that
+// both decoder stages would hand on unchanged goes to the screen in one
+// piece, exactly as byte after byte would; returns the bytes taken.
+int32_t TakeTextRun(const uint8_t* p, int32_t avail) {
+  if (avail <= 0 || *p < 0x20 || *p > 0x7E || VtDecoder.EscapeActive ||
+      GraphicsDecoder.CommandActive)
+    return 0;
+  const int32_t limit = avail < ScreenCols ? avail : ScreenCols;
+  int32_t n = 1;
+  while (n < limit && p[n] >= 0x20 && p[n] <= 0x7E) ++n;
+  n = PutPrintableRun(p, n);
+  if (n > 0) GraphicsDecoder.SkipLineFeed = false;
+  return n;
+}
+
+}  // namespace
+
 int32_t ProcessRingStep() {
   if (RxRing.WriteIndex == RxRing.ReadIndex) return 0;
   const int32_t start = RxRing.ReadIndex;
   const uint8_t* p = RxRing.Data + start;
-  // A run of plain text that both decoder stages would hand on unchanged
-  // goes to the screen in one piece, exactly as byte after byte would.
-  if (*p >= 0x20 && *p <= 0x7E && !VtDecoder.EscapeActive && !GraphicsDecoder.CommandActive) {
-    const int32_t end = RxRing.WriteIndex > start ? RxRing.WriteIndex : RxRingSize;
-    const int32_t limit = end - start < ScreenCols ? end - start : ScreenCols;
-    int32_t n = 1;
-    while (n < limit && p[n] >= 0x20 && p[n] <= 0x7E) ++n;
-    n = PutPrintableRun(p, n);
-    if (n > 0) {
-      GraphicsDecoder.SkipLineFeed = false;
-      RxRing.ReadIndex = (start + n) & RxRingMask;
-      return n;
-    }
+  const int32_t end = RxRing.WriteIndex > start ? RxRing.WriteIndex : RxRingSize;
+  if (const int32_t n = TakeTextRun(p, end - start); n > 0) {
+    RxRing.ReadIndex = (start + n) & RxRingMask;
+    return n;
   }
   // An escape sequence hands nothing on until it ends: take it in one step
   // that stops right after the byte that ends it, so the tick's limits are
   // still tested between every sequence and the next byte.
   if (*p == 0x1B || VtDecoder.EscapeActive) {
-    const int32_t end = RxRing.WriteIndex > start ? RxRing.WriteIndex : RxRingSize;
     ByteString out1;
+    // Most sequences lie whole in the ring and are parsed in one go. The text
+    // run after one comes along when the sequence scrolled nothing: text runs
+    // never scroll, so the tick's limits still fall where they would.
+    if (const int32_t len = VtSequenceLength(p, end - start); len > 0) {
+      RxRing.ReadIndex = (start + len) & RxRingMask;
+      const int32_t scrolls = ScrollCount;
+      VtDecodeSequence(p, len, out1);
+      if (out1.Len > 0) {
+        HandOn(out1);
+        return len;
+      }
+      if (ScrollCount != scrolls || RxRing.ReadIndex != ((start + len) & RxRingMask)) return len;
+      const int32_t n = TakeTextRun(p + len, end - start - len);
+      RxRing.ReadIndex = (start + len + n) & RxRingMask;
+      return len + n;
+    }
     int32_t n = 0;
     while (start + n < end) {
       const uint8_t b = p[n++];

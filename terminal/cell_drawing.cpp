@@ -77,8 +77,13 @@ void DrawCellRun(int32_t col, int32_t row, const uint8_t* bytes, int32_t n) {
     const uint64_t base = TextLayerKey('A', text, back, style) & ~(uint64_t(0xFF) << 52);
     const uint64_t space = TextLayerKey(' ', text, back, style);
     uint64_t* cells = TextLayerCells.Cells[TextLayerCells.RowSlot[row - 1]] + (col - 1);
-    for (int32_t i = 0; i < n; ++i)
+    uint8_t* shadow = &ShadowCell(col, row);
+    // The shadow grid in the same loop: runs are short, often one byte.
+    for (int32_t i = 0; i < n; ++i) {
       cells[i] = bytes[i] == ' ' ? space : base | uint64_t(bytes[i]) << 52;
+      shadow[i] = bytes[i];
+    }
+    return;
   }
   std::memcpy(&ShadowCell(col, row), bytes, size_t(n));
 }

@@ -84,6 +84,7 @@ class TileCache {
   void Clear() {
     std::fill(std::begin(Keys), std::end(Keys), NoPicture);
     Count = 0;
+    ++Generation;
     Pool.assign(size_t(MaxTiles) * W * H, 0);
   }
   // Pixels (W x H, RGB32) of the cell picture k.
@@ -138,6 +139,8 @@ class TileCache {
   CellKey Keys[Slots];
   int32_t Index[Slots];
   int32_t Count = 0;
+ public:
+  uint32_t Generation = 0;  // counts the fresh starts: older tile pointers are stale
   std::vector<uint32_t> Pool;
 };
 
@@ -159,11 +162,26 @@ CellKey* RowCells(int row) {  // row 1-based
   return TextLayerCells.Cells[TextLayerCells.RowSlot[row - 1]];
 }
 
-// Cell tiles are a few dozen bytes a row: a plain loop beats memcpy calls.
+// A tile row is a few dozen bytes: for the usual cell widths it is copied
+// with a fixed size the compiler turns into a few vector moves, since a libc
+// call per row would cost more than the copy itself.
+template <int W>
+void CopyTileRows(const uint32_t* __restrict src, int h, uint32_t* __restrict dst,
+                  qsizetype stride) {
+  for (int y = 0; y < h; ++y, src += W, dst += stride) std::memcpy(dst, src, W * 4);
+}
+
 void CopyTile(const uint32_t* __restrict src, int w, int h, uint32_t* __restrict dst,
               qsizetype stride) {
-  for (int y = 0; y < h; ++y, src += w, dst += stride)
-    for (int x = 0; x < w; ++x) dst[x] = src[x];
+  switch (w) {
+    case 8: return CopyTileRows<8>(src, h, dst, stride);
+    case 9: return CopyTileRows<9>(src, h, dst, stride);
+    case 10: return CopyTileRows<10>(src, h, dst, stride);
+    case 11: return CopyTileRows<11>(src, h, dst, stride);
+    case 12: return CopyTileRows<12>(src, h, dst, stride);
+    default:
+      for (int y = 0; y < h; ++y, src += w, dst += stride) std::memcpy(dst, src, size_t(w) * 4);
+  }
 }
 
 }  // namespace
@@ -241,20 +259,45 @@ QRect TextLayerRender() {
   int minR = ScreenRows, maxR = -1, minC = ScreenCols, maxC = -1;
   uint8_t* bits = m->Image.bits();
   const qsizetype stride = m->Image.bytesPerLine();
+  const size_t tileBytes = size_t(m->W) * m->H * 4;
   for (int r = 0; r < ScreenRows; ++r) {
     const CellKey* cells = TextLayerCells.Cells[TextLayerCells.RowSlot[r]];
     CellKey* shown = m->Shown[r];
+    // The row's changed cells and their tiles first, then the copies with the
+    // next tiles prefetched: with many colour pairs the tiles outgrow the
+    // near caches and each one would otherwise wait for memory in turn.
+    int cols[ScreenCols];
+    const uint32_t* tiles[ScreenCols];
+    int n = 0;
+    const uint32_t generation = m->Cache.Generation;
     for (int c = 0; c < ScreenCols; ++c) {
       if (cells[c] == shown[c]) continue;
       shown[c] = cells[c];
-      const uint32_t* tile = m->Cache.Tile(cells[c]);
-      uint8_t* dst = bits + qsizetype(r) * m->H * stride + qsizetype(c) * m->W * 4;
-      CopyTile(tile, m->W, m->H, reinterpret_cast<uint32_t*>(dst), stride / 4);
-      minR = std::min(minR, r);
-      maxR = std::max(maxR, r);
-      minC = std::min(minC, c);
-      maxC = std::max(maxC, c);
+      cols[n] = c;
+      tiles[n++] = m->Cache.Tile(cells[c]);
     }
+    if (n == 0) continue;
+    uint8_t* rowBits = bits + qsizetype(r) * m->H * stride;
+    auto cellBits = [&](int i) {
+      return reinterpret_cast<uint32_t*>(rowBits + qsizetype(cols[i]) * m->W * 4);
+    };
+    if (m->Cache.Generation != generation) {
+      // The cache started afresh on the way: earlier pointers are stale, so
+      // each tile is looked up right before its copy.
+      for (int i = 0; i < n; ++i)
+        CopyTile(m->Cache.Tile(cells[cols[i]]), m->W, m->H, cellBits(i), stride / 4);
+    } else {
+      for (int i = 0; i < n; ++i) {
+        if (i + 2 < n)
+          for (size_t b = 0; b < tileBytes; b += 64)
+            __builtin_prefetch(reinterpret_cast<const uint8_t*>(tiles[i + 2]) + b);
+        CopyTile(tiles[i], m->W, m->H, cellBits(i), stride / 4);
+      }
+    }
+    minR = std::min(minR, r);
+    maxR = r;
+    minC = std::min(minC, cols[0]);
+    maxC = std::max(maxC, cols[n - 1]);
   }
   if (maxR < 0) return {};
   return QRect(minC * m->W, minR * m->H, (maxC - minC + 1) * m->W, (maxR - minR + 1) * m->H);

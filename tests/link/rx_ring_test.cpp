@@ -76,6 +76,16 @@ TEST_F(Ring, TickStopsAfter25Scrolls) {
   EXPECT_EQ(RingFill(), 75);
   Timer2Timer();
   EXPECT_EQ(RingFill(), 50);
+
+  // Scrolls by escape sequences count too, and the tick stops right after
+  // the one that reached the cap, before the text that follows it.
+  EmptyRing();
+  std::string lines;
+  for (int i = 0; i < 30; ++i) lines += "\x1b[Lx";
+  Store(lines);
+  Timer2Timer();
+  EXPECT_EQ(ScrollCount, 25);
+  EXPECT_EQ(RingFill(), 5 * 4 + 1) << "the last x and five more";
 }
 
 TEST_F(Ring, TickDrainsEverythingWithoutScrolling) {
@@ -105,15 +115,24 @@ std::string Snapshot() {
   return out;
 }
 
-// The fast lane for plain-text runs must leave exactly the state that
-// handing every byte on its own gives.
-TEST_F(Ring, PlainTextRunsMatchByteByByteProcessing) {
+// The lanes for plain-text runs and whole escape sequences must leave exactly
+// the state that handing every byte on its own gives, also where the ring's
+// storage wraps round in the middle of a sequence.
+TEST_F(Ring, TextRunsAndSequencesMatchByteByByteProcessing) {
   std::mt19937 rng(99);
   const char alphabet[] = "abcdefghij   ,.;:\r\n\t\b\a\x05\x1b[1;31m\x10PLOT 1 2\r\x7f\xc4";
+  const char* sequences[] = {"\x1b[33;44m", "\x1b[0m",    "\x1b[7;2;1m", "\x1b[12;40H",
+                             "\x1b[24;1H",  "\x1b[2L",    "\x1b[M",      "\x1b[5;20r",
+                             "\x1b[r",      "\x1b[3@",    "\x1b[2P",     "\x1b[K",
+                             "\x1b[?25l",   "\x1b[1;2;3H", "\x1b[9z",    "\x1b[5\r",
+                             "\x1b[4h",     "\x1b[4l",    "\x1b" "7",     "\x1b" "8"};
   std::string stream;
   for (int i = 0; i < 50000; ++i) {
-    if (rng() % 10 == 0)
+    const unsigned pick = rng() % 10;
+    if (pick == 0)
       stream += std::string(rng() % 120, char('A' + rng() % 26));
+    else if (pick < 4)
+      stream += sequences[rng() % std::size(sequences)];
     else
       stream += alphabet[rng() % (sizeof alphabet - 1)];
   }
@@ -123,14 +142,17 @@ TEST_F(Ring, PlainTextRunsMatchByteByByteProcessing) {
     for (char c : stream) ProcessRingByte(uint8_t(c));
     const std::string want = Snapshot();
 
-    ResetAllState();
-    ScreenState.InsertMode = insert;
-    for (size_t pos = 0; pos < stream.size(); pos += 4096) {
-      Store(std::string_view(stream).substr(pos, 4096));
-      while (ProcessRingStep() > 0) {
+    for (int32_t start : {0, RxRingSize - 2501}) {
+      ResetAllState();
+      ScreenState.InsertMode = insert;
+      RxRing.ReadIndex = RxRing.WriteIndex = start;
+      for (size_t pos = 0; pos < stream.size(); pos += 4096) {
+        Store(std::string_view(stream).substr(pos, 4096));
+        while (ProcessRingStep() > 0) {
+        }
       }
+      EXPECT_TRUE(Snapshot() == want) << "insert mode " << insert << ", ring from " << start;
     }
-    EXPECT_TRUE(Snapshot() == want) << "insert mode " << insert;
   }
 }
 

@@ -126,6 +126,31 @@ TEST_F(CellDrawing, RenderedPixelsMatchAFreshDrawingAfterScrollsAndShifts) {
   EXPECT_TRUE(TextLayerImage() == scrolled);
 }
 
+// Far more distinct cell pictures than the tile cache holds, so it starts
+// afresh part-way through rows: every frame must still match a fresh drawing.
+TEST_F(CellDrawing, RenderStaysExactWhenTheTileCacheOverflows) {
+  auto drawFrame = [](int frame) {
+    for (int r = 1; r <= 24; ++r)
+      for (int c = 1; c <= 80; ++c) {
+        const int i = frame * 1920 + (r - 1) * 80 + c;
+        TextLayerDrawGlyph(c, r, uint8_t(0x21 + i % 94), MakeColour(i % 251, 255, i / 251 % 256),
+                           MakeColour(0, i % 7 * 40, 30), 0);
+      }
+  };
+  std::vector<QImage> frames;
+  for (int frame = 0; frame < 12; ++frame) {
+    drawFrame(frame);
+    TextLayerRender();
+    frames.push_back(TextLayerImage().copy());
+  }
+  for (int frame = 0; frame < 12; ++frame) {
+    TextLayerSetup(ScreenFont, CellWidth, CellHeight);  // an empty cache
+    drawFrame(frame);
+    TextLayerRender();
+    ASSERT_TRUE(TextLayerImage() == frames[size_t(frame)]) << "frame " << frame;
+  }
+}
+
 TEST_F(CellDrawing, RenderReportsOnlyTheChangedCells) {
   TextLayerRender();
   EXPECT_TRUE(TextLayerRender().isEmpty()) << "nothing changed";
