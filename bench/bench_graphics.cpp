@@ -3,9 +3,7 @@
 // composited once per 64 KiB render (as a repaint would).
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QPainter>
-#include <cstdlib>
 #include <random>
 
 #include "decoders/graphics_decoder.h"
@@ -15,6 +13,7 @@
 #include "streams.h"
 #include "terminal/screen.h"
 #include "terminal/text_layer.h"
+#include "offscreen_main.h"
 
 namespace {
 
@@ -200,11 +199,4 @@ BENCHMARK(BM_compose_full_screen)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksOffscreen(argc, argv); }

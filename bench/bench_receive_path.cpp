@@ -3,8 +3,6 @@
 // less), so the figures include the drawing.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
-#include <cstdlib>
 
 #include "streams.h"
 #include "graphics/graphics_layer.h"
@@ -12,6 +10,7 @@
 #include "link/rx_ring.h"
 #include "terminal/screen.h"
 #include "terminal/text_layer.h"
+#include "offscreen_main.h"
 
 namespace {
 
@@ -82,12 +81,5 @@ BENCHMARK(BM_full_repaint_1920_cells)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QGuiApplication app(argc, argv);
-  Streams();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+// The streams are made once, before any timing starts.
+int main(int argc, char** argv) { return RunBenchmarksOffscreen(argc, argv, [] { Streams(); }); }

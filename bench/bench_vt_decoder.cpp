@@ -4,14 +4,13 @@
 // the bytes handed on.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
-#include <cstdlib>
 
 #include "streams.h"
 #include "decoders/vt_decoder.h"
 #include "graphics/screen_font.h"
 #include "terminal/screen.h"
 #include "terminal/text_layer.h"
+#include "offscreen_main.h"
 
 namespace {
 
@@ -44,11 +43,4 @@ BENCHMARK(BM_vt_cursor_motion)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksOffscreen(argc, argv); }

@@ -1,0 +1,106 @@
+# Shared by the real-window tests that play a device to the program: the
+# private session (mount namespace and Xvfb display), the helpers, the socat
+# device pair, the program's start and a connection through the connect
+# dialog. Sourced, not run; the caller sets APP, OUT and SHOT_PREFIX and then
+# calls enter_device_session "$@" first.
+
+# Port discovery opens 8250-style UARTs to ask for their type, which a test
+# must never do: the run gets a private mount namespace in which
+# /sys/class/tty is an empty folder, and a display of its own. Re-runs the
+# calling script twice (namespaced, then inside the display); returns only
+# inside the display, with T the run's temporary folder.
+enter_device_session() {
+  if [[ "${2:-}" != "--namespaced" && "${2:-}" != "--display" ]]; then
+    if ! unshare -m true 2>/dev/null; then
+      echo "SKIP: no private mount namespace here (unshare -m failed)"
+      exit 0
+    fi
+    exec unshare -m bash "$0" "$APP" --namespaced
+  fi
+  if [[ "$2" == "--namespaced" ]]; then
+    local tmp status=0
+    tmp=$(mktemp -d "/tmp/vantrel_${SHOT_PREFIX}_XXXXXX")
+    mkdir -p "$tmp/emptytty" "$tmp/home/.config"
+    mount --bind "$tmp/emptytty" /sys/class/tty
+    xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' bash "$0" "$APP" --display "$tmp" || status=$?
+    rm -rf "$tmp"
+    exit $status
+  fi
+  T=$3
+  export HOME=$T/home XDG_CONFIG_HOME=$T/home/.config
+  export QT_QPA_PLATFORM=xcb  # the suite's environment says offscreen
+  PIDS=()
+  trap stop_session_processes EXIT
+}
+
+stop_session_processes() {
+  local i
+  for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do kill "${PIDS[i]}" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+}
+
+shot() { import -window root "$OUT/xvfb_${SHOT_PREFIX}_$1.png" 2>/dev/null || true; }
+
+fail() {
+  echo "FAIL: $*"
+  shot failure
+  exit 1
+}
+
+# Waits up to $2 tenths of a second for the command $1 to succeed.
+wait_for() {
+  local i
+  for ((i = 0; i < $2; i++)); do
+    if eval "$1"; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# The device: a socat pair; the program gets $T/ttyV0, the script plays $T/ttyV1.
+start_device_pair() {
+  socat -d -d "pty,raw,echo=0,link=$T/ttyV0" "pty,raw,echo=0,link=$T/ttyV1" 2>"$T/socat.log" &
+  PIDS+=($!)
+  wait_for "[[ -e $T/ttyV0 && -e $T/ttyV1 ]]" 50 || fail "socat links did not appear"
+}
+
+# Starts the program and waits for its window: APP_PID, W, and its top-left
+# corner WX, WY.
+start_program() {
+  "$APP" >"$T/app.log" 2>&1 &
+  APP_PID=$!
+  PIDS+=($APP_PID)
+  wait_for "xdotool search --name 'Vantrel \\(LINUX\\)' >/dev/null 2>&1" 100 || fail "no main window"
+  W=$(xdotool search --name 'Vantrel \(LINUX\)' | head -1)
+  sleep 1  # fade-in and first activation
+  eval "$(xdotool getwindowgeometry --shell "$W")"
+  WX=$X WY=$Y
+}
+
+# "CONNECT" from the popup menu, "edit" checked, $T/ttyV0 typed and 115200
+# chosen in the connect dialog; returns once the caption shows the link.
+connect_through_dialog() {
+  xdotool mousemove $((WX + 400)) $((WY + 200))
+  xdotool click 3
+  sleep 0.5
+  shot connect_1_menu
+  xdotool key Down Return  # "CONNECT", the first entry while offline
+  wait_for "xdotool search --name '^Connect' >/dev/null 2>&1" 50 || fail "no connect dialog"
+  local dialog
+  dialog=$(xdotool search --name '^Connect' | head -1)
+  sleep 0.3
+  eval "$(xdotool getwindowgeometry --shell "$dialog")"
+  local dx=$X dy=$Y dw=$WIDTH dh=$HEIGHT
+  shot connect_2_dialog
+  xdotool mousemove $((dx + dw - 98)) $((dy + 59)) click 1   # "edit"
+  sleep 0.2
+  xdotool mousemove $((dx + 180)) $((dy + 30)) click 1       # the port field
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$T/ttyV0"
+  xdotool key Tab Down Down  # the baud list: 38400 -> 57600 -> 115200
+  sleep 0.3
+  shot connect_3_dialog_filled
+  xdotool mousemove $((dx + dw - 60)) $((dy + dh - 31)) click 1  # "OK"
+  wait_for "xdotool getwindowname $W | grep -q '^$T/ttyV0:115200 '" 50 ||
+    fail "not connected: caption '$(xdotool getwindowname "$W")'"
+}
