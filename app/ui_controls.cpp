@@ -65,3 +65,12 @@ void TShape::paintEvent(QPaintEvent*) {
   p.fillRect(0, 0, pw, h, colour);
   p.fillRect(w - pw, 0, pw, h, colour);
 }
+
+QColor RgbColour(uint32_t rgb) { return QColor(QRgb(0xFF000000u | rgb)); }
+
+void SetBackground(QWidget* w, uint32_t rgb) {
+  QPalette pal = w->palette();
+  pal.setColor(QPalette::Window, RgbColour(rgb));
+  w->setPalette(pal);
+  w->setAutoFillBackground(true);
+}

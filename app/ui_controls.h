@@ -42,3 +42,8 @@ class TShape : public QWidget {
   uint32_t PenRgb = 0;  // outline colour as 0xRRGGBB
   int PenWidth = 1;     // outline width in pixels
 };
+
+// An opaque Qt colour for a 0xRRGGBB value.
+QColor RgbColour(uint32_t rgb);
+// Gives a widget an opaque background of a 0xRRGGBB colour.
+void SetBackground(QWidget* w, uint32_t rgb);

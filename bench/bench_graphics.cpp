@@ -52,13 +52,13 @@ std::string CommandMix(int count) {
         break;
       case 4: {
         const int rad = 5 + r(25), a = r(360);
-        s += "\x10ARC " + std::to_string(x - rad) + "," + std::to_string(y - rad) + "," +
+        s += "\x10" "ARC " + std::to_string(x - rad) + "," + std::to_string(y - rad) + "," +
              std::to_string(x + rad) + "," + std::to_string(y + rad) + "," + std::to_string(a) +
              "," + std::to_string(a + 30 + r(90)) + "\r\n";
         break;
       }
       case 5: case 6:
-        s += "\x10DRAWTO " + std::to_string(x) + "," + std::to_string(y) + "\r\n";
+        s += "\x10" "DRAWTO " + std::to_string(x) + "," + std::to_string(y) + "\r\n";
         break;
       default:
         s += "\x10LINE " + std::to_string(x) + "," + std::to_string(y) + "," +

@@ -197,7 +197,9 @@ TEST_F(GraphicsDecoderTest, NumbersAreTruncatedToSixtyFourBitsThenTheLowThirtyTw
     EXPECT_EQ(ParseGraphicsNumber(reinterpret_cast<const uint8_t*>(t.data()), int(t.size()), v),
               c.ok)
         << t;
-    if (c.ok) EXPECT_EQ(v, c.value) << t;
+    if (c.ok) {
+      EXPECT_EQ(v, c.value) << t;
+    }
   }
 }
 

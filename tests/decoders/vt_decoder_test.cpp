@@ -72,7 +72,7 @@ struct VtCase {
   std::string HandedOn;  // what the decoder hands on for Input
   std::function<void()> Check;  // the state after Prep + Input through the whole path
   bool Online = false;          // a device is connected
-  std::string Sent;             // what it must receive for Input
+  std::string Sent{};           // what it must receive for Input
 };
 
 std::string E(std::string_view s) {  // "^" stands for ESC in the table
@@ -375,7 +375,9 @@ TEST_F(VtDecoderTest, ParameterRules) {
     SCOPED_TRACE(r.Text);
     int32_t n = -5;
     EXPECT_EQ(VtSingleParam(r.Text, n), r.Valid);
-    if (r.Valid) EXPECT_EQ(n, r.Single);
+    if (r.Valid) {
+      EXPECT_EQ(n, r.Single);
+    }
     EXPECT_EQ(VtParamCount(r.Text), r.Count);
     EXPECT_EQ(VtParamValue(r.Text, 2), r.Second);
   }

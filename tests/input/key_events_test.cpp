@@ -28,7 +28,9 @@ class KeyEvents : public ::testing::Test {
     return KeyUpFromEvent(release);
   }
   static void Press(const QKeyEvent& press) {
-    if (!KeyDownFromEvent(press)) EXPECT_TRUE(KeyPressFromEvent(press));
+    if (!KeyDownFromEvent(press)) {
+      EXPECT_TRUE(KeyPressFromEvent(press));
+    }
   }
 };
 

@@ -1,0 +1,108 @@
+// The housekeeping tick's window side, the repaint and the paste tick.
+#include "app/main_window.h"
+
+#include <QGuiApplication>
+
+#include "app/ui_caps_lock.h"
+#include "graphics/graphics_layer.h"
+#include "link/housekeeping.h"
+#include "link/rx_ring.h"
+#include "link/serial_port.h"
+#include "link/status_line.h"
+#include "terminal/text_cursor.h"
+#include "terminal/text_layer.h"
+
+bool TForm1::LowerCaseNow() const {
+  int caps = X11CapsLockState();
+  if (caps < 0) caps = TextCursor.CapsLockGuess;
+  const bool shift = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
+  return LettersLowerCase(caps != 0, shift);
+}
+
+void TForm1::ApplyStatusField(int field, bool textChanged) {
+  QLabel* label = StatusLabels[field];
+  const TStatusField& f = StatusLine.Field[field];
+  if (textChanged) {
+    label->setText(QString::fromStdString(f.Text));
+    if (label->palette().color(QPalette::Window).rgb() != RgbColour(f.Rgb).rgb())
+      SetBackground(label, f.Rgb);
+  }
+  if (label->isHidden() == f.Visible) label->setVisible(f.Visible);
+}
+
+void TForm1::ApplyCursor() {
+  if (TextCursor.BlockRgb != ShownCursorRgb) {
+    ShownCursorRgb = TextCursor.BlockRgb;
+    QPalette pal = VTcursor->palette();
+    pal.setColor(QPalette::Window, RgbColour(ShownCursorRgb));
+    pal.setColor(QPalette::WindowText, RgbColour(ShownCursorRgb));
+    VTcursor->setPalette(pal);
+  }
+  if (VTcursor->pos() != QPoint(TextCursor.Left, TextCursor.Top))
+    VTcursor->move(TextCursor.Left, TextCursor.Top);
+  if (VTcursor->isHidden() == TextCursor.Shown) VTcursor->setVisible(TextCursor.Shown);
+}
+
+void TForm1::Timer1Timer() {
+  // 1. Fade-in.
+  if (Housekeeping.AlphaBlend) {
+    FadeInStep();
+    setWindowOpacity(Housekeeping.AlphaBlend ? Housekeeping.AlphaValue / 255.0 : 1.0);
+  }
+  // 2-3. Cursor colour and blink.
+  CursorColourStep(LowerCaseNow());
+  CursorBlinkStep();
+  // 4. Caption and application title when the link state changed.
+  if (StatusCaptionStep()) {
+    // The title first: the window system shows it after the caption.
+    QGuiApplication::setApplicationDisplayName(QString::fromStdString(StatusLine.AppTitle));
+    setWindowTitle(QString::fromStdString(StatusLine.Caption));
+    if (PortOnline()) SetBackground(Label5, StatusLine.Field[5].Rgb);
+  }
+  // 5-11. The status fields.
+  ApplyStatusField(1, StatusLabel1Step());
+  ApplyStatusField(2, StatusLabel2Step());
+  ApplyStatusField(3, StatusLabel3Step());
+  ApplyStatusField(4, StatusLabel4Step());
+  StatusLabel5And6Step();
+  ApplyStatusField(5, false);
+  ApplyStatusField(6, false);
+  ApplyStatusField(7, StatusLabel7Step());
+  ApplyStatusField(8, StatusLabel8Step());
+  // 12. Cursor position.
+  CursorPositionStep();
+  ApplyCursor();
+  // 13. Bell-volume panel.
+  if (VolumePanelStep()) {
+    Panel2->hide();
+    Panel2->move(0, 0);
+  }
+  // 14. Keyboard-inactive picture at the top right of the text layer.
+  switch (KeyboardPictureStep(!Image3->isHidden())) {
+    case TPictureChange::Show:
+      Image3->move(Image1->width() - Image3->width(), Image3->y());
+      Image3->show();
+      break;
+    case TPictureChange::Hide:
+      Image3->move(0, Image3->y());
+      Image3->hide();
+      break;
+    case TPictureChange::None:
+      break;
+  }
+  // 15. Port read step.
+  PortReadStep();
+
+  RepaintScreen();
+}
+
+void TForm1::RepaintScreen() {
+  // Only the changed part is repainted; Image1 paints the text with the
+  // graphics layer over it, so Image2 itself paints nothing.
+  const QRect changed = TextLayerRender() | TakeGraphicsDirty();
+  if (!changed.isEmpty()) Image1->update(changed);
+  if (Image2->isHidden() == GraphicsLayer.Visible) Image2->setVisible(GraphicsLayer.Visible);
+}
+
+// Paste pacing; the paste engine's tick is called from here once it exists.
+void TForm1::Timer3Timer() {}
