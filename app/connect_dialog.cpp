@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 #include <vector>
 
-#include "app/app_flags.h"
+#include "common/app_flags.h"
 #include "app/connect_state.h"
 #include "app/port_discovery.h"
 #include "input/key_codes.h"

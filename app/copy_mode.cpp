@@ -2,8 +2,6 @@
 
 #include "terminal/screen.h"
 
-TCopyMode CopyMode;
-
 std::string CopyModeSnapshot() {
   std::string text;
   text.reserve(ScreenRows * (ScreenCols + 1));

@@ -3,12 +3,7 @@
 // its characters, so the user can select and copy them.
 #include <string>
 
-struct TCopyMode {
-  bool On = false;              // the copy view Memo1 is shown over the screen
-  bool LeaveKeyPressed = false;  // Enter or Escape went down since copy mode began
-};
-
-extern TCopyMode CopyMode;
+#include "common/copy_mode_state.h"
 
 // The screen's text for the copy view: 24 lines from the shadow grid, bytes
 // below 32 as spaces, characters of code 32 or less trimmed from each line's

@@ -1,19 +1,3 @@
 #pragma once
-// The log of received text.
-#include <cstdint>
-#include <cstdio>
-#include <string>
-
-struct TLogState {
-  bool Logging = false;     // bytes are being written to the file
-  FILE* LogFile = nullptr;  // open while logging
-  std::string LogPath;      // the path the log is bound to, once chosen
-};
-
-extern TLogState Log;
-
-// Writes one byte that reached the screen; flushes after CR. A failure ends
-// logging silently.
-void LogWriteByte(uint8_t b);
-// Closes the file (errors ignored); Logging is left as it is.
-void LogClose();
+// The log file: starting, stopping and resuming the log of received text.
+#include "common/log_sink.h"

@@ -9,7 +9,7 @@
 #include <QScreen>
 #include <QThread>
 
-#include "app/app_flags.h"
+#include "common/app_flags.h"
 #include "common/clock.h"
 #include "decoders/vt_decoder.h"
 #include "graphics/graphics_layer.h"
@@ -40,8 +40,8 @@ void TForm1::FormCreate() {
   QGuiApplication::setApplicationDisplayName("Vantrel64");
   setWindowTitle("Vantrel64");
   // 2-3. The settings file is read here once it exists; until then every run
-  // is a first run: the design font with its measured cell, the default palette.
-  UseDesignFont();
+  // is a first run: the default screen font with its measured cell, the default palette.
+  UseDefaultScreenFont();
   InstallDefaultPalette();
   VTcursor->setFont(ScreenFont);
   // 4. The optional palette file next to the executable is read here once its

@@ -33,7 +33,7 @@ QTimer* MakeTimer(QObject* parent, int interval) {
 
 }  // namespace
 
-// The components as designed, before start-up adjusts them.
+// The components with their initial settings, before start-up adjusts them.
 void TForm1::CreateComponents() {
   SetBackground(this, RgbSilver);
   setFocusPolicy(Qt::StrongFocus);
@@ -51,15 +51,15 @@ void TForm1::CreateComponents() {
                  {382, 65, Qt::AlignHCenter, nullptr},
                  {454, 65, Qt::AlignHCenter, "size of paste buffer"},
                  {533, 105, Qt::AlignLeft, nullptr}};
-  const TStatusLine design = DesignStatusLine();
+  const TStatusLine initial = InitialStatusLine();
   StatusLabels[0] = nullptr;
   for (int i = 1; i <= 8; ++i) {
-    auto* label = new QLabel(QString::fromStdString(design.Field[i].Text), this);
+    auto* label = new QLabel(QString::fromStdString(initial.Field[i].Text), this);
     label->setObjectName(QStringLiteral("Label%1").arg(i));
     label->setFont(StatusFont());
     label->setGeometry(fields[i].left, 0, fields[i].width, StatusHeight);
     label->setAlignment(fields[i].align | Qt::AlignVCenter);
-    SetBackground(label, design.Field[i].Rgb);
+    SetBackground(label, initial.Field[i].Rgb);
     if (fields[i].hint) label->setToolTip(fields[i].hint);
     StatusLabels[i] = label;
   }

@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 
 #include "app/connect_dialog.h"
+#include "app/connect_state.h"
 #include "app/copy_mode.h"
 #include "app/ui_copy_mode.h"
 #include "input/key_events.h"
@@ -26,6 +27,9 @@ void TForm1::FormKeyUp(QKeyEvent* event) {
       break;
     case TKeyAction::Connect:
       Connect(nullptr);
+      break;
+    case TKeyAction::Disconnect:
+      Disconnect();
       break;
     case TKeyAction::ToggleDoubleBuffering:
       // Qt's backing store buffers every widget's painting; the switch is

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/paste_engine.h"
+#include "common/device_reply.h"
+#include "common/numeric.h"
 #include "decoders/diagnostics.h"
 #include "graphics/graphics_layer.h"
-#include "link/serial_port.h"
 
 TGraphicsDecoder GraphicsDecoder;
 TGraphicsCommandObserver GraphicsCommandObserver = nullptr;
@@ -29,7 +29,6 @@ constexpr TCommandWord CommandWords[] = {
 };
 constexpr int MostArguments = 6;
 
-bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 uint8_t Upper(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : c; }
 
 // "PASS: <DLE>" or "FAIL: <DLE>", then the command without its DLE and its
@@ -63,10 +62,10 @@ void Execute(uint8_t letter, const int32_t* a) {
     case 'D': LayerDrawTo(a[0], a[1]); break;
     case 'S': LayerScroll(a[0], a[1], a[2], a[3], a[4], a[5]); break;
     case '?': {
-      if (!PortOnline() || PasteInProgress()) break;
+      // Queued for the processing loop, which holds it back while offline or pasting.
       char reply[32];
       const int n = std::snprintf(reply, sizeof reply, "%d, %d\r", LayerWidth(), LayerHeight());
-      SendToPort(ByteString(std::string_view(reply, size_t(n))));
+      PendingReply.Append(std::string_view(reply, size_t(n)));
       break;
     }
   }

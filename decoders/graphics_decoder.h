@@ -25,12 +25,12 @@ extern TGraphicsDecoder GraphicsDecoder;
 // One byte from the VT stage in; the bytes to hand on in `out` (cleared first).
 void GraphicsDecodeByte(uint8_t b, ByteString& out);
 
-// The receive path's fast lane for plain text: when GraphicsDecodeByte(b)
-// would hand b on unchanged, does what it would do to the state and returns
-// true; otherwise changes nothing and returns false.
+// The receive path's fast lane for plain text. GraphicsPassesThrough: whether
+// GraphicsDecodeByte(b) would hand b on unchanged from the present state;
+// GraphicsPassedThrough: the state change of handing on such bytes (one or
+// more, none of them LF) without calling GraphicsDecodeByte for each.
 inline bool GraphicsPassesThrough(uint8_t b) {
-  if (GraphicsDecoder.CommandActive || b == 0x10) return false;
-  if (b == 0x0A && GraphicsDecoder.SkipLineFeed) return false;
-  GraphicsDecoder.SkipLineFeed = false;
-  return true;
+  return !GraphicsDecoder.CommandActive && b != 0x10 &&
+         !(b == 0x0A && GraphicsDecoder.SkipLineFeed);
 }
+inline void GraphicsPassedThrough() { GraphicsDecoder.SkipLineFeed = false; }

@@ -5,14 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/paste_engine.h"
 #include "common/clock.h"
+#include "common/device_reply.h"
+#include "common/numeric.h"
 #include "decoders/diagnostics.h"
-#include "link/serial_port.h"
 #include "terminal/screen.h"
 
 TVtDecoder VtDecoder;
-uint32_t MouseMode = 0;
 
 namespace {
 
@@ -20,113 +19,59 @@ constexpr uint8_t Esc = 0x1B;
 constexpr int MaxSequence = 250;  // bytes, ESC and final byte included
 constexpr int64_t Int32Max = 2147483647;
 
-// The parameter text of a CSI sequence: between ESC[ and the final byte.
-struct ParamText {
-  const uint8_t* P;
-  int Len;
+// A text of at most MaxSequence bytes holds at most MaxSequence + 1 fields.
+constexpr int MaxParamFields = MaxSequence + 1;
+constexpr int32_t FieldOverflow = -1;  // a field's digits exceed signed 32 bits
+
+// The parameter list of a CSI sequence (the text between ESC[ and the final
+// byte), parsed once for every final. A field beyond signed 32 bits reads as 0
+// in a list and makes a single number invalid.
+struct TCsiParams {
+  int Count;                      // fields: 0 for an empty text, else 1 + the ";" count
+  bool BadByte;                   // a byte other than a digit or ";" (e.g. "?")
+  int32_t Field[MaxParamFields];  // the first Count fields (empty: 0), or FieldOverflow
+
+  bool Overflowed(int k) const { return Field[k] == FieldOverflow; }
+  // Field k from 0; missing and overflowing fields are 0.
+  int32_t Value(int k) const { return k < Count && Field[k] > 0 ? Field[k] : 0; }
+  // One number or nothing (empty gives 0); false for ";", any bad byte or overflow.
+  bool Single(int32_t& n) const {
+    n = Value(0);
+    return !BadByte && Count <= 1 && !(Count == 1 && Overflowed(0));
+  }
 };
 
-bool IsDigit(uint8_t b) { return uint8_t(b - '0') <= 9; }
 // Digits, ";" and "?": the bytes a CSI sequence collects before its final.
 bool IsParamByte(uint8_t b) { return uint8_t(b - '0') <= 9 || b == ';' || b == '?'; }
 
-int32_t Clamp(int64_t v, int32_t lo, int32_t hi) {
-  return v < lo ? lo : v > hi ? hi : int32_t(v);
-}
-
-bool Equals(ParamText t, const char* s) {
-  const size_t n = std::strlen(s);
-  return size_t(t.Len) == n && std::memcmp(t.P, s, n) == 0;
-}
-
-// Decimal digits [p, end) as a number (none: 0); false for any other byte or a
-// value beyond signed 32 bits (long digit runs stop early).
-bool Decimal(const uint8_t* p, const uint8_t* end, int32_t& value) {
+void ParseParams(const uint8_t* p, int len, TCsiParams& t) {
+  if (len > MaxSequence) len = MaxSequence;  // never longer; keeps Field in bounds
+  t.Count = 0;
+  t.BadByte = false;
+  if (len == 0) return;
+  int count = 0;
   int64_t v = 0;
-  for (; p < end; ++p) {
-    if (!IsDigit(*p)) return false;
-    v = v * 10 + (*p - '0');
-    if (v > Int32Max) return false;
-  }
-  value = int32_t(v);
-  return true;
-}
-
-// One number or nothing: empty gives 0; ";", "?" or overflow are invalid.
-bool SingleParam(ParamText t, int32_t& n) {
-  n = 0;
-  return Decimal(t.P, t.P + t.Len, n);
-}
-
-// 0 for an empty text, -1 when any byte is not a digit or ";", otherwise the
-// number of fields.
-int ParamCount(ParamText t) {
-  if (t.Len == 0) return 0;
-  int count = 1;
-  for (int i = 0; i < t.Len; ++i) {
-    if (t.P[i] == ';')
-      ++count;
-    else if (!IsDigit(t.P[i]))
-      return -1;
-  }
-  return count;
-}
-
-// Walks the fields of a list one by one; an empty or out-of-range field is 0.
-struct FieldReader {
-  const uint8_t* P;
-  const uint8_t* End;
-  int32_t Next() {
-    const uint8_t* f = P;
-    while (P < End && *P != ';') ++P;
-    int32_t v = 0;
-    if (!Decimal(f, P, v)) v = 0;
-    if (P < End) ++P;  // past the ';'
-    return v;
-  }
-};
-
-// ParamCount and the first two ParamValue fields in one pass (the lists of
-// "H", "f" and "r" need no more).
-struct ListHead {
-  int Count;        // as ParamCount: 0 empty, -1 when a byte is not a digit or ";"
-  int32_t Field[2]; // fields 1 and 2; empty, missing or out of range: 0
-};
-
-ListHead ParseListHead(ParamText t) {
-  ListHead h{0, {0, 0}};
-  if (t.Len == 0) return h;
-  int count = 1;
-  int64_t v = 0;
-  bool over = false;
-  for (int i = 0; i < t.Len; ++i) {
-    const uint8_t c = t.P[i];
+  for (int i = 0; i < len; ++i) {
+    const uint8_t c = p[i];
     if (IsDigit(c)) {
-      if (!over) {
-        v = v * 10 + (c - '0');
-        over = v > Int32Max;
-      }
+      if (v <= Int32Max) v = v * 10 + (c - '0');  // long digit runs stop growing here
     } else if (c == ';') {
-      if (count <= 2) h.Field[count - 1] = over ? 0 : int32_t(v);
-      ++count;
+      t.Field[count++] = v > Int32Max ? FieldOverflow : int32_t(v);
       v = 0;
-      over = false;
     } else {
-      h.Count = -1;
-      return h;
+      t.BadByte = true;  // every final but the modes rejects the list
+      t.Count = count + 1;
+      return;
     }
   }
-  if (count <= 2) h.Field[count - 1] = over ? 0 : int32_t(v);
-  h.Count = count;
-  return h;
+  t.Field[count] = v > Int32Max ? FieldOverflow : int32_t(v);
+  t.Count = count + 1;
 }
 
-// ParamValue(text, k): the k-th field, counted from 1.
-int32_t ParamValue(ParamText t, int k) {
-  FieldReader r{t.P, t.P + t.Len};
-  int32_t v = 0;
-  for (int i = 1; i <= k; ++i) v = r.Next();
-  return v;
+// Whether the raw parameter text is exactly s.
+bool Equals(const uint8_t* text, int len, const char* s) {
+  const size_t n = std::strlen(s);
+  return size_t(len) == n && std::memcmp(text, s, n) == 0;
 }
 
 // The sequence collected so far after its ESC, for the diagnostics line.
@@ -153,27 +98,27 @@ void SequenceFailed(ByteString& out) {
   VtDecoder.EscapeActive = false;
 }
 
+// Queued for the processing loop, which holds it back while offline or pasting.
 void CursorPositionReport() {
-  if (PasteInProgress() || !PortOnline()) return;
   char text[32];
   const int n = std::snprintf(text, sizeof text, "\x1b[%d;%dR", int(ScreenState.CursorRow),
                               int(ScreenState.CursorCol));
-  SendToPort(ByteString(std::string_view(text, size_t(n))));
+  PendingReply.Append(std::string_view(text, size_t(n)));
 }
 
-bool SetMode(ParamText t, bool set) {
+bool SetMode(const uint8_t* text, int len, bool set) {
   TScreenState& s = ScreenState;
-  if (Equals(t, "4")) {
+  if (Equals(text, len, "4")) {
     s.InsertMode = set;
-  } else if (Equals(t, "?25")) {
+  } else if (Equals(text, len, "?25")) {
     s.CursorVisible = set;
-  } else if (Equals(t, "?9")) {
+  } else if (Equals(text, len, "?9")) {
     MouseMode = set ? (MouseMode & 0xFF00) | 0x0001 : MouseMode & 0xFFF0;
-  } else if (Equals(t, "?1000")) {
+  } else if (Equals(text, len, "?1000")) {
     MouseMode = set ? (MouseMode & 0xFF00) | 0x0010 : MouseMode & 0xFF0F;
-  } else if (Equals(t, "?1006")) {
+  } else if (Equals(text, len, "?1006")) {
     MouseMode = set ? (MouseMode & 0x00FF) | 0x0100 : MouseMode & 0xF0FF;
-  } else if (Equals(t, "?1015")) {
+  } else if (Equals(text, len, "?1015")) {
     MouseMode = set ? (MouseMode & 0x00FF) | 0x1000 : MouseMode & 0x0FFF;
   } else {
     return false;
@@ -203,41 +148,24 @@ void ApplySgr(int32_t v) {
   }
 }
 
-bool Sgr(ParamText t) {
-  if (t.Len == 0) {
+// Nothing is applied when any byte is not a digit or ";".
+bool Sgr(const TCsiParams& t) {
+  if (t.BadByte) return false;
+  if (t.Count == 0) {
     ApplySgr(0);
     return true;
   }
-  // Nothing is applied when any byte is not a digit or ";", so the fields
-  // are parsed first and applied after; a field beyond 32 bits counts as 0.
-  constexpr int MaxHeld = 16;  // longer lists take a second pass
-  int32_t held[MaxHeld];
-  int fields = 0;
-  int64_t v = 0;
-  for (int i = 0; i < t.Len; ++i) {
-    const uint8_t c = t.P[i];
-    if (IsDigit(c)) {
-      if (v <= Int32Max) v = v * 10 + (c - '0');
-    } else if (c == ';') {
-      if (fields < MaxHeld) held[fields] = v > Int32Max ? 0 : int32_t(v);
-      ++fields;
-      v = 0;
-    } else {
-      return false;
-    }
+  for (int i = 0; i < t.Count; ++i) {
+    const int32_t f = t.Field[i];
+    ApplySgr(f > 0 ? f : 0);  // an overflowing field reads as 0
   }
-  if (fields < MaxHeld) {
-    for (int i = 0; i < fields; ++i) ApplySgr(held[i]);
-    ApplySgr(v > Int32Max ? 0 : int32_t(v));
-    return true;
-  }
-  FieldReader r{t.P, t.P + t.Len};
-  for (int i = 0; i <= fields; ++i) ApplySgr(r.Next());
   return true;
 }
 
 // Acts on a CSI sequence at its final byte; false when it is not recognised.
-bool CsiFinal(uint8_t final, ParamText t) {
+bool CsiFinal(uint8_t final, const uint8_t* text, int len) {
+  TCsiParams t;
+  ParseParams(text, len, t);
   TScreenState& s = ScreenState;
   int32_t n = 0;
   switch (final) {
@@ -250,7 +178,7 @@ bool CsiFinal(uint8_t final, ParamText t) {
     case 'M':
     case 'P':
     case 'X':
-      if (!SingleParam(t, n)) return false;
+      if (!t.Single(n)) return false;
       if (n == 0) n = 1;
       break;
     default:
@@ -289,14 +217,13 @@ bool CsiFinal(uint8_t final, ParamText t) {
       return true;
     case 'H':
     case 'f': {
-      const ListHead h = ParseListHead(t);
-      if (h.Count < 0 || h.Count > 2) return false;
-      const int32_t r = h.Field[0], c = h.Count == 2 ? h.Field[1] : 1;
+      if (t.BadByte || t.Count > 2) return false;
+      const int32_t r = t.Value(0), c = t.Count == 2 ? t.Value(1) : 1;
       MoveCursor(c == 0 ? 1 : c, r == 0 ? 1 : r);  // an empty list: both 0
       return true;
     }
     case 'J':
-      if (!SingleParam(t, n)) return false;
+      if (!t.Single(n)) return false;
       if (n == 0) {
         ClearCells(s.CursorCol, s.CursorRow, ScreenCols, s.CursorRow);
         if (s.CursorRow < ScreenRows) ClearCells(1, s.CursorRow + 1, ScreenCols, ScreenRows);
@@ -310,7 +237,7 @@ bool CsiFinal(uint8_t final, ParamText t) {
       }
       return true;
     case 'K':
-      if (!SingleParam(t, n)) return false;
+      if (!t.Single(n)) return false;
       if (n == 0)
         ClearCells(s.CursorCol, s.CursorRow, ScreenCols, s.CursorRow);
       else if (n == 1)
@@ -333,23 +260,23 @@ bool CsiFinal(uint8_t final, ParamText t) {
       ClearCells(s.CursorCol, s.CursorRow, Clamp(col + n - 1, 1, ScreenCols), s.CursorRow);
       return true;
     case 'h':
-      return SetMode(t, true);
+      return SetMode(text, len, true);
     case 'l':
-      return SetMode(t, false);
+      return SetMode(text, len, false);
     case 'm':
       return Sgr(t);
     case 'n':
-      if (!SingleParam(t, n) || n != 6) return false;
+      if (!t.Single(n) || n != 6) return false;
       CursorPositionReport();
       return true;
     case 'r': {
-      const ListHead h = ParseListHead(t);
-      if (h.Count == 0) {
+      if (t.BadByte) return false;
+      if (t.Count == 0) {
         s.ScrollTop = 1;
         s.ScrollBottom = ScreenRows;
-      } else if (h.Count == 2) {
-        int32_t top = h.Field[0];
-        int32_t bottom = h.Field[1];
+      } else if (t.Count == 2) {
+        int32_t top = t.Value(0);
+        int32_t bottom = t.Value(1);
         if (top < 1) top = 1;
         if (bottom > ScreenRows) bottom = ScreenRows;
         if (top < bottom) {
@@ -424,7 +351,7 @@ void Collect(uint8_t b, ByteString& out) {
   if (buf.Data[1] == '[') {
     if (buf.Len == 2) return;
     if (IsParamByte(b)) return;
-    if (CsiFinal(b, ParamText{buf.Data + 2, buf.Len - 3}))
+    if (CsiFinal(b, buf.Data + 2, buf.Len - 3))
       SequenceDone();
     else
       SequenceFailed(out);
@@ -480,7 +407,7 @@ void VtDecodeSequence(const uint8_t* p, int32_t len, ByteString& out) {
     std::memcpy(buf.Data, p, size_t(len));
     buf.Len = len;
   }
-  if (CsiFinal(p[len - 1], ParamText{p + 2, len - 3})) {
+  if (CsiFinal(p[len - 1], p + 2, len - 3)) {
     SequenceDone();
     return;
   }
@@ -489,17 +416,4 @@ void VtDecodeSequence(const uint8_t* p, int32_t len, ByteString& out) {
     buf.Len = len;
   }
   SequenceFailed(out);
-}
-
-// For tests of the parameter rules.
-bool VtSingleParam(std::string_view text, int32_t& n) {
-  return SingleParam(ParamText{reinterpret_cast<const uint8_t*>(text.data()), int(text.size())},
-                     n);
-}
-int VtParamCount(std::string_view text) {
-  return ParamCount(ParamText{reinterpret_cast<const uint8_t*>(text.data()), int(text.size())});
-}
-int32_t VtParamValue(std::string_view text, int k) {
-  return ParamValue(ParamText{reinterpret_cast<const uint8_t*>(text.data()), int(text.size())},
-                    k);
 }

@@ -1,9 +1,9 @@
 #pragma once
 // First decoder stage: VT100-style escape sequences.
 #include <cstdint>
-#include <string_view>
 
 #include "common/byte_string.h"
+#include "common/mouse_mode.h"
 
 struct TSavedCursor {
   int32_t Col = -1;         // saved column; below 1: nothing saved
@@ -23,8 +23,6 @@ struct TVtDecoder {
 };
 
 extern TVtDecoder VtDecoder;
-// Mouse tracking mode (low byte) and report encoding (second byte).
-extern uint32_t MouseMode;
 
 // One received byte in; the bytes to hand on in `out` (cleared first).
 void VtDecodeByte(uint8_t b, ByteString& out);
@@ -37,13 +35,9 @@ void VtDecodeByte(uint8_t b, ByteString& out);
 int32_t VtSequenceLength(const uint8_t* p, int32_t avail);
 void VtDecodeSequence(const uint8_t* p, int32_t len, ByteString& out);
 
-// True when VtDecodeByte(b) would hand b on unchanged and change nothing: the
-// receive path's fast lane for plain text.
+// The receive path's fast lane for plain text: whether VtDecodeByte(b) would
+// hand b on unchanged and change nothing (so any number of such bytes in a
+// row pass through as well).
 inline bool VtPassesThrough(uint8_t b) { return !VtDecoder.EscapeActive && b != 0x1B; }
-
-// The parameter rules, for tests: SingleParam (false when invalid),
-// ParamCount (-1 when a byte is neither a digit nor ";") and ParamValue
-// (the k-th field from 1; empty, missing or out of range gives 0).
-bool VtSingleParam(std::string_view text, int32_t& n);
-int VtParamCount(std::string_view text);
-int32_t VtParamValue(std::string_view text, int k);
+// Whether a sequence is being collected (bytes go in, nothing comes out).
+inline bool VtCollecting() { return VtDecoder.EscapeActive; }

@@ -1,10 +1,10 @@
 #include "graphics/terminal_reset.h"
 
-#include "app/log_file.h"
-#include "app/paste_engine.h"
-#include "decoders/vt_decoder.h"
+#include "common/log_sink.h"
+#include "common/paste_state.h"
+#include "common/mouse_mode.h"
 #include "graphics/graphics_layer.h"
-#include "link/rx_ring.h"
+#include "common/ring_state.h"
 #include "terminal/screen.h"
 
 void ClearTextLayer() { ClearCells(1, 1, ScreenCols, ScreenRows); }

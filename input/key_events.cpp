@@ -2,7 +2,7 @@
 
 #include <QKeyEvent>
 
-#include "app/copy_mode.h"
+#include "common/copy_mode_state.h"
 
 namespace {
 

@@ -3,9 +3,8 @@
 #include <sys/ioctl.h>
 #include <termios.h>
 
-#include "app/connect_state.h"
-#include "app/copy_mode.h"
-#include "app/paste_engine.h"
+#include "common/copy_mode_state.h"
+#include "common/paste_state.h"
 #include "common/byte_string.h"
 #include "common/clock.h"
 #include "common/message_box.h"
@@ -102,11 +101,7 @@ TKeyAction AltHotkey(int key) {
 TKeyAction CtrlHotkey(int key) {
   switch (key) {
     case VK::Space:
-      if (PortOnline()) {
-        Disconnect();
-        return TKeyAction::None;
-      }
-      return TKeyAction::Connect;
+      return PortOnline() ? TKeyAction::Disconnect : TKeyAction::Connect;
     case VK::Digit0 + 1: return TKeyAction::ToggleDoubleBuffering;
     case VK::Digit0 + 2:
       LampTest = !LampTest;

@@ -12,6 +12,7 @@ enum class TKeyAction {
   None,
   PopupMenuAtPointer,     // Alt+M: open PopupMenu1 at the mouse pointer
   Connect,                // Ctrl+Space while offline: Connect without a sender
+  Disconnect,             // Ctrl+Space while online: Disconnect
   ToggleDoubleBuffering,  // Ctrl+1: switch Panel1's double buffering, then ReportDoubleBuffering
   LeaveCopyMode,          // Enter or Escape released while copy mode is on
 };

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/app_flags.h"
+#include "common/app_flags.h"
 #include "common/clock.h"
 
 THousekeeping Housekeeping;

@@ -2,18 +2,14 @@
 
 #include <cstring>
 
-#include "app/paste_engine.h"
 #include "common/byte_string.h"
 #include "common/clock.h"
+#include "common/device_reply.h"
+#include "common/paste_state.h"
 #include "decoders/graphics_decoder.h"
 #include "decoders/vt_decoder.h"
 #include "link/serial_port.h"
 #include "terminal/screen.h"
-
-TRxRing RxRing;
-bool DrawSuppressed = false;
-int32_t ScrollCount = 0;
-int32_t RxUsage = 0;
 
 int32_t RingFill() {
   int32_t fill = RxRing.WriteIndex - RxRing.ReadIndex;
@@ -21,8 +17,6 @@ int32_t RingFill() {
 }
 
 int32_t RingRoom() { return RxRingSize - 1 - RingFill(); }
-
-void EmptyRing() { RxRing.WriteIndex = RxRing.ReadIndex; }
 
 int32_t RingStore(const uint8_t* bytes, int32_t count) {
   const int32_t stored = count < RingRoom() ? count : RingRoom();
@@ -48,11 +42,22 @@ void PortReadStep() {
 
 namespace {
 
+// What a decoder call queued for the device leaves at once; nothing is owed
+// while offline or while a paste runs. Taken out first, so a message box the
+// send opens cannot see it again.
+void SendPendingReply() {
+  if (PendingReply.Empty()) return;
+  const ByteString reply = PendingReply;
+  PendingReply.Clear();
+  if (!PasteInProgress() && PortOnline()) SendToPort(reply);
+}
+
 // The second stage and the screen for what the first stage handed on.
 void HandOn(const ByteString& out1) {
   ByteString out2;
   for (int i = 0; i < out1.Len; ++i) {
     GraphicsDecodeByte(out1.Data[i], out2);
+    SendPendingReply();
     for (int j = 0; j < out2.Len; ++j) {
       const uint8_t b2 = out2.Data[j];
       if (b2 == 0x05) {
@@ -68,12 +73,14 @@ void HandOn(const ByteString& out1) {
 
 void ProcessRingByte(uint8_t b0) {
   // Most bytes are plain text that both stages hand on unchanged.
-  if (VtPassesThrough(b0) && GraphicsPassesThrough(b0) && b0 != 0x05) {
+  if (b0 != 0x05 && VtPassesThrough(b0) && GraphicsPassesThrough(b0)) {
+    GraphicsPassedThrough();
     PutChar(b0);
     return;
   }
   ByteString out1;
   VtDecodeByte(b0, out1);
+  SendPendingReply();
   HandOn(out1);
 }
 
@@ -83,14 +90,14 @@ namespace {
 // both decoder stages would hand on unchanged goes to the screen in one
 // piece, exactly as byte after byte would; returns the bytes taken.
 int32_t TakeTextRun(const uint8_t* p, int32_t avail) {
-  if (avail <= 0 || *p < 0x20 || *p > 0x7E || VtDecoder.EscapeActive ||
-      GraphicsDecoder.CommandActive)
-    return 0;
   const int32_t limit = avail < ScreenCols ? avail : ScreenCols;
-  int32_t n = 1;
-  while (n < limit && p[n] >= 0x20 && p[n] <= 0x7E) ++n;
+  int32_t n = 0;
+  while (n < limit && p[n] >= 0x20 && p[n] <= 0x7E && VtPassesThrough(p[n]) &&
+         GraphicsPassesThrough(p[n]))
+    ++n;
+  if (n == 0) return 0;
   n = PutPrintableRun(p, n);
-  if (n > 0) GraphicsDecoder.SkipLineFeed = false;
+  if (n > 0) GraphicsPassedThrough();
   return n;
 }
 
@@ -108,7 +115,7 @@ int32_t ProcessRingStep() {
   // An escape sequence hands nothing on until it ends: take it in one step
   // that stops right after the byte that ends it, so the tick's limits are
   // still tested between every sequence and the next byte.
-  if (*p == 0x1B || VtDecoder.EscapeActive) {
+  if (*p == 0x1B || VtCollecting()) {
     ByteString out1;
     // Most sequences lie whole in the ring and are parsed in one go. The text
     // run after one comes along when the sequence scrolled nothing: text runs
@@ -117,6 +124,7 @@ int32_t ProcessRingStep() {
       RxRing.ReadIndex = (start + len) & RxRingMask;
       const int32_t scrolls = ScrollCount;
       VtDecodeSequence(p, len, out1);
+      SendPendingReply();
       if (out1.Len > 0) {
         HandOn(out1);
         return len;
@@ -131,11 +139,12 @@ int32_t ProcessRingStep() {
       const uint8_t b = p[n++];
       RxRing.ReadIndex = (start + n) & RxRingMask;  // before anything can re-enter
       VtDecodeByte(b, out1);
+      SendPendingReply();
       if (out1.Len > 0) {
         HandOn(out1);
         break;
       }
-      if (!VtDecoder.EscapeActive) break;
+      if (!VtCollecting()) break;
     }
     return n;
   }

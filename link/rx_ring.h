@@ -3,23 +3,10 @@
 // decoder stages to the screen.
 #include <cstdint>
 
-constexpr int32_t RxRingSize = 262144;
-constexpr int32_t RxRingMask = RxRingSize - 1;
-
-struct TRxRing {
-  uint8_t Data[RxRingSize];  // the ring storage
-  int32_t WriteIndex = 0;    // next byte stored here; advanced by the port read step
-  int32_t ReadIndex = 0;     // next byte to process; advanced by the processing tick
-};
-
-extern TRxRing RxRing;
-extern bool DrawSuppressed;  // glyph drawing off while the ring is nearly full
-extern int32_t ScrollCount;  // region scrolls in the current processing tick
-extern int32_t RxUsage;      // fill in whole percent, 0..99
+#include "common/ring_state.h"
 
 int32_t RingFill();  // bytes held, 0..262143
 int32_t RingRoom();  // bytes that still fit, 0..262143
-void EmptyRing();    // WriteIndex := ReadIndex
 // Stores bytes into the ring (at most RingRoom() of them; the rest are
 // refused and the count stored is returned). Counts LFs for the paste engine.
 int32_t RingStore(const uint8_t* bytes, int32_t count);

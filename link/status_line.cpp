@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "app/log_file.h"
-#include "app/paste_engine.h"
+#include "common/log_sink.h"
+#include "common/paste_state.h"
 #include "common/clock.h"
 #include "decoders/vt_decoder.h"
 #include "link/rx_ring.h"
@@ -14,12 +14,12 @@
 
 const char* const OfflineCaption = "Vantrel (LINUX)   (build: 12-july-2021)   RC5";
 
-TStatusLine DesignStatusLine() {
+TStatusLine InitialStatusLine() {
   TStatusLine s;
   const struct {
     const char* text;
     uint32_t rgb;
-  } design[9] = {{"", 0},
+  } initial[9] = {{"", 0},
                  {"00 row=01 col=01 key=00", RgbSilver},
                  {"00000", RgbSilver},
                  {"00000", RgbSilver},
@@ -29,13 +29,13 @@ TStatusLine DesignStatusLine() {
                  {"[000000]", RgbAqua},
                  {"dtr rts cts dsr", RgbSilver}};
   for (int i = 1; i <= 8; ++i) {
-    s.Field[i].Text = design[i].text;
-    s.Field[i].Rgb = design[i].rgb;
+    s.Field[i].Text = initial[i].text;
+    s.Field[i].Rgb = initial[i].rgb;
   }
   return s;
 }
 
-TStatusLine StatusLine = DesignStatusLine();
+TStatusLine StatusLine = InitialStatusLine();
 bool LampTest = false;
 
 namespace {

@@ -33,8 +33,8 @@ extern TStatusLine StatusLine;
 // Shows every status field whatever the link state (toggled by Ctrl+2).
 extern bool LampTest;
 
-// Field texts and colours as the window is designed.
-TStatusLine DesignStatusLine();
+// Field texts and colours of a freshly opened window.
+TStatusLine InitialStatusLine();
 
 // The refresh, one step per field, in the order the tick calls them. Each
 // returns true when the field's text (and with it possibly its colour)

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "graphics/palette.h"
-#include "link/rx_ring.h"
+#include "common/palette_state.h"
+#include "common/ring_state.h"
 #include "terminal/screen.h"
 #include "terminal/text_layer.h"
 

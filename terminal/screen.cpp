@@ -3,10 +3,10 @@
 #include <cstring>
 #include <utility>
 
-#include "app/log_file.h"
+#include "common/log_sink.h"
 #include "common/message_box.h"
-#include "graphics/palette.h"
-#include "link/rx_ring.h"
+#include "common/palette_state.h"
+#include "common/ring_state.h"
 #include "terminal/cell_drawing.h"
 #include "terminal/text_cursor.h"
 #include "terminal/text_layer.h"

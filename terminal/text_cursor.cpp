@@ -2,9 +2,9 @@
 
 #include <QChar>
 
-#include "app/paste_engine.h"
+#include "common/paste_state.h"
 #include "common/clock.h"
-#include "graphics/screen_font.h"
+#include "common/screen_font_state.h"
 #include "terminal/screen.h"
 
 TTextCursor TextCursor;

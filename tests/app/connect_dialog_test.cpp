@@ -10,7 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/app_flags.h"
+#include "common/app_flags.h"
 #include "app/connect_state.h"
 #include "link/serial_port.h"
 #include "support/fixtures.h"
@@ -22,13 +22,10 @@ class ConnectDialog : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetAllState();
-    ConnectState = TConnectState{};
+    sysfs.PointDiscoveryHere();
     for (const char* name : {"ttyUSB1", "ttyACM0", "ttyUSB0"}) sysfs.Port(name, "cdc_acm");
   }
-  void TearDown() override {
-    ConnectState = TConnectState{};
-    ResetAllState();
-  }
+  void TearDown() override { ResetAllState(); }
   FakeSysfs sysfs;
 };
 
@@ -38,7 +35,7 @@ QStringList Items(QComboBox* box) {
   return items;
 }
 
-TEST_F(ConnectDialog, ControlsAsDesigned) {
+TEST_F(ConnectDialog, ControlsTheirInitialState) {
   TForm3 dialog;
   EXPECT_EQ(dialog.windowTitle(), "Connect . . .");
   EXPECT_EQ(dialog.Label1->text(), "Serial port:");

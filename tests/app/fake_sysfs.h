@@ -17,6 +17,10 @@ class FakeSysfs {
     Root = mkdtemp(tmpl);
     std::filesystem::create_directories(Root / "tty");
     std::filesystem::create_directories(Root / "dev");
+    PointDiscoveryHere();
+  }
+  // Port discovery reads this tree (again after a reset of every record).
+  void PointDiscoveryHere() {
     PortDiscovery.SysfsTtyRoot = (Root / "tty").string();
     PortDiscovery.DevRoot = (Root / "dev").string();
   }

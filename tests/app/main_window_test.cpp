@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/app_flags.h"
+#include "common/app_flags.h"
 #include "app/log_file.h"
 #include "app/paste_engine.h"
 #include "common/clock.h"

@@ -14,6 +14,7 @@
 #include "link/serial_port.h"
 #include "app/paste_engine.h"
 #include "support/pty_pair.h"
+#include "common/device_reply.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -113,6 +114,7 @@ const Row Rows[] = {
 TEST_F(GraphicsDecoderTest, RowsByteByByte) {
   for (const Row& row : Rows) {
     ResetAllState();
+    GraphicsCommandObserver = Record;
     Calls.clear();
     EXPECT_EQ(Decode(row.in), row.out) << row.in;
     EXPECT_EQ(Calls, row.calls) << row.in;
@@ -124,11 +126,13 @@ TEST_F(GraphicsDecoderTest, RowsByteByByte) {
 TEST_F(GraphicsDecoderTest, RowsSplitAtEveryOffsetThroughTheReceivePath) {
   for (const Row& row : Rows) {
     ResetAllState();
+    GraphicsCommandObserver = Record;
     Calls.clear();
     Feed(row.in);
     const std::string calls = Calls, screen = ScreenDump();
     for (size_t k = 0; k <= row.in.size(); ++k) {
       ResetAllState();
+      GraphicsCommandObserver = Record;
       Calls.clear();
       RingStore(reinterpret_cast<const uint8_t*>(row.in.data()), int32_t(k));
       Timer2Timer();
@@ -157,6 +161,7 @@ TEST_F(GraphicsDecoderTest, CommandsDrawAndShowTheLayer) {
   EXPECT_EQ(GraphicsLayer.CurrentPosition, QPoint(100, 0));
   EXPECT_EQ(ScreenDump(), [] {
     ResetAllState();
+    GraphicsCommandObserver = Record;
     return ScreenDump();
   }());
   // Any executed command shows a hidden layer, the size query included.
@@ -216,9 +221,14 @@ TEST_F(GraphicsDecoderTest, DiagnosticsLines) {
 
 TEST_F(GraphicsDecoderTest, SizeQueryAnswersOverTheLinkUnlessOfflineOrPasting) {
   PtyPair device;
+  // The decoder only queues the answer; the receive path sends it.
+  EXPECT_EQ(Decode(DLE + "?\r"), "");
+  EXPECT_EQ(PendingReply.Str(), "800, 456\r");
+  PendingReply.Clear();
   // Offline: nothing is sent; the command still counts as executed.
-  EXPECT_EQ(Decode(DLE + "?\r\n"), "");
-  EXPECT_EQ(Calls, "?()");
+  Feed(DLE + "?\r\n");
+  EXPECT_TRUE(PendingReply.Empty());
+  EXPECT_EQ(Calls, "?()?()");
   EXPECT_TRUE(GraphicsDecoder.SkipLineFeed);
 
   OpenPort(device.SlavePath, 115200, 8, 0, 1);
@@ -236,7 +246,7 @@ TEST_F(GraphicsDecoderTest, SizeQueryAnswersOverTheLinkUnlessOfflineOrPasting) {
   Feed(DLE + "?\r");
   Paste.PastePos = 0;
   EXPECT_EQ(device.Drain(), "");
-  EXPECT_EQ(Calls, "?()?()?()?()");
+  EXPECT_EQ(Calls, "?()?()?()?()?()");
   ClosePort();
 }
 

@@ -352,37 +352,65 @@ TEST_F(VtDecoderTest, DiagnosticLines) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
+// The parameter list through the finals that read it: "C" takes one number,
+// "H" a list of at most two fields, "m" a list of any length.
 TEST_F(VtDecoderTest, ParameterRules) {
   struct Row {
     const char* Text;
-    bool Valid;
-    int32_t Single;
-    int Count;
-    int32_t Second;
+    bool CValid;  // ESC[<text>C is recognised ...
+    int CCol;     // ... and moves the cursor from column 1 to this column
+    bool HValid;  // ESC[<text>H is recognised ...
+    int HRow;     // ... and moves the cursor here
+    int HCol;
   };
   for (const Row& r : std::initializer_list<Row>{
-           {"", true, 0, 0, 0},
-           {"0", true, 0, 1, 0},
-           {"2147483647", true, 2147483647, 1, 0},
-           {"2147483648", false, 0, 1, 0},
-           {"0000000000000000000012", true, 12, 1, 0},
-           {"1;2", false, 0, 2, 2},
-           {";", false, 0, 2, 0},
-           {"5;99999999999;7", false, 0, 3, 0},
-           {"?25", false, 0, -1, 0},
-           {"1;?", false, 0, -1, 0},
+           {"", true, 2, true, 1, 1},
+           {"0", true, 2, true, 1, 1},
+           {"2147483647", true, 80, true, 24, 1},
+           {"2147483648", false, 0, true, 1, 1},  // too large: invalid alone, 0 in a list
+           {"0000000000000000000012", true, 13, true, 12, 1},
+           {"1;2", false, 0, true, 1, 2},
+           {";", false, 0, true, 1, 1},
+           {"3;99999999999", false, 0, true, 3, 1},
+           {"5;99999999999;7", false, 0, false, 0, 0},
+           {"?25", false, 0, false, 0, 0},
+           {"1;?", false, 0, false, 0, 0},
        }) {
     SCOPED_TRACE(r.Text);
-    int32_t n = -5;
-    EXPECT_EQ(VtSingleParam(r.Text, n), r.Valid);
-    if (r.Valid) {
-      EXPECT_EQ(n, r.Single);
+    const std::string c = "\x1b[" + std::string(r.Text) + "C";
+    MoveCursor(1, 1);
+    EXPECT_EQ(HandedOn(c).empty(), r.CValid);
+    if (r.CValid) {
+      EXPECT_EQ(ScreenState.CursorCol, r.CCol);
     }
-    EXPECT_EQ(VtParamCount(r.Text), r.Count);
-    EXPECT_EQ(VtParamValue(r.Text, 2), r.Second);
+    const std::string h = "\x1b[" + std::string(r.Text) + "H";
+    MoveCursor(5, 5);
+    EXPECT_EQ(HandedOn(h).empty(), r.HValid);
+    if (r.HValid) {
+      EXPECT_EQ(ScreenState.CursorRow, r.HRow);
+      EXPECT_EQ(ScreenState.CursorCol, r.HCol);
+    }
   }
-  EXPECT_EQ(VtParamValue("4;5;6", 3), 6);
-  EXPECT_EQ(VtParamValue("4;5;6", 4), 0);
+  // Every field of a list is applied in order; an overflowing field is 0.
+  struct SgrRow {
+    std::string Text;
+    int Fore;
+    bool Reverse;
+  };
+  std::string twenty;
+  for (int i = 0; i < 19; ++i) twenty += "0;";
+  for (const SgrRow& r : std::initializer_list<SgrRow>{
+           {"31;32;33", 3, false},
+           {"31;99999999999;7", 7, true},
+           {twenty + "35", 5, false},
+           {"31;?", 7, false},  // rejected whole: nothing applied
+       }) {
+    SCOPED_TRACE(r.Text);
+    HandedOn("\x1b[0m");
+    HandedOn("\x1b[" + r.Text + "m");
+    EXPECT_EQ(ScreenState.ForeColour, r.Fore);
+    EXPECT_EQ(ScreenState.Reverse, r.Reverse);
+  }
 }
 
 // ESC followed by every byte value, and ESC[ followed by every byte value.

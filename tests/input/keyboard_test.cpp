@@ -148,9 +148,9 @@ TEST_F(KeyboardOnline, ModemLineAndBreakHotkeysIgnoreRefusals) {
   EXPECT_EQ(device.Received(), "");
 }
 
-TEST_F(KeyboardOnline, CtrlSpaceDisconnects) {
-  EXPECT_EQ(type.Key(32, Ctrl), TKeyAction::None);
-  EXPECT_FALSE(PortOnline());
+TEST_F(KeyboardOnline, CtrlSpaceDisconnectsOnlineAndConnectsOffline) {
+  EXPECT_EQ(type.Key(32, Ctrl), TKeyAction::Disconnect);
+  ClosePort();
   EXPECT_EQ(type.Key(32, Ctrl), TKeyAction::Connect);
 }
 

@@ -28,8 +28,8 @@ int main(int argc, char** argv) {
   std::ifstream in(argv[1], std::ios::binary);
   const std::string session((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ResetAllState();
-  // The window's first run measures its cell from the design font.
-  UseDesignFont();
+  // The window's first run measures its cell from the default screen font.
+  UseDefaultScreenFont();
   TextLayerSetup(ScreenFont, CellWidth, CellHeight);
   GraphicsLayerSetup(CellWidth, CellHeight);
   ResetGraphicsLayer();

@@ -1,4 +1,4 @@
-#include "app/log_file.h"
+#include "common/log_sink.h"
 
 TLogState Log;
 

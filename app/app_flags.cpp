@@ -1,3 +1,0 @@
-#include "app/app_flags.h"
-
-TAppFlags AppFlags;

@@ -1,3 +1,0 @@
-#include "app/paste_engine.h"
-
-TPasteState Paste;

@@ -1,0 +1,3 @@
+#include "common/app_flags.h"
+
+TAppFlags AppFlags;

@@ -1,0 +1,3 @@
+#include "common/copy_mode_state.h"
+
+TCopyMode CopyMode;

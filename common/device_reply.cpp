@@ -1,0 +1,3 @@
+#include "common/device_reply.h"
+
+ByteString PendingReply;

@@ -1,0 +1,3 @@
+#include "common/paste_state.h"
+
+TPasteState Paste;

@@ -1,0 +1,22 @@
+#pragma once
+// The receive ring and the processing tick's shared counters. The ring's
+// operations are the receive unit's (link/rx_ring.h); the screen and the
+// reset read these.
+#include <cstdint>
+
+constexpr int32_t RxRingSize = 262144;
+constexpr int32_t RxRingMask = RxRingSize - 1;
+
+struct TRxRing {
+  uint8_t Data[RxRingSize];  // the ring storage
+  int32_t WriteIndex = 0;    // next byte stored here; advanced by the port read step
+  int32_t ReadIndex = 0;     // next byte to process; advanced by the processing tick
+};
+
+extern TRxRing RxRing;
+extern bool DrawSuppressed;  // glyph drawing off while the ring is nearly full
+extern int32_t ScrollCount;  // region scrolls in the current processing tick
+extern int32_t RxUsage;      // fill in whole percent, 0..99
+
+// Discards every unprocessed byte: WriteIndex := ReadIndex.
+inline void EmptyRing() { RxRing.WriteIndex = RxRing.ReadIndex; }
