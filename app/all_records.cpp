@@ -31,7 +31,7 @@ void ResetAllRecords() {
   LogClose();
   Log = TLogState{};
   MouseMode = 0;
-  InstallDefaultPalette();
+  InstallDefaultPalette();  // VtPalette
   SwapBlackWhite = false;
   Paste = TPasteState{};
   RxRing.ReadIndex = RxRing.WriteIndex = 0;

@@ -24,6 +24,10 @@ MessageHandler SetMessageHandler(MessageHandler handler) {
 }
 
 std::string FramedMessage(std::initializer_list<std::string> lines) {
+  return FramedMessage(std::vector<std::string>(lines));
+}
+
+std::string FramedMessage(const std::vector<std::string>& lines) {
   std::string text = "\r";
   for (const std::string& line : lines) {
     if (line.empty())

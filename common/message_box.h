@@ -5,6 +5,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 using MessageHandler = std::function<void(const std::string& text)>;
 
@@ -15,3 +16,4 @@ MessageHandler SetMessageHandler(MessageHandler handler);
 // Frames message lines the program's way: the text starts with a CR and each
 // line is "      " + line + "      " + CR; an empty line is a lone CR.
 std::string FramedMessage(std::initializer_list<std::string> lines);
+std::string FramedMessage(const std::vector<std::string>& lines);

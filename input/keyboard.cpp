@@ -3,6 +3,9 @@
 #include <sys/ioctl.h>
 #include <termios.h>
 
+#include <string>
+#include <vector>
+
 #include "common/copy_mode_state.h"
 #include "common/paste_state.h"
 #include "common/byte_string.h"
@@ -105,7 +108,7 @@ TKeyAction CtrlHotkey(int key) {
     case VK::Digit0 + 1: return TKeyAction::ToggleDoubleBuffering;
     case VK::Digit0 + 2:
       LampTest = !LampTest;
-      ShowMessage(LampTest ? "\r      lamp test is ON      \r" : "\r      lamp test is OFF      \r");
+      ShowMessage(FramedMessage({LampTest ? "lamp test is ON" : "lamp test is OFF"}));
       break;
     case VK::Digit0 + 8: ShowMessage(InformationBoxText()); break;
     default: break;
@@ -202,25 +205,23 @@ TKeyAction FormKeyUp(int key, TShiftState shift) {
 }
 
 void ReportDoubleBuffering(bool on) {
-  ShowMessage(on ? "\r      Double Buffering is ON      \r"
-                 : "\r      Double Buffering is OFF      \r");
+  ShowMessage(FramedMessage({on ? "Double Buffering is ON" : "Double Buffering is OFF"}));
 }
 
 std::string InformationBoxText() {
-  const std::string pad = "      ";
-  std::string t = "\r" + pad + ScreenFont.family().toStdString() + pad + "\r\r";
-  t += pad + "(" + std::to_string(CellWidth) + " x " + std::to_string(CellHeight) + ")" + pad +
-       "\r";
+  std::vector<std::string> lines = {
+      ScreenFont.family().toStdString(), "",
+      "(" + std::to_string(CellWidth) + " x " + std::to_string(CellHeight) + ")"};
   if (PortOnline()) {
-    t += "\r" + pad + "connected for " + FormatDuration(Elapsed(Port.ConnectTime)) + pad + "\r";
-    t += pad + "last RxD was " + FormatDuration(Elapsed(Port.LastRxTime)) + " ago" + pad + "\r";
-    t += pad + "last TxD was " + FormatDuration(Elapsed(Port.LastTxTime)) + " ago" + pad +
-         "\r\r";
     const int64_t d = Paste.LastPasteDuration;
-    t += pad + "last paste took " + std::to_string(d / 1000) + "." +
-         std::to_string((d % 1000) / 100) + " seconds" + pad + "\r";
+    lines.insert(lines.end(),
+                 {"", "connected for " + FormatDuration(Elapsed(Port.ConnectTime)),
+                  "last RxD was " + FormatDuration(Elapsed(Port.LastRxTime)) + " ago",
+                  "last TxD was " + FormatDuration(Elapsed(Port.LastTxTime)) + " ago", "",
+                  "last paste took " + std::to_string(d / 1000) + "." +
+                      std::to_string((d % 1000) / 100) + " seconds"});
   }
-  return t;
+  return FramedMessage(lines);
 }
 
 // Not wired yet: the log file, paste engine and bell volume units.

@@ -13,7 +13,7 @@
 #include "app/log_file.h"
 #include "app/paste_engine.h"
 #include "common/clock.h"
-#include "input/pty_device.h"
+#include "support/pty_pair.h"
 #include "decoders/diagnostics.h"
 #include "decoders/vt_decoder.h"
 #include "graphics/graphics_layer.h"
@@ -55,11 +55,11 @@ class MainWindow : public ::testing::Test {
   }
   // Opens a pseudo-terminal as the serial device.
   void Connect() {
-    OpenPort(Device.Path, 115200, 8, 0, 1);
+    OpenPort(Device.SlavePath, 115200, 8, 0, 1);
     ASSERT_TRUE(PortOnline());
   }
   MessageCapture Messages;
-  PtyDevice Device;
+  PtyPair Device;
   std::unique_ptr<TForm1> Form;
 };
 
@@ -346,7 +346,7 @@ TEST_F(MainWindow, CaptionFollowsTheLink) {
   Form->Timer1Timer();
   Connect();
   Form->Timer1Timer();
-  const std::string port = Device.Path + ":115200";
+  const std::string port = Device.SlavePath + ":115200";
   EXPECT_EQ(Form->windowTitle().toStdString(), port + "   " + Caption);
   EXPECT_EQ(QGuiApplication::applicationDisplayName().toStdString(), port);
   for (QLabel* l : {Form->Label2, Form->Label3, Form->Label4, Form->Label5, Form->Label8})

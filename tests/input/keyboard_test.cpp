@@ -12,7 +12,7 @@
 #include "link/status_line.h"
 #include "support/fixtures.h"
 #include "terminal/screen.h"
-#include "tests/input/pty_device.h"
+#include "support/pty_pair.h"
 
 namespace {
 
@@ -44,11 +44,11 @@ class KeyboardOnline : public Keyboard {
  protected:
   void SetUp() override {
     Keyboard::SetUp();
-    OpenPort(device.Path, 38400, 8, 0, 1);
-    if (!PortOnline()) GTEST_SKIP() << "no serial port implementation to send with";
-    device.Received(10);
+    OpenPort(device.SlavePath, 38400, 8, 0, 1);
+    ASSERT_TRUE(PortOnline());
+    device.Drain(10);
   }
-  PtyDevice device;
+  PtyPair device;
 };
 
 struct KeyCase {
@@ -76,10 +76,10 @@ TEST_F(KeyboardOnline, KeyDownSendsSpecialKeysOnceAndSwallowsThem) {
     int key = c.Key;
     FormKeyDown(key, c.Shift);
     EXPECT_EQ(key, 0) << c.Key;
-    EXPECT_EQ(device.Received(), std::string(c.Bytes, size_t(c.Length))) << c.Key;
+    EXPECT_EQ(device.Drain(), std::string(c.Bytes, size_t(c.Length))) << c.Key;
     EXPECT_EQ(ScreenState.LastKeyCode, c.LastKeyCode < 0 ? 0x55 : c.LastKeyCode) << c.Key;
     EXPECT_EQ(FormKeyUp(c.Key, c.Shift), TKeyAction::None);
-    EXPECT_EQ(device.Received(5), "") << "key-up of " << c.Key;
+    EXPECT_EQ(device.Drain(5), "") << "key-up of " << c.Key;
   }
 }
 
@@ -92,7 +92,7 @@ TEST_F(KeyboardOnline, OrdinaryKeysPassKeyDownToTheCharacterEvent) {
   int f10 = 121;
   FormKeyDown(f10, None);
   EXPECT_EQ(f10, 0);  // F10 is kept from the window system but sends on release
-  EXPECT_EQ(device.Received(), "");
+  EXPECT_EQ(device.Drain(), "");
 }
 
 TEST_F(KeyboardOnline, FunctionKeysSendOnReleaseByShiftState) {
@@ -101,15 +101,15 @@ TEST_F(KeyboardOnline, FunctionKeysSendOnReleaseByShiftState) {
   for (int i = 0; i < 12; ++i) {
     int key = 112 + i;
     FormKeyDown(key, None);
-    EXPECT_EQ(device.Received(5), "") << "F" << i + 1 << " down";
+    EXPECT_EQ(device.Drain(5), "") << "F" << i + 1 << " down";
     FormKeyUp(112 + i, None);
-    EXPECT_EQ(device.Received(), std::string("\x1b[") + plain[i] + "~") << "F" << i + 1;
+    EXPECT_EQ(device.Drain(), std::string("\x1b[") + plain[i] + "~") << "F" << i + 1;
     FormKeyUp(112 + i, Shift);
-    EXPECT_EQ(device.Received(), *shifted[i] ? std::string("\x1b[") + shifted[i] + "~" : "")
+    EXPECT_EQ(device.Drain(), *shifted[i] ? std::string("\x1b[") + shifted[i] + "~" : "")
         << "Shift+F" << i + 1;
     for (TShiftState s : {Alt, Ctrl, TShiftState(Ctrl | Shift), TShiftState(Alt | Shift)}) {
       FormKeyUp(112 + i, s);
-      EXPECT_EQ(device.Received(5), "") << "F" << i + 1 << " with " << int(s);
+      EXPECT_EQ(device.Drain(5), "") << "F" << i + 1 << " with " << int(s);
     }
   }
 }
@@ -117,12 +117,12 @@ TEST_F(KeyboardOnline, FunctionKeysSendOnReleaseByShiftState) {
 TEST_F(KeyboardOnline, CharactersGoOutOneByteEach) {
   for (int ch : {int('a'), 0x03, 0x0D, 0x08, 0x1B, 0xE9}) {
     FormKeyPress(uint8_t(ch));
-    EXPECT_EQ(device.Received(), std::string(1, char(ch)));
+    EXPECT_EQ(device.Drain(), std::string(1, char(ch)));
     EXPECT_EQ(ScreenState.LastKeyCode, ch);
   }
   // Enter through the whole road: one CR from the character event only.
   type.Key(13, None, 0x0D);
-  EXPECT_EQ(device.Received(), "\r");
+  EXPECT_EQ(device.Drain(), "\r");
 }
 
 TEST_F(KeyboardOnline, NothingTypedReachesTheDeviceDuringAPaste) {
@@ -132,7 +132,7 @@ TEST_F(KeyboardOnline, NothingTypedReachesTheDeviceDuringAPaste) {
   EXPECT_EQ(key, 0);  // still swallowed
   FormKeyPress('x');
   FormKeyUp(116, None);
-  EXPECT_EQ(device.Received(), "");
+  EXPECT_EQ(device.Drain(), "");
   EXPECT_EQ(ScreenState.LastKeyCode, 'x');
   EXPECT_EQ(ScreenLine(1), "");  // and nothing echoed
   // Hotkeys still work.
@@ -145,7 +145,7 @@ TEST_F(KeyboardOnline, ModemLineAndBreakHotkeysIgnoreRefusals) {
   for (int key : {'1', '2', '3', '4', 'B'}) type.Key(key, Alt);
   EXPECT_TRUE(PortOnline());  // a pty refuses the modem lines; nothing happens
   EXPECT_TRUE(messages.Texts.empty());
-  EXPECT_EQ(device.Received(), "");
+  EXPECT_EQ(device.Drain(), "");
 }
 
 TEST_F(KeyboardOnline, CtrlSpaceDisconnectsOnlineAndConnectsOffline) {
@@ -168,7 +168,7 @@ TEST_F(KeyboardOnline, InformationBoxTellsTheLinkTimes) {
                                "      last RxD was 1 second ago      \r"
                                "      last TxD was 0 ms ago      \r\r"
                                "      last paste took 12.3 seconds      \r");
-  EXPECT_EQ(device.Received(5), "");
+  EXPECT_EQ(device.Drain(5), "");
 }
 
 TEST_F(Keyboard, OfflineKeysEchoOnTheScreen) {

@@ -13,7 +13,7 @@ enter_device_session() {
   if [[ "${2:-}" != "--namespaced" && "${2:-}" != "--display" ]]; then
     if ! unshare -m true 2>/dev/null; then
       echo "SKIP: no private mount namespace here (unshare -m failed)"
-      exit 0
+      exit 77  # reported as skipped (SKIP_RETURN_CODE)
     fi
     exec unshare -m bash "$0" "$APP" --namespaced
   fi
