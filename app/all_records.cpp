@@ -2,6 +2,7 @@
 
 #include "app/connect_state.h"
 #include "app/port_discovery.h"
+#include "app/settings_file.h"
 #include "common/app_flags.h"
 #include "common/copy_mode_state.h"
 #include "common/device_reply.h"
@@ -45,6 +46,7 @@ void ResetAllRecords() {
   // terminal/
   ScreenState = TScreenState{};
   PendingBells = 0;
+  BellVolume = 50;
   TextCursor = TTextCursor{};
   TextLayerSetup(ScreenFont, CellWidth, CellHeight);  // TextLayerCells with it
 
@@ -72,6 +74,7 @@ void ResetAllRecords() {
   // app/
   ConnectState = TConnectState{};
   PortDiscovery = TPortDiscovery{};
+  SettingsPath = SettingsPathFor("Vantrel64");
 
   ClearCells(1, 1, ScreenCols, ScreenRows);
   MoveCursor(1, 1);

@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include "common/app_flags.h"
+#include "app/settings_file.h"
 #include "common/clock.h"
 #include "decoders/vt_decoder.h"
 #include "graphics/graphics_layer.h"
@@ -39,11 +40,21 @@ void TForm1::FormCreate() {
   // 1. Caption and application title.
   QGuiApplication::setApplicationDisplayName("Vantrel64");
   setWindowTitle("Vantrel64");
-  // 2-3. The settings file is read here once it exists; until then every run
-  // is a first run: the default screen font with its measured cell, the default palette.
+  // 2-3. The stored choices. A damaged file keeps what was read before the
+  // damage, but never a half-inverted palette: the defaults installed while
+  // "swap B/W" is on get its inversion too. The stored font is measured and
+  // must fit the monitor before any bitmap is sized from it.
+  SettingsPath = SettingsPathFor("Vantrel64");
   UseDefaultScreenFont();
-  InstallDefaultPalette();
+  if (!ReadSettings()) {
+    InstallDefaultPalette();
+    if (SwapBlackWhite) InvertBlackWhite();
+  }
+  SettleScreenFont(WindowSizeFor(MinCellWidth, MinCellWidth) -
+                       QSize(ScreenCols * MinCellWidth, ScreenRows * MinCellWidth),
+                   WorkArea());
   VTcursor->setFont(ScreenFont);
+  SyncColourMenus();
   // 4. The optional palette file next to the executable is read here once its
   // reader exists.
 
@@ -159,7 +170,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::FormDestroy() {
   ShutDownDone = true;
-  // 1. The settings file is written here once it exists.
+  // 1. The settings, first: whatever fails later, the choices are kept.
+  WriteSettings();
   // 2. The log file is closed; Logging itself stays as it is.
   LogClose();
   // 3. The link. (Offline there is nothing open, and a handle number kept

@@ -115,6 +115,8 @@ class TForm1 : public QWidget {
   void MenuItem9MultiClick(QAction* item);
   void MenuItem10MultiClick(QAction* item);
   void MenuItem11Click();
+  // The "font colour" and "dimmable text" check marks from their records.
+  void SyncColourMenus();
 
   // Keys, seen before any control (key preview). FormKeyDown gets every key
   // press; returning true swallows it (no FormKeyPress, no control sees it).
@@ -133,6 +135,11 @@ class TForm1 : public QWidget {
   // Places the frame, the panel and the layer controls for the current cell
   // size and sizes the window to its content (until the first activation).
   void LayoutScreen();
+  // The window size that holds the status line and the framed screen for a
+  // cell of the given size.
+  QSize WindowSizeFor(int cellWidth, int cellHeight) const;
+  // The work area of the monitor that shows the window.
+  QSize WorkArea() const;
   // Brings the screen controls up to date: the changed text cells, the
   // graphics layer and its visibility. Runs once per housekeeping tick.
   void RepaintScreen();

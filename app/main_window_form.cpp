@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "app/keyboard_inactive_picture.h"
@@ -211,15 +212,23 @@ void TForm1::CreatePopupMenu() {
 void TForm1::LayoutScreen() {
   const int layerWidth = ScreenCols * CellWidth;
   const int layerHeight = ScreenRows * CellHeight;
-  Shape1->SetPen(ColourToRgb(VtPalette[0]) & 0xFFFFFF, 3);
-  Shape1->setGeometry(0, Label1->height() + 2, layerWidth + 4, layerHeight + 4);
-  Panel1->setGeometry(2, Label1->height() + 4, layerWidth, layerHeight);
   Image1->setGeometry(0, 0, layerWidth, layerHeight);
   Image2->setGeometry(0, 0, layerWidth, layerHeight);
+  if (!Image3->isHidden()) Image3->move(layerWidth - Image3->width(), Image3->y());
+  Panel1->setGeometry(2, Label1->height() + 4, layerWidth, layerHeight);
+  Shape1->SetPen(ColourToRgb(VtPalette[0]) & 0xFFFFFF, 3);
+  Shape1->setGeometry(0, Label1->height() + 2, layerWidth + 4, layerHeight + 4);
   VTcursor->resize(CellWidth, CellHeight);
-  if (SizeToContent) {
-    QRect content = Shape1->geometry();
-    for (int i = 1; i <= 8; ++i) content |= StatusLabels[i]->geometry();
-    resize(content.right() + 1, content.bottom() + 1);
-  }
+  if (SizeToContent) resize(WindowSizeFor(CellWidth, CellHeight));
+}
+
+QSize TForm1::WindowSizeFor(int cellWidth, int cellHeight) const {
+  QRect content(0, Label1->height() + 2, ScreenCols * cellWidth + 4, ScreenRows * cellHeight + 4);
+  for (int i = 1; i <= 8; ++i) content |= StatusLabels[i]->geometry();
+  return QSize(content.right() + 1, content.bottom() + 1);
+}
+
+QSize TForm1::WorkArea() const {
+  QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  return s ? s->availableGeometry().size() : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }

@@ -1,16 +1,27 @@
 // The popup menu's visibility rules and entry handlers.
 #include "app/main_window.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFontDialog>
+
 #include "app/connect_dialog.h"
+#include "common/app_flags.h"
 #include "app/connect_state.h"
 #include "app/log_file.h"
 #include "app/paste_engine.h"
 #include "app/ui_copy_mode.h"
+#include "common/message_box.h"
 #include "decoders/diagnostics.h"
 #include "graphics/graphics_layer.h"
+#include "graphics/palette.h"
+#include "graphics/screen_font.h"
 #include "graphics/terminal_reset.h"
 #include "link/rx_ring.h"
 #include "link/serial_port.h"
+#include "link/status_line.h"
+#include "terminal/screen.h"
+#include "terminal/text_layer.h"
 
 void TForm1::PopupMenu1Popup() {
   MenuItem1A->setVisible(!PortOnline());
@@ -31,7 +42,6 @@ void TForm1::MenuItem2BClick() {}                // "STOP logging": StopLog
 void TForm1::MenuItem3Click() { EnterCopyMode(*this); }
 void TForm1::MenuItem4A1and2Click(QAction*) {}   // "from clipboard" / "from text file": PreparePaste
 void TForm1::MenuItem4BClick() {}                // "CANCEL paste": CancelPaste
-void TForm1::MenuItem5Click() {}                 // "screen font"
 void TForm1::MenuItem6MultiClick(QAction*) {}    // "font colour" entries
 void TForm1::MenuItem7MultiClick(QAction*) {}    // "dimmable text" entries
 void TForm1::MenuItem8Click() {}                 // "palette editor"
@@ -57,3 +67,115 @@ void TForm1::MenuItem10MultiClick(QAction* item) {
 }
 
 void TForm1::MenuItem11Click() { close(); }
+
+namespace {
+// The screen font is always drawn in normal style, whatever the dialog offers.
+QFont NormalStyle(QFont font) {
+  font.setStyleName(QString());
+  font.setWeight(QFont::Normal);
+  font.setStyle(QFont::StyleNormal);
+  font.setUnderline(false);
+  font.setStrikeOut(false);
+  return font;
+}
+}  // namespace
+
+// "screen font": a new font, and with it a new cell size for both layers,
+// the panel, the frame and the window, then a terminal reset. Refused when the
+// cell is too narrow or the window would not fit the monitor's work area;
+// refused or cancelled, nothing changes.
+void TForm1::MenuItem5Click() {
+  // 1. The keyboard-inactive picture goes up before the dialog covers the
+  // window (the housekeeping tick shows it while a dialog is open).
+  AppFlags.ModalDialogOpen = true;
+  {
+    QElapsedTimer waited;
+    waited.start();
+    QTimer wake;  // wakes the wait even when nothing else happens
+    wake.start(15);
+    while (Image3->isHidden() && waited.elapsed() <= 3000)
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  // 2. Nothing is received, pasted or supervised while the dialog is open.
+  for (QTimer* timer : {Timer1, Timer2, Timer3, Timer4}) timer->stop();
+  QCoreApplication::processEvents();
+  // 3. The copy view keeps the current font as the backup.
+  Memo1->setFont(ScreenFont);
+  const int oldWidth = CellWidth, oldHeight = CellHeight;
+  QFontDialog FontDialog1(ScreenFont, this);
+  FontDialog1.setObjectName("FontDialog1");
+  FontDialog1.setWindowTitle("Select screen font");
+
+  bool changed = false;
+  // 4. The dialog; cancelled, nothing changes.
+  if (FontDialog1.exec() == QDialog::Accepted) {
+    // 5. The cell is the cursor label's size for "_" in the chosen font.
+    ScreenFont = NormalStyle(FontDialog1.selectedFont());
+    VTcursor->move(0, 0);
+    VTcursor->setFont(ScreenFont);
+    ShownCursorRgb = RgbRed;  // the tick gives the block its own colour back
+    QPalette red = VTcursor->palette();
+    red.setColor(QPalette::Window, RgbColour(RgbRed));
+    red.setColor(QPalette::WindowText, RgbColour(RgbRed));
+    VTcursor->setPalette(red);
+    MeasureCell(ScreenFont, CellWidth, CellHeight);
+    VTcursor->resize(CellWidth, CellHeight);
+    VTcursor->show();
+    QCoreApplication::processEvents();
+    VTcursor->hide();
+    // 6-7. Too narrow, or a window larger than the work area.
+    QSize need;
+    const QSize have = WorkArea();
+    switch (CheckCellFit(CellWidth, CellHeight, size() - Image1->size(), have, need)) {
+      case TCellFit::TooSmall:
+        ShowMessage(FramedMessage({"Selected font size is too small"}));
+        break;
+      case TCellFit::TooLarge:
+        ShowMessage(FramedMessage(
+            {"Selected font size is too large", "",
+             "need: " + std::to_string(need.width()) + " x " + std::to_string(need.height()) + " pixels",
+             "have: " + std::to_string(have.width()) + " x " + std::to_string(have.height()) +
+                 " pixels"}));
+        break;
+      case TCellFit::Fits:
+        // 8. Everything follows the new cell; the window is fixed at its new size.
+        setMinimumWidth(0);
+        setMaximumWidth(QWIDGETSIZE_MAX);
+        setMinimumHeight(0);
+        setMaximumHeight(QWIDGETSIZE_MAX);
+        QCoreApplication::processEvents();
+        TextLayerSetup(ScreenFont, CellWidth, CellHeight);
+        GraphicsLayerSetup(CellWidth, CellHeight);
+        LayoutScreen();
+        resize(need);
+        setFixedSize(need);
+        ResetTerminal();
+        changed = true;
+        break;
+    }
+  }
+  // 9. Refused or cancelled: the backup font and its cell come back.
+  if (!changed) {
+    ScreenFont = Memo1->font();
+    VTcursor->setFont(ScreenFont);
+    CellWidth = oldWidth;
+    CellHeight = oldHeight;
+    VTcursor->resize(CellWidth, CellHeight);
+  }
+  // 10.
+  Timer1->start();
+  Timer2->start();
+  Timer3->start();
+  Timer4->start();
+  AppFlags.ModalDialogOpen = false;
+}
+
+void TForm1::SyncColourMenus() {
+  QAction* const colours[8] = {MenuItem6A, MenuItem6B, MenuItem6C, MenuItem6D,
+                               MenuItem6E, MenuItem6F, MenuItem6G, MenuItem6H};
+  const int choice = SwapBlackWhite ? 8 : ScreenState.DefaultForeColour;
+  if (choice >= 1 && choice <= 8) colours[choice - 1]->setChecked(true);
+  QAction* const dimming[3] = {MenuItem7A, MenuItem7B, MenuItem7C};
+  if (ScreenState.DimmableText >= 0 && ScreenState.DimmableText <= 2)
+    dimming[ScreenState.DimmableText]->setChecked(true);
+}

@@ -13,6 +13,7 @@
 
 TScreenState ScreenState;
 std::atomic<uint8_t> PendingBells{0};
+std::atomic<uint8_t> BellVolume{50};
 
 namespace {
 

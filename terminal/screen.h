@@ -39,6 +39,8 @@ extern TScreenState ScreenState;
 
 // Bells not yet sounded (0..16), shared with the bell thread.
 extern std::atomic<uint8_t> PendingBells;
+// Bell loudness 0..100 (default 50), read by the bell thread.
+extern std::atomic<uint8_t> BellVolume;
 
 // Shadow grid byte of cell (col, row), both 1-based.
 inline uint8_t& ShadowCell(int col, int row) {

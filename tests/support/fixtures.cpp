@@ -1,6 +1,7 @@
 #include "support/fixtures.h"
 
 #include "app/all_records.h"
+#include "app/settings_file.h"
 #include "common/clock.h"
 #include "common/message_box.h"
 #include "decoders/graphics_decoder.h"
@@ -8,9 +9,14 @@
 #include "link/rx_ring.h"
 #include "terminal/screen.h"
 
+#include <filesystem>
+
 void ResetAllState() {
   DriveClock(1000000);
   ResetAllRecords();
+  // A window written by an earlier test must not hand its settings on.
+  std::error_code ignored;
+  std::filesystem::remove(SettingsPath, ignored);
 }
 
 MessageCapture::MessageCapture() {

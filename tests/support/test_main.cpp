@@ -1,13 +1,20 @@
 // Test entry: a QApplication on the offscreen platform (fonts, bitmaps and
-// widgets need one), then GoogleTest.
+// widgets need one), then GoogleTest. Every window reads and writes its
+// settings file in a private folder, never the user's own.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <cstdlib>
+#include <filesystem>
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  char config[] = "/tmp/vantrel_test_config_XXXXXX";
+  if (!mkdtemp(config)) return 2;
+  setenv("XDG_CONFIG_HOME", config, 1);
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int status = RUN_ALL_TESTS();
+  std::filesystem::remove_all(config);
+  return status;
 }

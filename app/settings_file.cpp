@@ -1,0 +1,252 @@
+#include "app/settings_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFontInfo>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "common/integer_text.h"
+#include "common/message_box.h"
+#include "graphics/palette.h"
+#include "graphics/screen_font.h"
+#include "link/serial_port.h"
+#include "terminal/screen.h"
+
+std::string SettingsPath = "~/.config/Vantrel64.cfg";
+
+namespace {
+
+const char* const FormatMark = "v4";
+// A well-formed file is well under 10 KiB; reading stops here, so a huge or
+// endless file costs bounded time and memory.
+constexpr size_t MaxSettingsBytes = 1 << 20;
+
+std::string WithSlash(std::string dir) {
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  return dir;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+// The file's text read line by line the way the fields need it.
+class TSettingsReader {
+ public:
+  explicit TSettingsReader(std::string text) : Text(std::move(text)) {}
+
+  bool AtEnd() const { return Pos >= Text.size(); }
+
+  // The rest of the current line (empty at the end of the file).
+  std::string_view Line() {
+    const size_t start = Pos;
+    while (Pos < Text.size() && !IsLineEnd(Text[Pos])) ++Pos;
+    const std::string_view line(Text.data() + start, Pos - start);
+    SkipLineEnd();
+    return line;
+  }
+
+  // One number: blanks and empty lines before it skipped, the token ending
+  // at a blank or the line end, the rest of that line ignored. At the end of
+  // the file it is 0.
+  bool Number(int64_t& value) {
+    while (Pos < Text.size() && (IsBlank(Text[Pos]) || IsLineEnd(Text[Pos]))) ++Pos;
+    if (AtEnd()) {
+      value = 0;
+      return true;
+    }
+    const size_t start = Pos;
+    while (Pos < Text.size() && !IsBlank(Text[Pos]) && !IsLineEnd(Text[Pos])) ++Pos;
+    const std::string_view token(Text.data() + start, Pos - start);
+    Line();  // the rest of the line
+    return ParseInteger(token, value);
+  }
+
+  // A whole line holding one number after optional leading blanks.
+  bool WholeLineNumber(int64_t& value) {
+    if (AtEnd()) return false;
+    std::string_view line = Line();
+    while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
+    return !line.empty() && ParseInteger(line, value);
+  }
+
+ private:
+  // LF, CR or CR LF.
+  void SkipLineEnd() {
+    if (Pos < Text.size() && Text[Pos] == '\r') {
+      ++Pos;
+      if (Pos < Text.size() && Text[Pos] == '\n') ++Pos;
+    } else if (Pos < Text.size() && Text[Pos] == '\n') {
+      ++Pos;
+    }
+  }
+
+  std::string Text;
+  size_t Pos = 0;
+};
+
+// Opens and reads the file without ever waiting: anything but a regular file
+// (a FIFO with no writer would block the open's reader) counts as unreadable.
+bool LoadSettingsText(const std::string& path, std::string& text) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  while (ok && text.size() < MaxSettingsBytes) {
+    char buffer[4096];
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    text.append(buffer, size_t(n));
+  }
+  close(fd);
+  if (text.size() > MaxSettingsBytes) text.resize(MaxSettingsBytes);
+  return ok;
+}
+
+// The stored font: the face on line 4 at the size on line 5, style normal.
+// A size the font system cannot draw leaves the default font.
+void ApplyFontSize(int64_t points) {
+  if (points >= 1 && points <= MaxFontPoints)
+    ScreenFont.setPointSize(int(points));
+  else
+    ScreenFont = DefaultScreenFont();
+}
+
+bool WriteAll(int fd, const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += size_t(n);
+  }
+  return true;
+}
+
+bool MakeDirectories(const std::string& dir) {
+  struct stat st;
+  if (dir.empty() || stat(dir.c_str(), &st) == 0) return dir.empty() || S_ISDIR(st.st_mode);
+  const size_t slash = dir.find_last_of('/');
+  if (slash != std::string::npos && slash > 0 && !MakeDirectories(dir.substr(0, slash)))
+    return false;
+  return mkdir(dir.c_str(), 0777) == 0 || errno == EEXIST;
+}
+
+}  // namespace
+
+std::string SettingsPathFor(const std::string& title) {
+  std::string dir;
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  const char* home = std::getenv("HOME");
+  if (xdg && *xdg)
+    dir = WithSlash(xdg);
+  else if (home)
+    dir = WithSlash(home) + ".config/";
+  else
+    dir = ".config/";
+  return dir + title + ".cfg";
+}
+
+bool ReadSettings() {
+  struct stat st;
+  if (stat(SettingsPath.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  std::string text;
+  if (!LoadSettingsText(SettingsPath, text)) return false;
+  TSettingsReader in(std::move(text));
+  int64_t v = 0;
+
+  if (in.Line() == FormatMark) {
+    Port.LastPortName = std::string(in.Line());
+    if (!in.Number(v)) return false;
+    Port.LastBaud = int32_t(v);
+    ScreenFont.setFamily(QString::fromStdString(std::string(in.Line())));
+    if (!in.Number(v)) return false;
+    ApplyFontSize(v);
+    if (!in.Number(v)) return false;
+    CellWidth = int(v);
+    if (!in.Number(v)) return false;
+    CellHeight = int(v);
+    // The menus' check marks follow these records (the window syncs them).
+    if (!in.Number(v)) return false;
+    if (v < 1 || v > 8) v = 7;
+    if (v == 8) SwapBlackWhite = true;
+    ScreenState.DefaultForeColour = ScreenState.ForeColour = v == 8 ? 7 : int32_t(v);
+    if (!in.Number(v)) return false;
+    ScreenState.DimmableText = v >= 0 && v <= 2 ? int32_t(v) : 0;
+  }
+  if (!in.Number(v)) return false;
+  BellVolume = uint8_t(v < 0 ? 0 : v > 100 ? 100 : v);
+  for (Colour& entry : VtPalette) {
+    if (!in.WholeLineNumber(v)) return false;
+    entry = Colour(uint32_t(v));
+  }
+  if (SwapBlackWhite) InvertBlackWhite();
+  return true;
+}
+
+std::string SettingsText() {
+  std::string out;
+  auto line = [&out](const std::string& s) { out += s + '\n'; };
+  line(FormatMark);
+  line(Port.LastPortName);
+  line(std::to_string(Port.LastBaud));
+  line(ScreenFont.family().toStdString());
+  line(std::to_string(ScreenFontPoints()));
+  line(std::to_string(CellWidth));
+  line(std::to_string(CellHeight));
+  line(std::to_string(SwapBlackWhite ? 8 : ScreenState.DefaultForeColour));
+  line(std::to_string(ScreenState.DimmableText));
+  line(std::to_string(int(BellVolume.load())));
+  for (int i = 0; i < 16; ++i) {
+    uint32_t value = VtPalette[i];
+    if (SwapBlackWhite && (i == 0 || i == 15)) value = 0xFFFFFF - value;
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "0x%06X", unsigned(value));
+    line(hex);
+  }
+  return out;
+}
+
+void WriteSettings() {
+  const size_t slash = SettingsPath.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? std::string() : SettingsPath.substr(0, slash);
+  if (!dir.empty() && !MakeDirectories(dir)) {
+    ShowMessage(FramedMessage({"Failed to create config directory"}));
+    return;
+  }
+  // A settings file that is a symbolic link stays one: the file it names is
+  // replaced.
+  std::string target = SettingsPath;
+  if (char* real = realpath(SettingsPath.c_str(), nullptr)) {
+    target = real;
+    std::free(real);
+  }
+  const std::string temp = target + ".new." + std::to_string(getpid());
+  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+  bool ok = fd >= 0;
+  if (ok) {
+    struct stat old;
+    if (stat(target.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
+    ok = WriteAll(fd, SettingsText()) && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    ok = ok && rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) unlink(temp.c_str());
+  }
+  if (!ok) {
+    ShowMessage(FramedMessage({"Failed to write to config file"}));
+    return;
+  }
+  // The rename itself reaches the disk with the directory.
+  const std::string targetDir = target.substr(0, target.find_last_of('/') + 1);
+  const int dfd = open(targetDir.empty() ? "." : targetDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    fsync(dfd);
+    close(dfd);
+  }
+}
