@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# On an 800 x 600 screen a font with 10 x 20 cells (DejaVu Sans Mono 13)
+# would need an 804 x 500 window: the change is refused with a message box,
+# and after OK the window keeps its size and its font. The box's exact text
+# is checked by the widget tests; here it must appear on the real screen.
+# Usage: bash font_too_large.sh <path-to-Vantrel64>
+set -euo pipefail
+exe=$(readlink -f "$1")
+if [[ -z "${VANTREL_IN_XVFB:-}" ]]; then
+  VANTREL_IN_XVFB=1 exec xvfb-run -a -s '-screen 0 800x600x24 -noreset' bash "$0" "$@"
+fi
+out=${VANTREL_BUILD_DIR:-$(dirname "$exe")}
+tmp=$(mktemp -d)
+pid=
+cleanup() {
+  [[ -n "$pid" ]] && kill "$pid" 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  import -window root "$out/font_too_large_failure.png" 2>/dev/null || true
+  exit 1
+}
+wait_for() {
+  local i
+  for ((i = 0; i < $2; i++)); do
+    if eval "$1"; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home/.config QT_QPA_PLATFORM=xcb
+mkdir -p "$XDG_CONFIG_HOME"
+
+"$exe" >"$tmp/log" 2>&1 &
+pid=$!
+wait_for "xdotool search --name '^Vantrel \\(LINUX\\)' >/dev/null 2>&1" 100 || fail "no window"
+W=$(xdotool search --name '^Vantrel \(LINUX\)' | head -1)
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$W")"
+before="${WIDTH}x${HEIGHT}"
+
+xdotool mousemove $((X + 300)) $((Y + 150)) click 3
+sleep 0.5
+xdotool key Down Down Down Down Down Return
+wait_for "xdotool search --name '^Select screen font$' >/dev/null 2>&1" 50 || fail "no font dialog"
+dialog=$(xdotool search --name '^Select screen font$' | head -1)
+sleep 0.3
+eval "$(xdotool getwindowgeometry --shell "$dialog")"
+xdotool key ctrl+a
+xdotool type --delay 10 "DejaVu Sans Mono"
+xdotool mousemove $((X + 453)) $((Y + 35)) click 1
+xdotool key ctrl+a
+xdotool type --delay 10 "13"
+xdotool key Return
+# The box carries the application title, which the status line keeps at "offline".
+wait_for "xdotool search --onlyvisible --name '^offline$' >/dev/null 2>&1" 50 || fail "no message box"
+sleep 0.3
+import -window root "$out/font_too_large.png"
+xdotool key Return
+wait_for "! xdotool search --onlyvisible --name '^offline$' >/dev/null 2>&1" 50 || fail "box stays"
+sleep 0.3
+eval "$(xdotool getwindowgeometry --shell "$W")"
+[[ "${WIDTH}x${HEIGHT}" == "$before" ]] || fail "window ${WIDTH}x${HEIGHT}, was $before"
+kill -0 "$pid" || fail "the program ended"
+echo "1 passed, 0 failed"
