@@ -13,7 +13,7 @@
 #include <memory>
 #include <sstream>
 
-#include "app/app_flags.h"
+#include "common/app_flags.h"
 #include "app/log_file.h"
 #include "app/main_window.h"
 #include "app/paste_engine.h"
