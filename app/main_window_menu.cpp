@@ -1,16 +1,15 @@
 // The popup menu's visibility rules and entry handlers.
-#include "app/main_window.h"
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFontDialog>
 
 #include "app/connect_dialog.h"
-#include "common/app_flags.h"
 #include "app/connect_state.h"
 #include "app/log_file.h"
+#include "app/main_window.h"
 #include "app/paste_engine.h"
 #include "app/ui_copy_mode.h"
+#include "common/app_flags.h"
 #include "common/message_box.h"
 #include "decoders/diagnostics.h"
 #include "graphics/graphics_layer.h"
@@ -131,11 +130,11 @@ void TForm1::MenuItem5Click() {
         ShowMessage(FramedMessage({"Selected font size is too small"}));
         break;
       case TCellFit::TooLarge:
-        ShowMessage(FramedMessage(
-            {"Selected font size is too large", "",
-             "need: " + std::to_string(need.width()) + " x " + std::to_string(need.height()) + " pixels",
-             "have: " + std::to_string(have.width()) + " x " + std::to_string(have.height()) +
-                 " pixels"}));
+        ShowMessage(FramedMessage({"Selected font size is too large", "",
+                                   "need: " + std::to_string(need.width()) + " x " +
+                                       std::to_string(need.height()) + " pixels",
+                                   "have: " + std::to_string(have.width()) + " x " +
+                                       std::to_string(have.height()) + " pixels"}));
         break;
       case TCellFit::Fits:
         // 8. Everything follows the new cell; the window is fixed at its new size.

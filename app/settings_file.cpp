@@ -215,7 +215,8 @@ std::string SettingsText() {
 
 void WriteSettings() {
   const size_t slash = SettingsPath.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? std::string() : SettingsPath.substr(0, slash);
+  const std::string dir =
+      slash == std::string::npos ? std::string() : SettingsPath.substr(0, slash);
   if (!dir.empty() && !MakeDirectories(dir)) {
     ShowMessage(FramedMessage({"Failed to create config directory"}));
     return;
@@ -244,7 +245,8 @@ void WriteSettings() {
   }
   // The rename itself reaches the disk with the directory.
   const std::string targetDir = target.substr(0, target.find_last_of('/') + 1);
-  const int dfd = open(targetDir.empty() ? "." : targetDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dfd =
+      open(targetDir.empty() ? "." : targetDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     fsync(dfd);
     close(dfd);

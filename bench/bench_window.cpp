@@ -50,8 +50,8 @@ int StartUp(QApplication& app) {
   TForm1 form;
   TPaintWatch watch;
   watch.Painted = [&] {
-    std::printf("first-frame-ns %lld cell %dx%d\n", static_cast<long long>(MonotonicNs()), CellWidth,
-                CellHeight);
+    std::printf("first-frame-ns %lld cell %dx%d\n", static_cast<long long>(MonotonicNs()),
+                CellWidth, CellHeight);
     std::fflush(stdout);
     watch.Painted = nullptr;
     QTimer::singleShot(0, &app, &QApplication::quit);
@@ -98,7 +98,8 @@ int FontChanges(int count) {
     poll.start();
     form.MenuItem5->trigger();
     const int64_t giveUp = MonotonicNs() + 2000000000;
-    while (!painted && MonotonicNs() < giveUp) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    while (!painted && MonotonicNs() < giveUp)
+      QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (!painted) {
       std::printf("change %d: no repaint at %dx%d\n", i, layer.width(), layer.height());
       return 1;
@@ -106,9 +107,10 @@ int FontChanges(int count) {
     ms.push_back((painted - accepted) / 1e6);
   }
   std::sort(ms.begin(), ms.end());
-  std::printf("font change, dialog accepted to the first repaint at the new size: %zu changes, "
-              "min %.2f ms, median %.2f ms, max %.2f ms\n",
-              ms.size(), ms.front(), ms[ms.size() / 2], ms.back());
+  std::printf(
+      "font change, dialog accepted to the first repaint at the new size: %zu changes, "
+      "min %.2f ms, median %.2f ms, max %.2f ms\n",
+      ms.size(), ms.front(), ms[ms.size() / 2], ms.back());
   return 0;
 }
 

@@ -20,7 +20,8 @@ void UseDefaultScreenFont() {
 TCellFit CheckCellFit(int cellWidth, int cellHeight, QSize chrome, QSize workArea, QSize& need) {
   need = chrome + QSize(ScreenCols * cellWidth, ScreenRows * cellHeight);
   if (cellWidth < MinCellWidth) return TCellFit::TooSmall;
-  if (workArea.width() < need.width() || workArea.height() < need.height()) return TCellFit::TooLarge;
+  if (workArea.width() < need.width() || workArea.height() < need.height())
+    return TCellFit::TooLarge;
   return TCellFit::Fits;
 }
 
@@ -33,9 +34,11 @@ int ScreenFontPoints() {
 void SettleScreenFont(QSize chrome, QSize workArea) {
   int width = 0, height = 0;
   QSize need;
-  const bool drawable = QFontInfo(ScreenFont).pixelSize() > 0 && ScreenFont.pointSizeF() <= MaxFontPoints;
+  const bool drawable =
+      QFontInfo(ScreenFont).pixelSize() > 0 && ScreenFont.pointSizeF() <= MaxFontPoints;
   if (drawable) MeasureCell(ScreenFont, width, height);
-  if (drawable && height > 0 && CheckCellFit(width, height, chrome, workArea, need) == TCellFit::Fits) {
+  if (drawable && height > 0 &&
+      CheckCellFit(width, height, chrome, workArea, need) == TCellFit::Fits) {
     CellWidth = width;
     CellHeight = height;
   } else {

@@ -13,11 +13,11 @@
 #include <memory>
 #include <sstream>
 
-#include "common/app_flags.h"
 #include "app/log_file.h"
 #include "app/main_window.h"
 #include "app/paste_engine.h"
 #include "app/settings_file.h"
+#include "common/app_flags.h"
 #include "decoders/graphics_decoder.h"
 #include "graphics/graphics_layer.h"
 #include "graphics/palette.h"
@@ -94,7 +94,9 @@ class FontChange : public ::testing::Test {
   // Some of everything the reset clears.
   void Dirty() {
     Feed("hello\r\nworld");
-    Feed("\x10" "LINE 0,0,50,50\r");
+    Feed(
+        "\x10"
+        "LINE 0,0,50,50\r");
     const uint8_t pending[] = {'z', 'z'};
     RingStore(pending, 2);
     Log.LogFile = std::tmpfile();
@@ -113,7 +115,9 @@ TEST_F(FontChange, AcceptedFontResizesEverythingAndResetsTheTerminal) {
   const QSize cell = CellOf(chosen);
   ASSERT_EQ(cell.width(), MinCellWidth);
   Dirty();
-  Feed("\x10" "LINE 1,1");  // a graphics command half received
+  Feed(
+      "\x10"
+      "LINE 1,1");  // a graphics command half received
   const TDialogSeen seen = ChooseFont(chosen);
 
   ASSERT_TRUE(seen.Shown);
@@ -158,7 +162,8 @@ TEST_F(FontChange, AcceptedFontResizesEverythingAndResetsTheTerminal) {
   EXPECT_TRUE(GraphicsLayer.Visible);
   EXPECT_NE(LayerPixel(20, 1), 0u);
 
-  for (QTimer* t : {Form->Timer1, Form->Timer2, Form->Timer3, Form->Timer4}) EXPECT_TRUE(t->isActive());
+  for (QTimer* t : {Form->Timer1, Form->Timer2, Form->Timer3, Form->Timer4})
+    EXPECT_TRUE(t->isActive());
   EXPECT_FALSE(AppFlags.ModalDialogOpen);
 
   // 80 x 24 characters fill the new layer exactly: the last cell is drawn.
@@ -239,8 +244,8 @@ TEST_F(FontChange, ChoicesSurviveARestart) {
   Form.reset();  // shut-down writes the file
   const std::string written = ReadWhole(SettingsPathFor("Vantrel64"));
   EXPECT_EQ(written.substr(0, written.find("\n0x")),
-            "v4\n/dev/ttyUSB3\n38400\nDejaVu Sans Mono\n11\n" + std::to_string(cell.width()) + "\n" +
-                std::to_string(cell.height()) + "\n6\n2\n20");
+            "v4\n/dev/ttyUSB3\n38400\nDejaVu Sans Mono\n11\n" + std::to_string(cell.width()) +
+                "\n" + std::to_string(cell.height()) + "\n6\n2\n20");
 
   // A fresh start from that file (records as a new process has them).
   Port = TSerialPort{};
@@ -274,22 +279,25 @@ TEST_F(FontChange, StartUpFromAbsurdOrDamagedFiles) {
   struct {
     const char* Name;
     std::string Text;
-    QSize Cell;            // what start-up sizes the layers for
-    bool SwapChecked;      // "swap B/W" carries the check mark
-    Colour Entry0;         // VtPalette[0] in memory
+    QSize Cell;        // what start-up sizes the layers for
+    bool SwapChecked;  // "swap B/W" carries the check mark
+    Colour Entry0;     // VtPalette[0] in memory
   } const cases[] = {
-      {"cell 100000 x 100000", "v4\np\n0\nDejaVu Sans Mono\n12\n100000\n100000\n7\n0\n50\n" + palette,
-       CellOf(Mono(12)), false, 0x000000},
+      {"cell 100000 x 100000",
+       "v4\np\n0\nDejaVu Sans Mono\n12\n100000\n100000\n7\n0\n50\n" + palette, CellOf(Mono(12)),
+       false, 0x000000},
       {"font of 100000 points", "v4\np\n0\nDejaVu Sans Mono\n100000\n10\n19\n7\n0\n50\n" + palette,
        defaultCell, false, 0x000000},
       {"a font too wide for the 800-pixel screen",
-       "v4\np\n0\nDejaVu Sans Mono\n30\n24\n46\n7\n0\n50\n" + palette, defaultCell, false, 0x000000},
-      {"cells -5 and 0 with a fitting font", "v4\np\n0\nDejaVu Sans Mono\n10\n-5\n0\n7\n0\n50\n" + palette,
-       CellOf(Mono(10)), false, 0x000000},
+       "v4\np\n0\nDejaVu Sans Mono\n30\n24\n46\n7\n0\n50\n" + palette, defaultCell, false,
+       0x000000},
+      {"cells -5 and 0 with a fitting font",
+       "v4\np\n0\nDejaVu Sans Mono\n10\n-5\n0\n7\n0\n50\n" + palette, CellOf(Mono(10)), false,
+       0x000000},
       // Damaged after "swap B/W" was read: the default palette comes in
       // inverted, as "swap B/W" keeps it.
-      {"swap B/W, then the palette cut short", "v4\np\n0\nDejaVu Sans Mono\n10\n8\n15\n8\n0\n50\n0x0\n",
-       CellOf(Mono(10)), true, 0xFFFFFF},
+      {"swap B/W, then the palette cut short",
+       "v4\np\n0\nDejaVu Sans Mono\n10\n8\n15\n8\n0\n50\n0x0\n", CellOf(Mono(10)), true, 0xFFFFFF},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);

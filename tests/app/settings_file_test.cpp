@@ -70,14 +70,14 @@ class SettingsFile : public ::testing::Test {
   MessageCapture Messages;
 };
 
-const std::string V4Head = Lines({"v4", "/dev/ttyUSB1", "57600", "DejaVu Sans Mono", "15", "12",
-                                  "24", "3", "1", "80"});
+const std::string V4Head =
+    Lines({"v4", "/dev/ttyUSB1", "57600", "DejaVu Sans Mono", "15", "12", "24", "3", "1", "80"});
 
 struct TReadCase {
   const char* Name;
-  std::string Text;                       // the file's content
-  bool Result;                            // what ReadSettings returns
-  std::function<void()> Check;            // what the records hold afterwards
+  std::string Text;             // the file's content
+  bool Result;                  // what ReadSettings returns
+  std::function<void()> Check;  // what the records hold afterwards
 };
 
 TEST_F(SettingsFile, ReadsEachFileAsDesigned) {
@@ -107,7 +107,10 @@ TEST_F(SettingsFile, ReadsEachFileAsDesigned) {
   mixedPalette.replace(mixedPalette.find("0x0000FF"), 8, "$FF");
   std::string trailingText = DefaultPaletteLines();
   trailingText.replace(trailingText.find("0x0000FF"), 8, "0x0000FF red");
-  const std::string garbage("\x7f" "ELF\x02\x01\x01\0\0\0\xff\xfe\n\x01\x02\x03", 17);
+  const std::string garbage(
+      "\x7f"
+      "ELF\x02\x01\x01\0\0\0\xff\xfe\n\x01\x02\x03",
+      17);
 
   const TReadCase cases[] = {
       {"whole v4 file, hexadecimal in both cases and decimal palette lines", V4Head + mixedPalette,
@@ -122,7 +125,8 @@ TEST_F(SettingsFile, ReadsEachFileAsDesigned) {
        }},
       {"CR LF and lone CR line ends",
        Lines({"v4", "/dev/ttyACM0", "9600", "DejaVu Sans Mono", "15", "12", "24", "3", "1", "80"},
-             "\r\n") + "0x123456\r" + DefaultPaletteLines().substr(9),
+             "\r\n") +
+           "0x123456\r" + DefaultPaletteLines().substr(9),
        true,
        [] {
          EXPECT_EQ(Port.LastPortName, "/dev/ttyACM0");
@@ -151,8 +155,8 @@ TEST_F(SettingsFile, ReadsEachFileAsDesigned) {
          EXPECT_EQ(BellVolume, 30);
          EXPECT_EQ(VtPalette[2], 0x00FF00u);
        }},
-      {"v4 ending after line 9", Lines({"v4", "/dev/ttyUSB1", "57600", "DejaVu Sans Mono", "15",
-                                         "12", "24", "3", "1"}),
+      {"v4 ending after line 9",
+       Lines({"v4", "/dev/ttyUSB1", "57600", "DejaVu Sans Mono", "15", "12", "24", "3", "1"}),
        false,
        [&] {
          headApplied();
@@ -181,8 +185,8 @@ TEST_F(SettingsFile, ReadsEachFileAsDesigned) {
          EXPECT_EQ(VtPalette[0], 0xFFFFFFu);
          EXPECT_EQ(VtPalette[15], 0x000000u);
        }},
-      {"an invalid number stops the reading", Lines({"v4", "/dev/ttyS9", "96OO", "DejaVu Sans Mono"}),
-       false,
+      {"an invalid number stops the reading",
+       Lines({"v4", "/dev/ttyS9", "96OO", "DejaVu Sans Mono"}), false,
        [] {
          EXPECT_EQ(Port.LastPortName, "/dev/ttyS9");
          EXPECT_EQ(Port.LastBaud, 0);
@@ -212,7 +216,7 @@ TEST_F(SettingsFile, ReadsEachFileAsDesigned) {
        true,
        [] {
          EXPECT_EQ(ScreenFont, DefaultScreenFont());  // a size that cannot be drawn
-         EXPECT_EQ(CellWidth, 0);   // as stored; start-up measures the font
+         EXPECT_EQ(CellWidth, 0);                     // as stored; start-up measures the font
          EXPECT_EQ(CellHeight, -5);
        }},
       {"font size and cells 100000",
@@ -286,7 +290,8 @@ TEST_F(SettingsFile, UnreadableFileChangesNothing) {
 TEST_F(SettingsFile, PathFollowsXdgConfigHomeElseHome) {
   const std::string savedXdg = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
   const char* homeNow = std::getenv("HOME");
-  const std::optional<std::string> savedHome = homeNow ? std::optional<std::string>(homeNow) : std::nullopt;
+  const std::optional<std::string> savedHome =
+      homeNow ? std::optional<std::string>(homeNow) : std::nullopt;
   struct {
     const char* Xdg;   // nullptr: unset
     const char* Home;  // nullptr: unset
@@ -302,7 +307,8 @@ TEST_F(SettingsFile, PathFollowsXdgConfigHomeElseHome) {
   for (const auto& c : cases) {
     c.Xdg ? setenv("XDG_CONFIG_HOME", c.Xdg, 1) : unsetenv("XDG_CONFIG_HOME");
     c.Home ? setenv("HOME", c.Home, 1) : unsetenv("HOME");
-    EXPECT_EQ(SettingsPathFor("Vantrel64"), c.Path) << (c.Xdg ? c.Xdg : "-") << " " << (c.Home ? c.Home : "-");
+    EXPECT_EQ(SettingsPathFor("Vantrel64"), c.Path)
+        << (c.Xdg ? c.Xdg : "-") << " " << (c.Home ? c.Home : "-");
   }
   setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
   savedHome ? setenv("HOME", savedHome->c_str(), 1) : unsetenv("HOME");
@@ -325,15 +331,21 @@ TEST_F(SettingsFile, WritesTheTwentySixLinesAndCreatesTheFolder) {
   WriteSettings();
   EXPECT_TRUE(Messages.Texts.empty());
   EXPECT_EQ(ReadWhole(SettingsPath),
-            Lines({"v4", "/dev/ttyUSB0", "115200", "DejaVu Sans Mono", "15", "12", "24", "2", "2",
-                   "35", "0x000000", "0x000080", "0x008000", "0xABCDEF", "0x000012", "0x1234567",
-                   "0x808000", "0xC0C0C0", "0x808080", "0x0000FF", "0x00FF00", "0x00FFFF",
-                   "0xFF0000", "0xFF00FF", "0xFFFF00", "0xFFFFFF"}));
+            Lines({"v4",       "/dev/ttyUSB0", "115200",   "DejaVu Sans Mono",
+                   "15",       "12",           "24",       "2",
+                   "2",        "35",           "0x000000", "0x000080",
+                   "0x008000", "0xABCDEF",     "0x000012", "0x1234567",
+                   "0x808000", "0xC0C0C0",     "0x808080", "0x0000FF",
+                   "0x00FF00", "0x00FFFF",     "0xFF0000", "0xFF00FF",
+                   "0xFFFF00", "0xFFFFFF"}));
   // The first-run font is sized in pixels; the file gets its size in points.
   ScreenFont = DefaultScreenFont();
   WriteSettings();
-  EXPECT_EQ(ReadWhole(SettingsPath).rfind(Lines({"v4", "/dev/ttyUSB0", "115200", "Monospace", "12", "12"}), 0), 0u);
-  EXPECT_EQ(fs::directory_iterator(Dir / "a" / "b")->path().filename(), "Vantrel64.cfg");  // no leftovers
+  EXPECT_EQ(ReadWhole(SettingsPath)
+                .rfind(Lines({"v4", "/dev/ttyUSB0", "115200", "Monospace", "12", "12"}), 0),
+            0u);
+  EXPECT_EQ(fs::directory_iterator(Dir / "a" / "b")->path().filename(),
+            "Vantrel64.cfg");  // no leftovers
 }
 
 TEST_F(SettingsFile, SwapBlackWhiteRoundTrip) {
@@ -421,12 +433,14 @@ TEST_F(SettingsFile, StoredFontIsMeasuredAndBounded) {
     bool KeepsStored;
     int Width, Height;
   } const cases[] = {
-      {"stored cell disagrees: measured wins", font("DejaVu Sans Mono", 15), 3, 100000, big, true, w15, h15},
+      {"stored cell disagrees: measured wins", font("DejaVu Sans Mono", 15), 3, 100000, big, true,
+       w15, h15},
       {"cells 0 and -5", font("DejaVu Sans Mono", 15), 0, -5, big, true, w15, h15},
       {"too narrow", font("DejaVu Sans Mono", 6), 5, 9, big, false, defaultWidth, defaultHeight},
       {"larger than the work area", font("DejaVu Sans Mono", 15), 12, 24, QSize(900, 600), false,
        defaultWidth, defaultHeight},
-      {"100 points", font("DejaVu Sans Mono", 100), 80, 154, big, false, defaultWidth, defaultHeight},
+      {"100 points", font("DejaVu Sans Mono", 100), 80, 154, big, false, defaultWidth,
+       defaultHeight},
       {"100000 points", font("DejaVu Sans Mono", 100000), 10, 19, QSize(100000, 100000), false,
        defaultWidth, defaultHeight},
       {"a face not installed: its stand-in, measured", font("No Such Face", 12), 10, 19, big, true,

@@ -1,5 +1,7 @@
 #include "support/fixtures.h"
 
+#include <filesystem>
+
 #include "app/all_records.h"
 #include "app/settings_file.h"
 #include "common/clock.h"
@@ -8,8 +10,6 @@
 #include "decoders/vt_decoder.h"
 #include "link/rx_ring.h"
 #include "terminal/screen.h"
-
-#include <filesystem>
 
 void ResetAllState() {
   DriveClock(1000000);
