@@ -9,8 +9,8 @@
 #include <QScreen>
 #include <QThread>
 
-#include "common/app_flags.h"
 #include "app/settings_file.h"
+#include "common/app_flags.h"
 #include "common/clock.h"
 #include "decoders/vt_decoder.h"
 #include "graphics/graphics_layer.h"
