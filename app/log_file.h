@@ -1,3 +1,16 @@
 #pragma once
-// The log file: starting, stopping and resuming the log of received text.
+// The log file: starting, stopping and resuming the log of received text
+// (the bytes the screen shows: BS, TAB, LF, CR and 32..126, raw, flushed
+// after every CR).
+#include <string>
+
 #include "common/log_sink.h"
+
+// Binds the log to path (chosen in the save dialog) and starts it from an
+// empty file; a failure shows "Could not open file:" with the file's name.
+void StartLog(const std::string& path);
+// Stops logging; the log stays bound to its path.
+void StopLog();
+// The log hotkey: stops logging, or resumes it at the end of the bound file
+// (which it never creates); a failure shows "Failed to append to log file".
+void ToggleLogAppend();

@@ -11,6 +11,8 @@
 #include "app/connect_dialog.h"
 #include "app/connect_state.h"
 #include "app/copy_mode.h"
+#include "app/log_file.h"
+#include "app/paste_engine.h"
 #include "app/ui_copy_mode.h"
 #include "input/key_events.h"
 #include "terminal/text_cursor.h"
@@ -39,6 +41,15 @@ void TForm1::FormKeyUp(QKeyEvent* event) {
       break;
     case TKeyAction::LeaveCopyMode:
       LeaveCopyMode(*this);
+      break;
+    case TKeyAction::ToggleLogAppend:
+      ToggleLogAppend();
+      break;
+    case TKeyAction::PasteFromClipboard:
+      MenuItem4A1and2Click(MenuItem4A1);
+      break;
+    case TKeyAction::CancelPaste:
+      CancelPaste();
       break;
   }
 }

@@ -1,9 +1,12 @@
 // The popup menu's visibility rules and entry handlers.
 #include "app/main_window.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFontDialog>
+#include <QGuiApplication>
 
 #include "app/connect_dialog.h"
 #include "app/connect_state.h"
@@ -32,16 +35,47 @@ void TForm1::PopupMenu1Popup() {
   MenuItem4B->setVisible(PasteInProgress());
 }
 
-// Entries whose actions belong to the log file, the paste engine, the screen
-// font, the palette and its editor. Each calls its unit's operation once that
-// exists.
+// Entries whose actions belong to the screen font, the palette and its
+// editor. Each calls its unit's operation once that exists.
 void TForm1::MenuItem1AClick() { Connect(MenuItem1A); }  // "CONNECT"
 void TForm1::MenuItem1BClick() { Disconnect(); }       // "DISCONNECT"
-void TForm1::MenuItem2AClick() {}                // "LOG to file": StartLog
-void TForm1::MenuItem2BClick() {}                // "STOP logging": StopLog
+
+// "LOG to file": SaveDialog1, then StartLog. The dialog asks before it lets
+// an existing file be chosen, since StartLog empties it.
+void TForm1::MenuItem2AClick() {
+  QFileDialog SaveDialog1(this, QString(), DialogDirectory);
+  SaveDialog1.setAcceptMode(QFileDialog::AcceptSave);
+  SaveDialog1.setFileMode(QFileDialog::AnyFile);
+  SaveDialog1.setViewMode(QFileDialog::Detail);
+  if (SaveDialog1.exec() != QDialog::Accepted || SaveDialog1.selectedFiles().isEmpty()) return;
+  StartLog(SaveDialog1.selectedFiles().first().toStdString());
+}
+
+void TForm1::MenuItem2BClick() { StopLog(); }  // "STOP logging"
 void TForm1::MenuItem3Click() { EnterCopyMode(*this); }
-void TForm1::MenuItem4A1and2Click(QAction*) {}   // "from clipboard" / "from text file": PreparePaste
-void TForm1::MenuItem4BClick() {}                // "CANCEL paste": CancelPaste
+
+// "from clipboard" (also the paste hotkey) and "from text file": PreparePaste.
+void TForm1::MenuItem4A1and2Click(QAction* item) {
+  if (PasteInProgress() || PastePreparing()) return;  // one paste at a time
+  if (item == MenuItem4A1) {
+    // The clipboard's plain text as UTF-8; the cleaning keeps 7 bits of each byte.
+    PreparePasteFromText(QGuiApplication::clipboard()->text().toStdString());
+    return;
+  }
+  QFileDialog OpenDialog1(this, QString(), DialogDirectory,
+                          "Text Files (*.TXT) (*.txt);;Basic Files (*.BAS) (*.bas);;"
+                          "All Files (*.*) (*)");
+  OpenDialog1.setOption(QFileDialog::HideNameFilterDetails);
+  OpenDialog1.setOption(QFileDialog::ReadOnly);
+  OpenDialog1.setAcceptMode(QFileDialog::AcceptOpen);
+  OpenDialog1.setFileMode(QFileDialog::ExistingFile);
+  OpenDialog1.setDefaultSuffix("txt");
+  OpenDialog1.setViewMode(QFileDialog::Detail);
+  if (OpenDialog1.exec() != QDialog::Accepted || OpenDialog1.selectedFiles().isEmpty()) return;
+  PreparePasteFromFile(OpenDialog1.selectedFiles().first().toStdString());
+}
+
+void TForm1::MenuItem4BClick() { CancelPaste(); }  // "CANCEL paste"
 void TForm1::MenuItem6MultiClick(QAction*) {}    // "font colour" entries
 void TForm1::MenuItem7MultiClick(QAction*) {}    // "dimmable text" entries
 void TForm1::MenuItem8Click() {}                 // "palette editor"

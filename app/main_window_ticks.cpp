@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 
+#include "app/paste_engine.h"
 #include "app/ui_caps_lock.h"
 #include "graphics/graphics_layer.h"
 #include "link/housekeeping.h"
@@ -104,5 +105,9 @@ void TForm1::RepaintScreen() {
   if (Image2->isHidden() == GraphicsLayer.Visible) Image2->setVisible(GraphicsLayer.Visible);
 }
 
-// Paste pacing; the paste engine's tick is called from here once it exists.
-void TForm1::Timer3Timer() {}
+// Paste pacing: 300 ms while idle, 15 ms while a paste is sending.
+void TForm1::Timer3Timer() {
+  int32_t interval = Timer3->interval();
+  PasteTick(interval);
+  if (interval != Timer3->interval()) Timer3->setInterval(interval);
+}

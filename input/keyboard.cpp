@@ -88,12 +88,12 @@ TKeyAction AltHotkey(int key) {
     case 'B': SendBreak(); break;
     case 'C': ClearGraphicsLayer(); break;
     case 'D': ClearTextLayer(); break;
-    case 'L': HotkeyToggleLogAppend(); break;
+    case 'L': return TKeyAction::ToggleLogAppend;
     case 'M': return TKeyAction::PopupMenuAtPointer;
-    case 'P': HotkeyPasteFromClipboard(); break;
+    case 'P': return TKeyAction::PasteFromClipboard;
     case 'R': ResetTerminal(); break;
     case 'U': ScreenState.CursorVisible = !ScreenState.CursorVisible; break;
-    case 'Z': HotkeyCancelPaste(); break;
+    case 'Z': return TKeyAction::CancelPaste;
     case VK::Comma: HotkeyBellVolumeDown(); break;
     case VK::Period: HotkeyBellVolumeUp(); break;
     default: break;
@@ -224,9 +224,6 @@ std::string InformationBoxText() {
   return FramedMessage(lines);
 }
 
-// Not wired yet: the log file, paste engine and bell volume units.
-void HotkeyToggleLogAppend() {}
-void HotkeyPasteFromClipboard() {}
-void HotkeyCancelPaste() {}
+// Not wired yet: the bell volume unit.
 void HotkeyBellVolumeDown() {}
 void HotkeyBellVolumeUp() {}

@@ -15,6 +15,9 @@ enum class TKeyAction {
   Disconnect,             // Ctrl+Space while online: Disconnect
   ToggleDoubleBuffering,  // Ctrl+1: switch Panel1's double buffering, then ReportDoubleBuffering
   LeaveCopyMode,          // Enter or Escape released while copy mode is on
+  ToggleLogAppend,        // Alt+L: pause or resume the log
+  PasteFromClipboard,     // Alt+P: paste "from clipboard"
+  CancelPaste,            // Alt+Z: cancel the paste
 };
 
 // Key went down. Sets key to 0 when it was consumed here: no character
@@ -30,10 +33,7 @@ void ReportDoubleBuffering(bool on);
 // The text of the Ctrl+8 information box.
 std::string InformationBoxText();
 
-// Alt hotkeys whose target (log file, paste engine, bell) is wired elsewhere;
-// until then they are recognised and do nothing.
-void HotkeyToggleLogAppend();
-void HotkeyPasteFromClipboard();
-void HotkeyCancelPaste();
+// Alt hotkeys whose target (the bell) is wired elsewhere; until then they
+// are recognised and do nothing.
 void HotkeyBellVolumeDown();
 void HotkeyBellVolumeUp();

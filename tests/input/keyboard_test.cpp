@@ -250,9 +250,15 @@ TEST_F(Keyboard, AltHotkeysActOnlyWithAltAlone) {
   EXPECT_EQ(ScreenState.ForeColour, 7);
   EXPECT_EQ(type.Key('M', Alt | Shift), TKeyAction::None);
   // The modem keys offline: no device, nothing happens.
-  for (int key : {int('1'), int('2'), int('3'), int('4'), int('B'), int('L'), int('P'), int('Z'), 188, 190})
+  for (int key : {int('1'), int('2'), int('3'), int('4'), int('B'), 188, 190})
     EXPECT_EQ(type.Key(key, Alt), TKeyAction::None);
   EXPECT_EQ(ScreenLine(1), "");
+  // Log and paste hotkeys are the window's to carry out; only plain Alt counts.
+  EXPECT_EQ(type.Key('L', Alt), TKeyAction::ToggleLogAppend);
+  EXPECT_EQ(type.Key('P', Alt), TKeyAction::PasteFromClipboard);
+  EXPECT_EQ(type.Key('Z', Alt), TKeyAction::CancelPaste);
+  EXPECT_EQ(type.Key('P', Alt | Ctrl), TKeyAction::None);
+  EXPECT_EQ(type.Key('Z', Alt | Shift), TKeyAction::None);
 }
 
 TEST_F(Keyboard, CtrlHotkeys) {

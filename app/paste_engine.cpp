@@ -1,0 +1,317 @@
+#include "app/paste_engine.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <cerrno>
+#include <memory>
+#include <thread>
+
+#include "common/byte_string.h"
+#include "common/clock.h"
+#include "common/message_box.h"
+#include "decoders/vt_decoder.h"
+#include "link/housekeeping.h"
+#include "link/serial_port.h"
+
+namespace {
+
+constexpr uint8_t TAB = 0x09, LF = 0x0A, CR = 0x0D, SUB = 0x1A;
+
+// Line-mode bursts: at most 160 bytes, 40 above 120000 baud.
+constexpr int BurstLimit = 160;
+constexpr int FastBurstLimit = 40;
+constexpr int32_t FastBaud = 120000;
+
+constexpr size_t ReadChunk = 64 * 1024;
+
+// One source being read and cleaned by a worker thread, so that neither a
+// large file nor a slow disk holds up the interface thread.
+struct TPasteJob {
+  std::string Path;                 // the file; empty for clipboard text
+  std::string Text;                 // clipboard text in; the cleaned text out
+  TPasteFileResult Result = TPasteFileResult::Ok;
+  std::atomic<bool> Cancelled{false};  // CancelPaste came first: discard
+  std::atomic<bool> Done{false};       // the worker has finished
+};
+
+struct TPastePreparation {
+  std::unique_ptr<TPasteJob> Job;  // the source being prepared, if any
+  std::thread Worker;              // runs Job
+  ~TPastePreparation() {
+    if (Job) Job->Cancelled = true;
+    if (Worker.joinable()) Worker.join();
+  }
+};
+
+TPastePreparation Preparation;
+
+std::string BaseName(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A box from inside a timer handler would stop that timer while it is open:
+// it is shown after the handler returns.
+void ShowMessageLater(const std::string& text) {
+  if (QCoreApplication* app = QCoreApplication::instance())
+    QMetaObject::invokeMethod(app, [text] { ShowMessage(text); }, Qt::QueuedConnection);
+  else
+    ShowMessage(text);
+}
+
+void RunJob(TPasteJob& job) {
+  if (job.Path.empty()) {
+    job.Text = CleanPasteText(job.Text);
+  } else {
+    std::string cleaned;
+    job.Result = ReadPasteFile(job.Path, cleaned, &job.Cancelled);
+    job.Text = std::move(cleaned);
+  }
+  job.Done.store(true, std::memory_order_release);
+}
+
+void StartPreparation(std::unique_ptr<TPasteJob> job) {
+  if (PasteInProgress() || Preparation.Job) return;
+  Preparation.Job = std::move(job);
+  TPasteJob* running = Preparation.Job.get();
+  Preparation.Worker = std::thread([running] { RunJob(*running); });
+}
+
+// Takes a finished source: the paste is pending from now on, or the file's
+// failure is reported.
+void TakePrepared(bool now) {
+  if (!Preparation.Job) return;
+  if (!now && !Preparation.Job->Done.load(std::memory_order_acquire)) return;
+  Preparation.Worker.join();
+  const std::unique_ptr<TPasteJob> job = std::move(Preparation.Job);
+  if (job->Cancelled) return;
+  const std::string name = BaseName(job->Path);
+  switch (job->Result) {
+    case TPasteFileResult::Unreadable:
+      ShowMessageLater(FramedMessage({"Could not read file:", name}));
+      return;
+    case TPasteFileResult::TooLarge:
+      ShowMessageLater(FramedMessage({"File too large to paste:", name}));
+      return;
+    case TPasteFileResult::Ok:
+      break;
+  }
+  if (job->Text.empty()) return;
+  Paste.PasteText = std::move(job->Text);
+  Paste.PasteLength = int32_t(Paste.PasteText.size());
+  Paste.PastePos = 1;
+}
+
+void ClearPaste() {
+  Paste.PastePos = 0;
+  Paste.PasteLength = 0;
+  std::string().swap(Paste.PasteText);  // a large paste gives its memory back
+}
+
+void EndPaste() {
+  ClearPaste();
+  Paste.LastPasteDuration = Elapsed(Housekeeping.FadeStartTime);
+}
+
+// Line mode: one burst, unless an echo is awaited.
+void SendBurst() {
+  if (Elapsed(Port.LastRxTime) > 180) Paste.PendingLineEchoes = 0;  // device quiet
+  if (Paste.PendingLineEchoes >= 1) return;
+  const int limit = Port.PortBaud > FastBaud ? FastBurstLimit : BurstLimit;
+  ByteString burst;
+  int32_t p = Paste.PastePos;
+  uint8_t c;
+  do {
+    c = uint8_t(Paste.PasteText[size_t(p - 1)]);
+    Paste.PasteLastByte = c;
+    if (c == CR) ++Paste.PendingLineEchoes;
+    burst.Append(c);
+    ++p;
+  } while (p <= Paste.PasteLength && c >= 32 && burst.Len < limit);
+  // The port may take only the front of the burst; the rest goes next time,
+  // from the first byte it did not take.
+  if (PortOnline()) Paste.PastePos += SendToPortCount(burst);
+}
+
+// Character mode: one byte, but after a CR only once the device has been
+// quiet for 300 ms.
+void SendCharacter() {
+  if (Paste.PasteLastByte == CR && Elapsed(Port.LastRxTime) < 300) return;
+  const uint8_t c = uint8_t(Paste.PasteText[size_t(Paste.PastePos - 1)]);
+  Paste.PasteLastByte = c;
+  if (c == CR) Paste.PasteHold = 2;
+  ByteString one;
+  one.Append(c);
+  if (PortOnline() && SendToPortCount(one) > 0) ++Paste.PastePos;
+}
+
+}  // namespace
+
+void TPasteCleaner::Feed(const uint8_t* bytes, size_t count, std::string& out) {
+  for (size_t i = 0; i < count; ++i) {
+    uint8_t c = bytes[i] & 0x7F;
+    const bool afterCR = PrevCR;
+    PrevCR = c == CR;
+    if (c >= 0x21) {  // the common case: text
+      if (HeldSpaces) out.append(size_t(HeldSpaces), ' ');
+      HeldSpaces = 0;
+      out.push_back(char(c));
+      continue;
+    }
+    if (c == ' ') {
+      ++HeldSpaces;
+      continue;
+    }
+    if (c == LF) {
+      if (afterCR) continue;
+      c = CR;
+    }
+    if (c == CR) {
+      HeldSpaces = 0;  // no line ends in spaces
+    } else if (c == TAB || c == SUB) {
+      if (HeldSpaces) out.append(size_t(HeldSpaces), ' ');
+      HeldSpaces = 0;
+    } else {
+      continue;  // other control bytes are dropped
+    }
+    out.push_back(char(c));
+  }
+}
+
+void TPasteCleaner::Finish(std::string&) { HeldSpaces = 0; }
+
+void TPasteLineJoiner::Feed(const uint8_t* bytes, size_t count, TPasteCleaner& cleaner,
+                            std::string& out) {
+  static constexpr uint8_t lineEnd = LF;
+  size_t start = 0;  // first byte of the current stretch of line text
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t b = bytes[i];
+    if (b != CR && b != LF) {
+      PrevCR = false;
+      InLine = true;
+      continue;
+    }
+    cleaner.Feed(bytes + start, i - start, out);
+    start = i + 1;
+    if (!(b == LF && PrevCR)) cleaner.Feed(&lineEnd, 1, out);  // CR LF ends one line
+    PrevCR = b == CR;
+    InLine = false;
+  }
+  cleaner.Feed(bytes + start, count - start, out);
+}
+
+void TPasteLineJoiner::Finish(TPasteCleaner& cleaner, std::string& out) {
+  static constexpr uint8_t lineEnd = LF;
+  if (InLine) cleaner.Feed(&lineEnd, 1, out);  // the last line has its LF too
+  InLine = false;
+  cleaner.Finish(out);
+}
+
+std::string CleanPasteText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  TPasteCleaner cleaner;
+  cleaner.Feed(reinterpret_cast<const uint8_t*>(text.data()), text.size(), out);
+  cleaner.Finish(out);
+  return out;
+}
+
+std::string CleanPasteFile(std::string_view fileBytes) {
+  std::string out;
+  out.reserve(fileBytes.size() + 1);
+  TPasteCleaner cleaner;
+  TPasteLineJoiner joiner;
+  joiner.Feed(reinterpret_cast<const uint8_t*>(fileBytes.data()), fileBytes.size(), cleaner,
+              out);
+  joiner.Finish(cleaner, out);
+  return out;
+}
+
+TPasteFileResult ReadPasteFile(const std::string& path, std::string& cleaned,
+                               const std::atomic<bool>* cancelled) {
+  cleaned.clear();
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return TPasteFileResult::Unreadable;
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    if (st.st_size > MaxPasteSourceBytes) {
+      close(fd);
+      return TPasteFileResult::TooLarge;
+    }
+    cleaned.reserve(size_t(st.st_size) + 1);  // the text never grows by more than one LF
+  }
+  TPasteCleaner cleaner;
+  TPasteLineJoiner joiner;
+  const std::unique_ptr<uint8_t[]> chunk(new uint8_t[ReadChunk]);
+  int64_t total = 0;
+  TPasteFileResult result = TPasteFileResult::Ok;
+  for (;;) {
+    if (cancelled && cancelled->load(std::memory_order_relaxed)) break;
+    const ssize_t n = read(fd, chunk.get(), ReadChunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      result = TPasteFileResult::Unreadable;
+      break;
+    }
+    if (n == 0) break;
+    total += n;
+    if (total > MaxPasteSourceBytes) {  // a device or a growing file
+      result = TPasteFileResult::TooLarge;
+      break;
+    }
+    joiner.Feed(chunk.get(), size_t(n), cleaner, cleaned);
+  }
+  close(fd);
+  if (result != TPasteFileResult::Ok) {
+    std::string().swap(cleaned);
+    return result;
+  }
+  joiner.Finish(cleaner, cleaned);
+  return result;
+}
+
+void PreparePasteFromText(std::string text) {
+  auto job = std::make_unique<TPasteJob>();
+  job->Text = std::move(text);
+  StartPreparation(std::move(job));
+}
+
+void PreparePasteFromFile(const std::string& path) {
+  if (path.empty()) return;
+  auto job = std::make_unique<TPasteJob>();
+  job->Path = path;
+  StartPreparation(std::move(job));
+}
+
+bool PastePreparing() { return Preparation.Job != nullptr; }
+
+void WaitPastePrepared() { TakePrepared(true); }
+
+void CancelPaste() {
+  if (Preparation.Job) Preparation.Job->Cancelled = true;
+  ClearPaste();
+}
+
+void PasteTick(int32_t& interval) {
+  TakePrepared(false);
+  if (Paste.PastePos == 0 && interval != PasteIdleInterval) interval = PasteIdleInterval;
+  if (Paste.PastePos != 0 && !PortOnline()) EndPaste();
+  if (Paste.PastePos == 0) return;
+  if (Paste.PastePos == 1) {  // nothing sent yet
+    interval = PasteSendInterval;
+    VtDecoder.LastSequenceTime = Housekeeping.FadeStartTime = NowMs();
+    Paste.PasteLastByte = 0;
+  }
+  if (Paste.PasteHold > 0) {
+    --Paste.PasteHold;
+    return;
+  }
+  if (Elapsed(VtDecoder.LastSequenceTime) > 1000)
+    SendBurst();
+  else
+    SendCharacter();
+  if (Paste.PastePos > Paste.PasteLength) EndPaste();
+}
