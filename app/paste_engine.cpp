@@ -105,10 +105,16 @@ void TakePrepared(bool now) {
   Paste.PastePos = 1;
 }
 
+// Giving back the pages of a large text takes milliseconds: done elsewhere.
+constexpr size_t FreeAsideBytes = 1 << 20;
+
 void ClearPaste() {
   Paste.PastePos = 0;
   Paste.PasteLength = 0;
-  std::string().swap(Paste.PasteText);  // a large paste gives its memory back
+  if (Paste.PasteText.capacity() >= FreeAsideBytes)
+    std::thread([text = std::move(Paste.PasteText)]() mutable { std::string().swap(text); })
+        .detach();
+  std::string().swap(Paste.PasteText);
 }
 
 void EndPaste() {
