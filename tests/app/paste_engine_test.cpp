@@ -221,6 +221,7 @@ class PastePacing : public ::testing::Test {
 
 TEST_F(PastePacing, CharacterModeFirstSecondAndTheHoldAfterCR) {
   Connect(115200);
+  AdvanceClock(5000);  // connected long ago: only the paste's start means character mode
   Start("ab\rcd");
   // One byte per tick, 15 ms apart; after the CR two ticks are skipped, then
   // the device must have been quiet for 300 ms (it echoed on the CR's tick).
@@ -238,6 +239,16 @@ TEST_F(PastePacing, CharacterModeFirstSecondAndTheHoldAfterCR) {
   EXPECT_EQ(Paste.LastPasteDuration, int64_t(sent.size() - 1) * 15);
   Tick();
   EXPECT_EQ(Interval, PasteIdleInterval);  // back to idle on the next tick
+}
+
+TEST_F(PastePacing, AfterACRTwoTicksAreSkippedWhenTheDeviceIsQuiet) {
+  Connect(115200);
+  AdvanceClock(5000);  // nothing received for 5 s
+  Start("x\ryz");
+  std::vector<int> sent;
+  while (Paste.PastePos && sent.size() < 100) sent.push_back(Tick());
+  EXPECT_EQ(sent, (std::vector<int>{1, 1, 0, 0, 1, 1}));
+  EXPECT_EQ(Wire(4), "x\ryz");
 }
 
 TEST_F(PastePacing, LineModeBurstsWaitForEachEcho) {
