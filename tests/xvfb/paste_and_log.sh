@@ -112,7 +112,7 @@ sleep 0.3
 clean file <"$PROGRAM" >"$T/want1.bin"
 [[ $(tr -cd '\r' <"$T/want1.bin" | wc -c) == 300 ]] || fail "fixture is not 300 lines"
 menu_paste_from_file 1_file "$PROGRAM"
-START=$(date +%s.%N)
+START=$(date +%s%N)
 wait_for "[[ \$(rx_size) -gt 2000 ]]" 100 || fail "the paste did not start"
 shot 1_file_sending_a
 sleep 0.4
@@ -124,7 +124,7 @@ field_shown "$T/field_b.png" || fail "no paste field while sending"
 [[ $(compare -metric AE "$T/field_a.png" "$T/field_b.png" null: 2>&1 || true) != 0 ]] ||
   fail "the paste field did not count down"
 expect_rx_file "$T/want1.bin" 60
-echo "file paste: $(wc -c <"$T/want1.bin") bytes, 300 lines in $(echo "$(date +%s.%N) - $START" | bc) s"
+echo "file paste: $(wc -c <"$T/want1.bin") bytes, 300 lines in $((($(date +%s%N) - START) / 1000000)) ms"
 sleep 0.5
 shot 1_file_done
 field_crop "$OUT/xvfb_${SHOT_PREFIX}_1_file_done.png" "$T/field_done.png"
