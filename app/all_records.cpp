@@ -1,6 +1,7 @@
 #include "app/all_records.h"
 
 #include "app/connect_state.h"
+#include "app/paste_engine.h"
 #include "app/port_discovery.h"
 #include "app/settings_file.h"
 #include "common/app_flags.h"
@@ -34,6 +35,8 @@ void ResetAllRecords() {
   MouseMode = 0;
   InstallDefaultPalette();  // VtPalette
   SwapBlackWhite = false;
+  CancelPaste();  // also drops a source still being read
+  WaitPastePrepared();
   Paste = TPasteState{};
   RxRing.ReadIndex = RxRing.WriteIndex = 0;
   DrawSuppressed = false;

@@ -105,8 +105,6 @@ class PasteFiles : public ::testing::Test {
     Dir = mkdtemp(tmpl);
   }
   void TearDown() override {
-    CancelPaste();
-    WaitPastePrepared();
     std::system(("rm -rf " + Dir).c_str());
     ResetAllState();
   }
