@@ -138,7 +138,10 @@ void EchoDevice(int master) {
   }
 }
 
-void PasteFigures(const std::string& program) {
+// phaseMs: how long after the port read's timer the paste timer starts. In
+// the window both start together (and 300 is a multiple of 15), so the paste
+// tick comes right after the port read that saw the echo.
+void PasteFigures(const std::string& program, int phaseMs) {
   int master = -1, slave = -1;
   char name[256];
   if (openpty(&master, &slave, name, nullptr, nullptr) != 0) {
@@ -184,7 +187,7 @@ void PasteFigures(const std::string& program) {
     }
   });
   timer1.start();
-  timer3.start();
+  QTimer::singleShot(phaseMs, Qt::PreciseTimer, [&] { timer3.start(); });
   PreparePasteFromText(std::string());  // nothing: warms up the worker path
   WaitPastePrepared();
   Paste.PasteText = cleaned;  // as PreparePaste leaves it
@@ -193,6 +196,7 @@ void PasteFigures(const std::string& program) {
   QCoreApplication::exec();
   DeviceRunning = false;
   device.join();
+  DeviceRunning = true;
   ClosePort();
   close(master);
 
@@ -215,10 +219,11 @@ void PasteFigures(const std::string& program) {
   const double floorMs = bursts * 15.0;
   const double wireMs = lineBytes * 10.0 * 1000 / 115200;
   std::printf(
-      "paste_300_lines: %zu bytes in %.0f ms (first second one byte a tick: %d bytes)\n"
+      "paste_300_lines (paste tick %d ms after the port read): %zu bytes in %.0f ms (first "
+      "second one byte a tick: %d bytes)\n"
       "  line mode: %d lines, %d bursts, %zu bytes in %.0f ms = %.2f x the floor (%.0f ms, one "
       "burst a 15 ms tick), %.2f x the wire time (%.0f ms at 115200 baud)\n",
-      cleaned.size(), totalMs, linePos - 1, lines, bursts, lineBytes, lineMs, lineMs / floorMs,
+      phaseMs, cleaned.size(), totalMs, linePos - 1, lines, bursts, lineBytes, lineMs, lineMs / floorMs,
       floorMs, lineMs / wireMs, wireMs);
 }
 
@@ -233,7 +238,8 @@ int main(int argc, char** argv) {
     std::printf("no program at %s\n", path.c_str());
     return 0;
   }
-  PasteFigures(program);
+  PasteFigures(program, 0);
+  PasteFigures(program, 13);  // the worst case: the echo just misses the port read
   CleaningFigures(program);
   return 0;
 }
