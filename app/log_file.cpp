@@ -44,8 +44,8 @@ void ToggleLogAppend() {
     return;
   }
   // Append only: a file that is gone is not made anew.
-  const int fd = Log.LogPath.empty() ? -1
-                                     : open(Log.LogPath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  const int fd =
+      Log.LogPath.empty() ? -1 : open(Log.LogPath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
   FILE* f = fd >= 0 ? fdopen(fd, "ab") : nullptr;
   if (!f) {
     if (fd >= 0) close(fd);

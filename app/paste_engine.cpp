@@ -30,8 +30,8 @@ constexpr size_t ReadChunk = 64 * 1024;
 // One source being read and cleaned by a worker thread, so that neither a
 // large file nor a slow disk holds up the interface thread.
 struct TPasteJob {
-  std::string Path;                 // the file; empty for clipboard text
-  std::string Text;                 // clipboard text in; the cleaned text out
+  std::string Path;  // the file; empty for clipboard text
+  std::string Text;  // clipboard text in; the cleaned text out
   TPasteFileResult Result = TPasteFileResult::Ok;
   std::atomic<bool> Cancelled{false};  // CancelPaste came first: discard
   std::atomic<bool> Done{false};       // the worker has finished
@@ -57,7 +57,8 @@ std::string BaseName(const std::string& path) {
 // it is shown after the handler returns.
 void ShowMessageLater(const std::string& text) {
   if (QCoreApplication* app = QCoreApplication::instance())
-    QMetaObject::invokeMethod(app, [text] { ShowMessage(text); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        app, [text] { ShowMessage(text); }, Qt::QueuedConnection);
   else
     ShowMessage(text);
 }
@@ -96,8 +97,7 @@ void TakePrepared(bool now) {
     case TPasteFileResult::TooLarge:
       ShowMessageLater(FramedMessage({"File too large to paste:", name}));
       return;
-    case TPasteFileResult::Ok:
-      break;
+    case TPasteFileResult::Ok: break;
   }
   if (job->Text.empty()) return;
   Paste.PasteText = std::move(job->Text);
@@ -112,8 +112,9 @@ void ClearPaste() {
   Paste.PastePos = 0;
   Paste.PasteLength = 0;
   if (Paste.PasteText.capacity() >= FreeAsideBytes)
-    std::thread([text = std::move(Paste.PasteText)]() mutable { std::string().swap(text); })
-        .detach();
+    std::thread([text = std::move(Paste.PasteText)]() mutable {
+      std::string().swap(text);
+    }).detach();
   std::string().swap(Paste.PasteText);
 }
 
@@ -230,8 +231,7 @@ std::string CleanPasteFile(std::string_view fileBytes) {
   out.reserve(fileBytes.size() + 1);
   TPasteCleaner cleaner;
   TPasteLineJoiner joiner;
-  joiner.Feed(reinterpret_cast<const uint8_t*>(fileBytes.data()), fileBytes.size(), cleaner,
-              out);
+  joiner.Feed(reinterpret_cast<const uint8_t*>(fileBytes.data()), fileBytes.size(), cleaner, out);
   joiner.Finish(cleaner, out);
   return out;
 }

@@ -28,8 +28,8 @@ class TPasteCleaner {
   void Finish(std::string& out);
 
  private:
-  bool PrevCR = false;        // the previous 7-bit byte was CR
-  int64_t HeldSpaces = 0;     // spaces not yet known to be followed by text
+  bool PrevCR = false;     // the previous 7-bit byte was CR
+  int64_t HeldSpaces = 0;  // spaces not yet known to be followed by text
 };
 
 // A text file read as lines (a line ends at LF, CR or CR LF) and joined again

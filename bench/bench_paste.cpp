@@ -223,8 +223,8 @@ void PasteFigures(const std::string& program, int phaseMs) {
       "second one byte a tick: %d bytes)\n"
       "  line mode: %d lines, %d bursts, %zu bytes in %.0f ms = %.2f x the floor (%.0f ms, one "
       "burst a 15 ms tick), %.2f x the wire time (%.0f ms at 115200 baud)\n",
-      phaseMs, cleaned.size(), totalMs, linePos - 1, lines, bursts, lineBytes, lineMs, lineMs / floorMs,
-      floorMs, lineMs / wireMs, wireMs);
+      phaseMs, cleaned.size(), totalMs, linePos - 1, lines, bursts, lineBytes, lineMs,
+      lineMs / floorMs, floorMs, lineMs / wireMs, wireMs);
 }
 
 }  // namespace

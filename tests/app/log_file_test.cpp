@@ -48,7 +48,9 @@ TEST_F(LogFile, WritesWhatReachesTheScreenFlushedAtEachCR) {
   StartLog(Path);
   ASSERT_TRUE(Log.Logging);
   // The erase sequence and the graphics command are consumed by the decoders.
-  Receive("A\r\n\x1b[2JB\x10" "CLEAR 0,0,9,9\rline two\r"s);
+  Receive(
+      "A\r\n\x1b[2JB\x10"
+      "CLEAR 0,0,9,9\rline two\r"s);
   EXPECT_EQ(Contents(Path), "A\r\nBline two\r");  // on disk before any close
   Receive("tail");
   StopLog();

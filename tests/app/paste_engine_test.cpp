@@ -34,8 +34,7 @@ const std::vector<CleanCase> TextCases = {
     {"0x8D becomes CR, then swallows its LF", "a\x8D\nb", "a\rb"},
     {"0xA0 becomes a space before CR", "a\xA0\r", "a\r"},
     {"CR LF LF: only the first LF goes", "\r\n\n", "\r\r"},
-    {"NUL, ESC, BEL dropped; TAB SUB DEL kept", "a\0b\x1b[A\x07\t\x1a\x7f"s,
-     "ab[A\t\x1a\x7f"},
+    {"NUL, ESC, BEL dropped; TAB SUB DEL kept", "a\0b\x1b[A\x07\t\x1a\x7f"s, "ab[A\t\x1a\x7f"},
     {"lone CRs stay", "a\rb\r\rc", "a\rb\r\rc"},
     {"spaces before TAB stay, after it not", "a \t  \r", "a \t\r"},
     {"a dropped control byte lets spaces meet CR", "a \x01 \r", "a\r"},
@@ -60,9 +59,7 @@ const std::vector<CleanCase> FileCases = {
 class PasteCleaning : public ::testing::TestWithParam<CleanCase> {};
 class PasteFileCleaning : public ::testing::TestWithParam<CleanCase> {};
 
-TEST_P(PasteCleaning, Text) {
-  EXPECT_EQ(CleanPasteText(GetParam().Source), GetParam().Cleaned);
-}
+TEST_P(PasteCleaning, Text) { EXPECT_EQ(CleanPasteText(GetParam().Source), GetParam().Cleaned); }
 TEST_P(PasteFileCleaning, File) {
   EXPECT_EQ(CleanPasteFile(GetParam().Source), GetParam().Cleaned);
 }
@@ -229,9 +226,9 @@ TEST_F(PastePacing, CharacterModeFirstSecondAndTheHoldAfterCR) {
   Echo();
   while (Paste.PastePos && sent.size() < 100) sent.push_back(Tick());
   std::vector<int> want = {1, 1, 1};  // a, b, CR
-  want.resize(want.size() + 19, 0);    // two held, then 300 ms from the echo
-  want.push_back(1);                   // c
-  want.push_back(1);                   // d
+  want.resize(want.size() + 19, 0);   // two held, then 300 ms from the echo
+  want.push_back(1);                  // c
+  want.push_back(1);                  // d
   EXPECT_EQ(sent, want);
   EXPECT_EQ(Wire(5), "ab\rcd");
   EXPECT_EQ(Paste.LastPasteDuration, int64_t(sent.size() - 1) * 15);
@@ -252,15 +249,15 @@ TEST_F(PastePacing, AfterACRTwoTicksAreSkippedWhenTheDeviceIsQuiet) {
 TEST_F(PastePacing, LineModeBurstsWaitForEachEcho) {
   Connect(115200);
   Start("ab  \r\ncd\n\n");  // cleaned: a b CR c d CR CR
-  EXPECT_EQ(Tick(), 1);    // the first tick is character mode: a
+  EXPECT_EQ(Tick(), 1);     // the first tick is character mode: a
   QuietSequences();
-  EXPECT_EQ(Tick(), 2);    // b CR
-  Echo("b");               // echo without its line end yet
+  EXPECT_EQ(Tick(), 2);  // b CR
+  Echo("b");             // echo without its line end yet
   EXPECT_EQ(Tick(), 0);
   Echo("\r\n");
-  EXPECT_EQ(Tick(), 3);    // c d CR
+  EXPECT_EQ(Tick(), 3);  // c d CR
   Echo("cd\r\n");
-  EXPECT_EQ(Tick(), 1);    // CR
+  EXPECT_EQ(Tick(), 1);  // CR
   EXPECT_EQ(Paste.PastePos, 0);
   EXPECT_EQ(Wire(7), "ab\rcd\r\r");
 }
