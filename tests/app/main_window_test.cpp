@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QtTest/QTest>
 #include <cstdio>
@@ -186,6 +187,30 @@ TEST_F(MainWindow, MenuVisibilityFollowsLinkLogAndPaste) {
   for (QAction* a : {f.MenuItem3, f.MenuItem5, f.MenuItem8, f.MenuItem11, f.MenuItem12})
     EXPECT_TRUE(a->isVisible() && a->isEnabled());
   Port.PortState = TPortState::Offline;
+}
+
+TEST_F(MainWindow, PasteAndLogHotkeysReachTheirUnits) {
+  MessageCapture messages;
+  Connect();
+  AdvanceClock(5000);
+  QGuiApplication::clipboard()->setText("ab  \ncd");
+  auto altUp = [this](Qt::Key key) {
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::AltModifier);
+    Form->FormKeyUp(&release);
+  };
+  altUp(Qt::Key_P);
+  WaitPastePrepared();
+  EXPECT_EQ(Paste.PasteText, "ab\rcd");
+  Form->Timer3Timer();  // the paste tick sets its own pace
+  EXPECT_EQ(Form->Timer3->interval(), 15);
+  EXPECT_EQ(Device.Read(1), "a");
+  altUp(Qt::Key_Z);
+  EXPECT_EQ(Paste.PastePos, 0);
+  Form->Timer3Timer();
+  EXPECT_EQ(Form->Timer3->interval(), 300);
+  altUp(Qt::Key_L);  // no log file chosen yet
+  ASSERT_EQ(messages.Texts.size(), 1u);
+  EXPECT_EQ(messages.Texts[0], "\r      Failed to append to log file      \r");
 }
 
 TEST_F(MainWindow, RightClickOnTheScreenOpensThePopupMenu) {
