@@ -65,7 +65,11 @@ void ShowMessageLater(const std::string& text) {
 
 void RunJob(TPasteJob& job) {
   if (job.Path.empty()) {
-    job.Text = CleanPasteText(job.Text);
+    // Clipboard text beyond the limit could overflow PasteLength.
+    if (int64_t(job.Text.size()) > MaxPasteSourceBytes)
+      job.Result = TPasteFileResult::TooLarge;
+    else
+      job.Text = CleanPasteText(job.Text);
   } else {
     std::string cleaned;
     job.Result = ReadPasteFile(job.Path, cleaned, &job.Cancelled);
@@ -95,7 +99,8 @@ void TakePrepared(bool now) {
       ShowMessageLater(FramedMessage({"Could not read file:", name}));
       return;
     case TPasteFileResult::TooLarge:
-      ShowMessageLater(FramedMessage({"File too large to paste:", name}));
+      ShowMessageLater(job->Path.empty() ? FramedMessage({"Clipboard text too large to paste"})
+                                         : FramedMessage({"File too large to paste:", name}));
       return;
     case TPasteFileResult::Ok: break;
   }
