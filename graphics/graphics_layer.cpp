@@ -172,9 +172,29 @@ void ThinLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
   }
 }
 
-// Line of the given width: every pixel whose centre lies within width/2 of the
-// segment (round ends, so consecutive DRAWTOs join without gaps). Solved per
-// row, so the cost is bounded by the layer's height and area.
+// Pixel columns inside a real interval whose ends are open or closed. Thick
+// shapes are bands of width w around a curve; a closed band [c - w/2, c + w/2]
+// holds w + 1 pixel centres whenever its edges fall on pixels (every even width
+// of an axis-parallel line), so every band here is half-open: exactly w pixels
+// across wherever the band is w wide.
+struct TColumns {
+  double First = INFINITY, Last = -INFINITY;  // integer-valued once taken
+  bool Empty() const { return First > Last; }
+  void Take(double lo, bool loOpen, double hi, bool hiOpen) {
+    if (!(lo <= hi)) return;  // also NaN
+    const double f = loOpen ? std::floor(lo) + 1 : std::ceil(lo);
+    const double l = hiOpen ? std::ceil(hi) - 1 : std::floor(hi);
+    if (f > l) return;
+    First = std::min(First, f);
+    Last = std::max(Last, l);
+  }
+};
+
+// Line of the given width: the pixels whose centre lies in the half-open band
+// -w/2 <= d < w/2 around the segment, d the distance across it (measured
+// downwards, or rightwards for a vertical line), plus open discs of radius w/2
+// at both ends, so consecutive DRAWTOs join without gaps. Solved per row, so
+// the cost is bounded by the layer's height and area.
 void ThickLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int32_t width) {
   TPainter p(PenPixel());
   if (p.Empty()) return;
@@ -182,33 +202,44 @@ void ThickLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int32_t width) {
   const double fx0 = double(x0), fy0 = double(y0), fx1 = double(x1), fy1 = double(y1);
   const double dx = fx1 - fx0, dy = fy1 - fy0;
   const double len2 = dx * dx + dy * dy, len = std::sqrt(len2);
+  // Unit normal pointing down (right when the line is vertical): d = (p - p0) . n.
+  double nx = 0, ny = 1;
+  if (len2 > 0) {
+    nx = -dy / len;
+    ny = dx / len;
+    if (ny < 0 || (ny == 0 && nx < 0)) {
+      nx = -nx;
+      ny = -ny;
+    }
+    if (dy == 0) nx = 0, ny = 1;  // exact for axis-parallel lines
+    if (dx == 0) nx = 1, ny = 0;
+  }
   const double top = std::max(0.0, std::floor(std::min(fy0, fy1) - r));
   const double bottom = std::min(double(p.C.H - 1), std::ceil(std::max(fy0, fy1) + r));
   for (double fy = top; fy <= bottom; fy += 1.0) {
-    double lo = INFINITY, hi = -INFINITY;
-    auto take = [&](double a, double b) {
-      if (a <= b) {
-        lo = std::min(lo, a);
-        hi = std::max(hi, b);
-      }
-    };
+    TColumns cols;
     for (int e = 0; e < 2; ++e) {  // the round ends
       const double ex = e ? fx1 : fx0, ey = fy - (e ? fy1 : fy0);
-      if (std::fabs(ey) <= r) {
+      if (std::fabs(ey) < r) {
         const double h = std::sqrt(r * r - ey * ey);
-        take(ex - h, ex + h);
+        cols.Take(ex - h, true, ex + h, true);
       }
     }
-    if (len2 > 0) {  // the body: distance to the line <= r, projection inside
+    if (len2 > 0) {  // the body: inside the band, projection on the segment
       const double ry = fy - fy0;
       double bl = -INFINITY, bh = INFINITY;
-      if (dy == 0) {
-        if (std::fabs(ry) > r) continue;
+      bool blOpen = false, bhOpen = false;
+      const double k = ry * ny;  // the row's part of d
+      if (nx == 0) {
+        if (!(k >= -r && k < r)) bl = INFINITY;
       } else {
-        double a = fx0 + (ry * dx - r * len) / dy, b = fx0 + (ry * dx + r * len) / dy;
-        if (a > b) std::swap(a, b);
-        bl = a;
-        bh = b;
+        // -r <= (x - x0) nx + k < r
+        const double a = fx0 + (-r - k) / nx, b = fx0 + (r - k) / nx;
+        if (nx > 0) {
+          bl = a, bh = b, bhOpen = true;
+        } else {
+          bl = b, bh = a, blOpen = true;
+        }
       }
       if (dx == 0) {
         const double t = ry * dy;
@@ -216,14 +247,13 @@ void ThickLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int32_t width) {
       } else {
         double a = fx0 - ry * dy / dx, b = fx0 + (len2 - ry * dy) / dx;
         if (a > b) std::swap(a, b);
-        bl = std::max(bl, a);
-        bh = std::min(bh, b);
+        if (a > bl) bl = a, blOpen = false;
+        if (b < bh) bh = b, bhOpen = false;
       }
-      take(bl, bh);
+      cols.Take(bl, blOpen, bh, bhOpen);
     }
-    if (lo > hi) continue;
-    lo = std::max(std::ceil(lo), 0.0);
-    hi = std::min(std::floor(hi), double(p.C.W - 1));
+    if (cols.Empty()) continue;
+    const double lo = std::max(cols.First, 0.0), hi = std::min(cols.Last, double(p.C.W - 1));
     if (lo <= hi) p.Span(int32_t(fy), int32_t(lo), int32_t(hi));
   }
 }
@@ -299,8 +329,9 @@ void ThinArc(double cx, double cy, double a, double b, const TSweep& sweep) {
   }
 }
 
-// Thick outline: the ring between the ellipses width/2 outside and inside the
-// curve, cut radially at the ends, solved per row.
+// Thick outline: the ring on or outside the ellipse width/2 inside the curve
+// and strictly inside the one width/2 outside it (the same half-open band as
+// thick lines, so w pixels across), cut radially at the ends, solved per row.
 void ThickArc(double cx, double cy, double a, double b, const TSweep& sweep, int32_t width) {
   TPainter p(PenPixel());
   if (p.Empty()) return;
@@ -308,9 +339,9 @@ void ThickArc(double cx, double cy, double a, double b, const TSweep& sweep, int
   const double oa = a + r, ob = b + r, ia = a - r, ib = b - r;
   const double top = std::max(0.0, std::floor(cy - ob));
   const double bottom = std::min(double(p.C.H - 1), std::ceil(cy + ob));
-  auto run = [&](double y, double lo, double hi) {  // pixels with lo <= x <= hi
-    lo = std::max(std::ceil(lo), 0.0);
-    hi = std::min(std::floor(hi), double(p.C.W - 1));
+  auto run = [&](double y, const TColumns& cols) {
+    if (cols.Empty()) return;
+    const double lo = std::max(cols.First, 0.0), hi = std::min(cols.Last, double(p.C.W - 1));
     if (lo > hi) return;
     if (sweep.Kind == 0) {
       p.Span(int32_t(y), int32_t(lo), int32_t(hi));
@@ -321,15 +352,20 @@ void ThickArc(double cx, double cy, double a, double b, const TSweep& sweep, int
   };
   for (double y = top; y <= bottom; y += 1.0) {
     const double w = y - cy;
-    if (std::fabs(w) > ob) continue;
+    if (!(std::fabs(w) < ob)) continue;
     const double ou = oa * Semi(w / ob);
     if (ia > 0 && ib > 0 && std::fabs(w) < ib) {
       const double iu = ia * Semi(w / ib);
-      // Outside the inner ellipse: x <= cx - iu or x >= cx + iu.
-      run(y, cx - ou, std::nextafter(cx - iu, -INFINITY));
-      run(y, std::nextafter(cx + iu, INFINITY), cx + ou);
+      // Outside the inner ellipse or on it: x <= cx - iu or x >= cx + iu.
+      TColumns left, right;
+      left.Take(cx - ou, true, cx - iu, false);
+      right.Take(cx + iu, false, cx + ou, true);
+      run(y, left);
+      run(y, right);
     } else {
-      run(y, cx - ou, cx + ou);
+      TColumns all;
+      all.Take(cx - ou, true, cx + ou, true);
+      run(y, all);
     }
   }
 }

@@ -1,11 +1,14 @@
 // The graphics layer's primitives on real pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "graphics/graphics_layer.h"
@@ -188,6 +191,69 @@ TEST_F(GraphicsLayerTest, ThickLinesCoverTheirWidth) {
   LayerLine(100, 100, 300, 300);
   EXPECT_EQ(LayerPixel(197, 203), Red);  // 4.2 px from the centre line
   EXPECT_EQ(LayerPixel(196, 204), 0u);   // 5.7 px
+}
+
+// Widths 2..6 at several angles: every column (or row) across the middle of
+// the line holds as many pixels as the band is tall there, w / cos(angle):
+// exactly w for axis-parallel lines, w + 1 nowhere (a closed band gives w + 1
+// whenever both of its edges fall on pixel centres).
+TEST_F(GraphicsLayerTest, ThickLinesAreExactlyTheirWidthAcross) {
+  struct Dir {
+    int dx, dy;
+  };
+  const Dir dirs[] = {{200, 0}, {-200, 0}, {0, 200}, {0, -200}, {160, 120},
+                      {120, 160}, {-160, 120}, {150, -150}, {200, 50}};
+  const int x0 = 300, y0 = 200;
+  for (int width = 2; width <= 6; ++width) {
+    for (const Dir d : dirs) {
+      ResetAllState();
+      LayerInk(255, 0, 0, width);
+      LayerLine(x0, y0, x0 + d.dx, y0 + d.dy);
+      const PixelSet px = Inked();
+      const bool xMajor = std::abs(d.dx) >= std::abs(d.dy);
+      const int major = xMajor ? d.dx : d.dy;
+      const double len = std::hypot(d.dx, d.dy);
+      const double across = width * len / std::abs(major);  // band height per column
+      std::vector<int> count(std::abs(major) + 1);
+      for (auto [x, y] : px) {
+        const int i = std::abs((xMajor ? x - x0 : y - y0));
+        if (i < int(count.size())) ++count[i];
+      }
+      std::string bad;  // the columns (rows) across the middle that are too thin or thick
+      for (int i = width + 2; i <= std::abs(major) - width - 2; ++i)
+        if (count[i] < std::floor(across) || count[i] > std::ceil(across))
+          bad += " " + std::to_string(i) + ":" + std::to_string(count[i]);
+      EXPECT_EQ(bad, "") << "width " << width << " towards " << d.dx << "," << d.dy
+                         << ", expected " << across << " across";
+      for (auto [x, y] : px) {  // nothing strays from the segment
+        const double t = std::clamp(((x - x0) * d.dx + (y - y0) * d.dy) / (len * len), 0.0, 1.0);
+        const double dist = std::hypot(x - x0 - t * d.dx, y - y0 - t * d.dy);
+        EXPECT_LE(dist, width / 2.0 + 0.01) << "w" << width << " " << x << "," << y;
+      }
+    }
+  }
+}
+
+// The thick outline is w pixels deep where it crosses the axes, on whole and
+// partial arcs alike.
+TEST_F(GraphicsLayerTest, ThickArcsAreExactlyTheirWidthAcross) {
+  for (int width = 2; width <= 6; ++width) {
+    for (const float end : {0.0f, 180.0f}) {  // whole circle; right half
+      ResetAllState();
+      LayerInk(255, 0, 0, width);
+      LayerArc(300, 100, 500, 300, 0, end);
+      auto count = [](int x0, int y0, int sx, int sy) {  // the run inward from outside
+        int n = 0;
+        for (int i = 0; i < 30; ++i) n += LayerPixel(x0 + sx * i, y0 + sy * i) == Red;
+        return n;
+      };
+      const std::string at = "w" + std::to_string(width) + " end " + std::to_string(end);
+      EXPECT_EQ(count(400, 90, 0, 1), width) << at << " top";
+      EXPECT_EQ(count(510, 200, -1, 0), width) << at << " right";
+      EXPECT_EQ(count(400, 310, 0, -1), width) << at << " bottom";
+      EXPECT_EQ(count(290, 200, 1, 0), end == 0 ? width : 0) << at << " left";
+    }
+  }
 }
 
 TEST_F(GraphicsLayerTest, ArcsOnACircleFollowTheCompassBearings) {
