@@ -86,6 +86,13 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     b->setFocusPolicy(Qt::ClickFocus);  // not a tab stop
   }
   CheckBox1->setFocusPolicy(Qt::ClickFocus);
+  // Without "edit" text enters the port field only from its list: besides the
+  // keys (filtered below), a read-only field refuses selection paste, drops
+  // and input methods. The baud rate always comes from its list.
+  ComboBox2->lineEdit()->setReadOnly(true);
+  ComboBox1->lineEdit()->setReadOnly(true);
+  connect(CheckBox1, &QCheckBox::toggled, this,
+          [this](bool edit) { ComboBox1->lineEdit()->setReadOnly(!edit); });
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
 
@@ -159,6 +166,11 @@ bool TForm3::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Label3) {
     if (event->type() == QEvent::MouseButtonPress) Label3Click();
     return false;
+  }
+  // A read-only line edit still commits what an input method sends it.
+  if (event->type() == QEvent::InputMethod) {
+    auto* field = qobject_cast<QLineEdit*>(watched);
+    return field && field->isReadOnly();
   }
   // Keys arrive at the line edit of an editable combo box; the few it lets
   // through (Tab, Up, Down) go on to the box itself and are judged again,

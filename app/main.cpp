@@ -5,7 +5,6 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QGuiApplication::setApplicationDisplayName("Vantrel64");
   InstallMessageBoxHandler();
   TForm1 form;
   form.show();

@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include "app/settings_file.h"
+#include "app/ui_application_title.h"
 #include "common/app_flags.h"
 #include "common/clock.h"
 #include "decoders/vt_decoder.h"
@@ -38,7 +39,7 @@ TForm1::~TForm1() {
 
 void TForm1::FormCreate() {
   // 1. Caption and application title.
-  QGuiApplication::setApplicationDisplayName("Vantrel64");
+  SetApplicationTitle(*this, "Vantrel64");
   setWindowTitle("Vantrel64");
   // 2-3. The stored choices. A damaged file keeps what was read before the
   // damage, but never a half-inverted palette: the defaults installed while

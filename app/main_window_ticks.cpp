@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 
 #include "app/paste_engine.h"
+#include "app/ui_application_title.h"
 #include "app/ui_caps_lock.h"
 #include "graphics/graphics_layer.h"
 #include "link/housekeeping.h"
@@ -55,8 +56,7 @@ void TForm1::Timer1Timer() {
   CursorBlinkStep();
   // 4. Caption and application title when the link state changed.
   if (StatusCaptionStep()) {
-    // The title first: the window system shows it after the caption.
-    QGuiApplication::setApplicationDisplayName(QString::fromStdString(StatusLine.AppTitle));
+    SetApplicationTitle(*this, QString::fromStdString(StatusLine.AppTitle));
     setWindowTitle(QString::fromStdString(StatusLine.Caption));
     if (PortOnline()) SetBackground(Label5, StatusLine.Field[5].Rgb);
   }

@@ -1,6 +1,16 @@
 #include "input/key_codes.h"
 
-int VirtualKeyCode(int qtKey, bool keypad) {
+int DigitRowDigit(uint32_t xkbKeycode) {
+  if (xkbKeycode >= 10 && xkbKeycode <= 18) return int(xkbKeycode) - 9;
+  if (xkbKeycode == 19) return 0;
+  return -1;
+}
+
+int VirtualKeyCode(int qtKey, bool keypad, uint32_t xkbKeycode) {
+  if (!keypad) {
+    const int digit = DigitRowDigit(xkbKeycode);
+    if (digit >= 0) return VK::Digit0 + digit;
+  }
   if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
     return (keypad ? VK::Numpad0 : VK::Digit0) + (qtKey - Qt::Key_0);
   if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return VK::LetterA + (qtKey - Qt::Key_A);

@@ -39,8 +39,15 @@ using TShiftState = uint8_t;
 
 // Virtual key code of a Qt key; 0 for keys the handlers never look at.
 // Keypad digits (keypad set) get their own codes, as they do not count as
-// the digit keys of the hotkeys.
-int VirtualKeyCode(int qtKey, bool keypad = false);
+// the digit keys of the hotkeys. The digit row is known by its place when the
+// key's XKB keycode is given (X11 and Wayland; 0 elsewhere): Qt names the key
+// by the symbol it types, ")" for Shift+0 and "&" for the French "1", while
+// the digit codes must come out the same with any layout and modifiers.
+int VirtualKeyCode(int qtKey, bool keypad = false, uint32_t xkbKeycode = 0);
+
+// The digit of a digit-row key from its XKB keycode (evdev code + 8: 10 is
+// "1", 19 is "0"), or -1 for any other key.
+int DigitRowDigit(uint32_t xkbKeycode);
 
 // Shift, Alt and Ctrl out of Qt's modifiers (Meta and keypad ignored).
 TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers);

@@ -1,5 +1,6 @@
 #include "input/key_events.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 
 #include "common/copy_mode_state.h"
@@ -23,8 +24,19 @@ bool IsHotkey(int key, TShiftState shift) {
   return false;
 }
 
+// Whether native scan codes are XKB keycodes: on X11 and Wayland. Other
+// platforms (and synthesised events, whose code is 0) fall back to Qt's key.
+bool ScanCodesAreXkb() {
+  static const bool xkb = [] {
+    const QString p = QGuiApplication::platformName();
+    return p == QLatin1String("xcb") || p.startsWith(QLatin1String("wayland"));
+  }();
+  return xkb;
+}
+
 int KeyOf(const QKeyEvent& event) {
-  return VirtualKeyCode(event.key(), event.modifiers() & Qt::KeypadModifier);
+  return VirtualKeyCode(event.key(), event.modifiers() & Qt::KeypadModifier,
+                        ScanCodesAreXkb() ? event.nativeScanCode() : 0);
 }
 
 }  // namespace

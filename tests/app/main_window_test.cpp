@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/ui_application_title.h"
 #include "common/app_flags.h"
 #include "app/log_file.h"
 #include "app/paste_engine.h"
@@ -67,7 +68,8 @@ class MainWindow : public ::testing::Test {
 TEST_F(MainWindow, FirstRunStartUpState) {
   TForm1& f = *Form;
   EXPECT_EQ(f.windowTitle(), "Vantrel64");
-  EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Vantrel64");
+  EXPECT_EQ(f.windowIconText(), "Vantrel64");
+  EXPECT_EQ(ApplicationTitle(), "Vantrel64");
   EXPECT_FALSE(f.windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_EQ(Background(&f), 0xC0C0C0u);
 
@@ -134,7 +136,7 @@ TEST_F(MainWindow, FirstRunStartUpState) {
   // The first tick shows the offline caption though the link never changed.
   Tick();
   EXPECT_EQ(f.windowTitle(), Caption);
-  EXPECT_EQ(QGuiApplication::applicationDisplayName(), "offline");
+  EXPECT_EQ(f.windowIconText(), "offline");
   EXPECT_FALSE(f.Label1->isHidden());
   for (QLabel* l : {f.Label2, f.Label3, f.Label4, f.Label5, f.Label6, f.Label7, f.Label8})
     EXPECT_TRUE(l->isHidden()) << l->objectName().toStdString();
@@ -373,13 +375,15 @@ TEST_F(MainWindow, CaptionFollowsTheLink) {
   Form->Timer1Timer();
   const std::string port = Device.SlavePath + ":115200";
   EXPECT_EQ(Form->windowTitle().toStdString(), port + "   " + Caption);
-  EXPECT_EQ(QGuiApplication::applicationDisplayName().toStdString(), port);
+  EXPECT_EQ(Form->windowIconText().toStdString(), port);
+  // No display name is set: Qt would append it to every window title.
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
   for (QLabel* l : {Form->Label2, Form->Label3, Form->Label4, Form->Label5, Form->Label8})
     EXPECT_FALSE(l->isHidden());
   ClosePort();
   Form->Timer1Timer();
   EXPECT_EQ(Form->windowTitle(), Caption);
-  EXPECT_EQ(QGuiApplication::applicationDisplayName(), "offline");
+  EXPECT_EQ(Form->windowIconText(), "offline");
   EXPECT_TRUE(Port.PortName.empty());
   EXPECT_EQ(Port.PortBaud, 0);
 
