@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev libasound2-dev libx11-dev
   libgtest-dev googletest libbenchmark-dev
   fonts-dejavu-core
-  xvfb xauth xdotool imagemagick xclip x11-utils socat python3
+  xvfb xauth xdotool imagemagick xclip x11-utils x11-xkb-utils socat python3
   clang libclang-rt-14-dev
 )
 

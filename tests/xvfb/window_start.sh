@@ -42,9 +42,13 @@ done
 [[ -n "$win" ]] || fail "no window appeared"
 sleep 0.5  # faded in
 
-# The window system shows the caption followed by the application title.
+# The window's title is exactly the caption; the application title is its
+# icon name, which taskbars and iconified windows show.
 name=$(xdotool getwindowname "$win")
-[[ "$name" == "$caption — offline" ]] || fail "window name [$name]"
+[[ "$name" == "$caption" ]] || fail "window name [$name]"
+icon=$(xprop -id "$win" _NET_WM_ICON_NAME WM_ICON_NAME)
+[[ "$icon" == *'_NET_WM_ICON_NAME(UTF8_STRING) = "offline"'* &&
+   "$icon" == *'WM_ICON_NAME('*') = "offline"'* ]] || fail "icon name [$icon]"
 
 eval "$(xdotool getwindowgeometry --shell "$win")"
 # 80 cells plus the 2-pixel frame each side; 24 cells plus the frame and the
