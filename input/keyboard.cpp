@@ -70,12 +70,12 @@ const char* FunctionKeySequence(int key, bool shift) {
 // no consequence to the user and are ignored.
 void ModemLines(unsigned long request, int mask) {
   if (!PortOnline()) return;
-  (void)ioctl(Port.PortHandle, request, &mask);
+  (void)ModemRequest(Port.PortHandle, request, mask);
 }
 
 void SendBreak() {
   if (!PortOnline()) return;
-  (void)ioctl(Port.PortHandle, TCSBRK, 0);
+  (void)ModemRequest(Port.PortHandle, TCSBRK, 0);
 }
 
 TKeyAction AltHotkey(int key) {
@@ -117,6 +117,12 @@ TKeyAction CtrlHotkey(int key) {
 }
 
 }  // namespace
+
+int ModemRequestIoctl(int handle, unsigned long request, int value) {
+  if (request == TCSBRK) return ioctl(handle, request, value);
+  return ioctl(handle, request, &value);  // the line mask goes by pointer
+}
+TModemRequest ModemRequest = ModemRequestIoctl;
 
 void FormKeyDown(int& key, TShiftState shift) {
   if (CopyMode.On) {

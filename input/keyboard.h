@@ -28,6 +28,14 @@ void FormKeyPress(uint8_t ch);
 // Key was released.
 TKeyAction FormKeyUp(int key, TShiftState shift);
 
+// The modem-line and break requests of the Alt hotkeys on the open device
+// (TIOCMBIS or TIOCMBIC with a line mask, TCSBRK with 0), through one
+// replaceable function so that a test can see them; pseudo-terminals refuse
+// them all. Returns what ioctl returns; the hotkeys ignore failures.
+using TModemRequest = int (*)(int handle, unsigned long request, int value);
+int ModemRequestIoctl(int handle, unsigned long request, int value);
+extern TModemRequest ModemRequest;  // ModemRequestIoctl unless a test replaces it
+
 // The message box after Ctrl+1, for the new state.
 void ReportDoubleBuffering(bool on);
 // The text of the Ctrl+8 information box.

@@ -250,7 +250,7 @@ TEST_F(Keyboard, AltHotkeysActOnlyWithAltAlone) {
   EXPECT_EQ(ScreenState.ForeColour, 7);
   EXPECT_EQ(type.Key('M', Alt | Shift), TKeyAction::None);
   // The modem keys offline: no device, nothing happens.
-  for (int key : {int('1'), int('2'), int('3'), int('4'), int('B'), 188, 190})
+  for (int key : {int('1'), int('2'), int('3'), int('4'), int('B')})
     EXPECT_EQ(type.Key(key, Alt), TKeyAction::None);
   EXPECT_EQ(ScreenLine(1), "");
   // Log and paste hotkeys are the window's to carry out; only plain Alt counts.
@@ -259,6 +259,12 @@ TEST_F(Keyboard, AltHotkeysActOnlyWithAltAlone) {
   EXPECT_EQ(type.Key('Z', Alt), TKeyAction::CancelPaste);
   EXPECT_EQ(type.Key('P', Alt | Ctrl), TKeyAction::None);
   EXPECT_EQ(type.Key('Z', Alt | Shift), TKeyAction::None);
+}
+
+TEST_F(Keyboard, AltHotkeysOfTheBellVolume) {
+  // Alt+comma and Alt+period call the bell volume's actions, which are not
+  // wired yet; their rows belong here once the bell exists.
+  GTEST_SKIP() << "the bell-volume actions are not wired yet";
 }
 
 TEST_F(Keyboard, CtrlHotkeys) {

@@ -180,9 +180,16 @@ TEST_F(Screen, EveryOperationClamps) {
   Put(Row('#', 80));
   ClearCells(200, 3, -5, 3);  // ordered, then clamped
   EXPECT_EQ(ScreenLine(3), "");
+  At(1, 24);
+  Put("abc");
+  ShiftLine(-100, 100, 99, +1);  // columns 1..80 of row 24
+  EXPECT_EQ(ScreenLine(24), " abc");
+  At(1, 1);
+  Put("xyz");
+  ShiftLine(100, -100, -99, -1);  // columns 1..80 of row 1
+  EXPECT_EQ(ScreenLine(1), "yz");
   At(1, 3);
   Put("x");
-  ShiftLine(-100, 100, 99, +1);  // row 24
   ScrollRegion(-1, -1, 99999, 99999, -1);
   EXPECT_EQ(ScreenLine(4), "x") << "row 3 moved down one";
 }

@@ -1,0 +1,83 @@
+// The modem-line and break hotkeys: which request each makes on the open
+// device, seen through the request seam (a pseudo-terminal refuses them).
+#include <gtest/gtest.h>
+#include <sys/ioctl.h>
+
+#include <vector>
+
+#include "app/copy_mode.h"
+#include "input/keyboard.h"
+#include "link/serial_port.h"
+#include "support/fixtures.h"
+#include "tests/input/pty_device.h"
+
+namespace {
+
+struct Request {
+  int Handle;
+  unsigned long Code;
+  int Value;
+  bool operator==(const Request&) const = default;
+};
+std::vector<Request> Requests;
+
+int Record(int handle, unsigned long request, int value) {
+  Requests.push_back({handle, request, value});
+  return -1;  // refused, as a pseudo-terminal does
+}
+
+class ModemHotkeys : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetAllState();
+    CopyMode = TCopyMode{};  // copy mode holds back every hotkey
+    Requests.clear();
+    ModemRequest = Record;
+  }
+  void TearDown() override {
+    ModemRequest = ModemRequestIoctl;
+    ClosePort();
+    ResetAllState();
+  }
+  static void AltKey(int key, TShiftState shift = ssAlt) {
+    int k = key;
+    FormKeyDown(k, shift);
+    FormKeyUp(key, shift);
+  }
+  PtyDevice device;
+};
+
+TEST_F(ModemHotkeys, EachKeyMakesItsRequestOnTheOpenDevice) {
+  OpenPort(device.Path, 38400, 8, 0, 1);
+  ASSERT_TRUE(PortOnline());
+  const int h = Port.PortHandle;
+  const struct {
+    int Key;
+    Request Want;
+  } cases[] = {
+      {'1', {h, TIOCMBIS, TIOCM_DTR}},  // raise DTR
+      {'2', {h, TIOCMBIC, TIOCM_DTR}},  // drop DTR
+      {'3', {h, TIOCMBIS, TIOCM_RTS}},  // raise RTS
+      {'4', {h, TIOCMBIC, TIOCM_RTS}},  // drop RTS
+      {'B', {h, TCSBRK, 0}},            // break
+  };
+  for (const auto& c : cases) {
+    Requests.clear();
+    AltKey(c.Key);
+    EXPECT_EQ(Requests, std::vector<Request>{c.Want}) << char(c.Key);
+  }
+  EXPECT_TRUE(PortOnline()) << "a refused request changes nothing";
+  // Only Alt alone.
+  Requests.clear();
+  for (int key : {'1', '2', '3', '4', 'B'})
+    for (TShiftState s : {TShiftState(ssAlt | ssShift), TShiftState(ssAlt | ssCtrl), TShiftState(ssShift)})
+      AltKey(key, s);
+  EXPECT_TRUE(Requests.empty());
+}
+
+TEST_F(ModemHotkeys, OfflineNothingIsRequested) {
+  for (int key : {'1', '2', '3', '4', 'B'}) AltKey(key);
+  EXPECT_TRUE(Requests.empty());
+}
+
+}  // namespace
