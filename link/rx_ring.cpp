@@ -1,5 +1,7 @@
 #include "link/rx_ring.h"
 
+#include <poll.h>
+
 #include <cstring>
 
 #include "common/byte_string.h"
@@ -38,6 +40,13 @@ void PortReadStep() {
   // dropping it; the loop ends when the ring is full or the device is empty.
   ByteString chunk;
   while (PortOnline() && RingRoom() > 0 && ReadPort(chunk)) RingStore(chunk.Data, chunk.Len);
+  // Bytes that wait in the kernel behind a full ring are still data received:
+  // the time since the last receipt must not count up while they arrive.
+  if (PortOnline() && RingRoom() == 0) {
+    pollfd p{Port.PortHandle, POLLIN, 0};
+    if (poll(&p, 1, 0) > 0 && (p.revents & POLLIN) && !(p.revents & (POLLHUP | POLLERR)))
+      Port.LastRxTime = NowMs();
+  }
 }
 
 namespace {
