@@ -18,6 +18,7 @@
 #include "decoders/vt_decoder.h"
 #include "graphics/graphics_layer.h"
 #include "graphics/palette.h"
+#include "input/keyboard.h"
 #include "link/housekeeping.h"
 #include "link/serial_port.h"
 #include "link/status_line.h"
@@ -73,6 +74,9 @@ void ResetAllRecords() {
   Housekeeping = THousekeeping{};
   StatusLine = InitialStatusLine();
   LampTest = false;
+
+  // input/
+  ModemRequest = ModemRequestIoctl;
 
   // app/
   ConnectState = TConnectState{};

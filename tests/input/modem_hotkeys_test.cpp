@@ -5,11 +5,10 @@
 
 #include <vector>
 
-#include "app/copy_mode.h"
 #include "input/keyboard.h"
 #include "link/serial_port.h"
 #include "support/fixtures.h"
-#include "tests/input/pty_device.h"
+#include "support/pty_pair.h"
 
 namespace {
 
@@ -30,25 +29,20 @@ class ModemHotkeys : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetAllState();
-    CopyMode = TCopyMode{};  // copy mode holds back every hotkey
     Requests.clear();
     ModemRequest = Record;
   }
-  void TearDown() override {
-    ModemRequest = ModemRequestIoctl;
-    ClosePort();
-    ResetAllState();
-  }
+  void TearDown() override { ResetAllState(); }
   static void AltKey(int key, TShiftState shift = ssAlt) {
     int k = key;
     FormKeyDown(k, shift);
     FormKeyUp(key, shift);
   }
-  PtyDevice device;
+  PtyPair device;
 };
 
 TEST_F(ModemHotkeys, EachKeyMakesItsRequestOnTheOpenDevice) {
-  OpenPort(device.Path, 38400, 8, 0, 1);
+  OpenPort(device.SlavePath, 38400, 8, 0, 1);
   ASSERT_TRUE(PortOnline());
   const int h = Port.PortHandle;
   const struct {

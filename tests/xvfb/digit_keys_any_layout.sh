@@ -11,7 +11,7 @@ OUT=${VANTREL_BUILD_DIR:-$(dirname "$APP")}
 SHOT_PREFIX=digit_keys
 source "$(dirname "$(readlink -f "$0")")/device_session.bash"
 enter_device_session "$@"
-command -v setxkbmap >/dev/null || { echo "SKIP: no setxkbmap"; exit 0; }
+command -v setxkbmap >/dev/null || { echo "SKIP: no setxkbmap"; exit 77; }
 
 start_device_pair
 : >"$T/rx.bin"
