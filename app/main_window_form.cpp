@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/keyboard_inactive_picture.h"
+#include "app/ui_caps_lock.h"
 #include "graphics/palette.h"
 #include "graphics/screen_font.h"
 #include "link/housekeeping.h"
@@ -129,6 +130,7 @@ void TForm1::CreateComponents() {
   connect(Timer4, &QTimer::timeout, this, [] { Timer4Timer(); });
 
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
+    KeyboardStateMayHaveChanged();  // the keys went elsewhere meanwhile
     if (s == Qt::ApplicationActive)
       ApplicationPropertiesActivate();
     else

@@ -13,6 +13,7 @@
 #include "app/copy_mode.h"
 #include "app/log_file.h"
 #include "app/paste_engine.h"
+#include "app/ui_caps_lock.h"
 #include "app/ui_copy_mode.h"
 #include "input/key_events.h"
 #include "terminal/text_cursor.h"
@@ -94,9 +95,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
+      KeyboardStateMayHaveChanged();  // Shift or Caps Lock, in any of our windows
       return KeyPreview(watched, static_cast<QKeyEvent*>(event));
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:  // a double click's second press
+      KeyboardStateMayHaveChanged();  // held elsewhere, now clicked here
       if (watched == Panel1) {
         Panel1MouseDown(static_cast<QMouseEvent*>(event));
       } else if (IsClickLabel(watched) &&

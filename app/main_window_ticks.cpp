@@ -15,10 +15,9 @@
 #include "terminal/text_layer.h"
 
 bool TForm1::LowerCaseNow() const {
-  int caps = X11CapsLockState();
-  if (caps < 0) caps = TextCursor.CapsLockGuess;
-  const bool shift = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
-  return LettersLowerCase(caps != 0, shift);
+  const TKeyboardLocks locks = KeyboardLocksNow();
+  const int caps = locks.CapsLock < 0 ? TextCursor.CapsLockGuess : locks.CapsLock;
+  return LettersLowerCase(caps != 0, locks.Shift);
 }
 
 void TForm1::ApplyStatusField(int field, bool textChanged) {
