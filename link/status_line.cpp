@@ -69,6 +69,13 @@ bool StatusCaptionStep() {
 }
 
 bool StatusLabel1Step() {
+  // Formatted only when one of its values changed: it runs every 15 ms.
+  const uint64_t values = uint64_t(ScreenState.LastByte) | uint64_t(ScreenState.LastKeyCode) << 8 |
+                          uint64_t(uint16_t(ScreenState.CursorRow)) << 16 |
+                          uint64_t(uint16_t(ScreenState.CursorCol)) << 32;
+  StatusLine.Field[1].Visible = true;
+  if (values == StatusLine.Label1Values) return false;
+  StatusLine.Label1Values = values;
   char text[64];
   std::snprintf(text, sizeof text, "%.2X row=%.2d col=%.2d key=%.2X", ScreenState.LastByte,
                 int(ScreenState.CursorRow), int(ScreenState.CursorCol), ScreenState.LastKeyCode);
@@ -156,9 +163,9 @@ bool StatusLabel8Step() {
     text = ioctl(Port.PortHandle, TIOCMGET, &bits) == 0 ? ModemLinesText(bits)
                                                           : "??? ??? ??? ???";
   }
-  StatusLine.Field[8].Text = text;
+  const bool changed = SetText(8, text);
   StatusLine.Field[8].Visible = LinkShown();
-  return true;
+  return changed;
 }
 
 std::string FormatDuration(int64_t ms) {

@@ -27,6 +27,7 @@ struct TStatusLine {
   int PreviousPortState = -1;   // link state seen by the last caption step; -1 none yet
   std::string Caption;          // the window caption
   std::string AppTitle;         // the application title
+  uint64_t Label1Values = ~uint64_t(0);  // the values Label1's text was last formatted from
 };
 
 extern TStatusLine StatusLine;
@@ -46,7 +47,7 @@ bool StatusLabel3Step();   // time since the last send
 bool StatusLabel4Step();   // receive ring usage (runs UsageUpdate)
 void StatusLabel5And6Step();  // visibility of "online" and "logging"
 bool StatusLabel7Step();   // bytes left of a paste
-bool StatusLabel8Step();   // modem lines; set on every tick (always true)
+bool StatusLabel8Step();   // modem lines, read on every tick
 
 // "59.9s", "02:05" or " >1h " for a time in ms.
 std::string FormatSinceText(int64_t ms);
