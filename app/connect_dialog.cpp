@@ -17,10 +17,6 @@
 
 namespace {
 
-const char* const BaudRates[] = {"50",    "75",    "110",   "134",    "150",    "200",   "300",
-                                 "600",   "1200",  "1800",  "2400",   "4800",   "9600",  "19200",
-                                 "38400", "57600", "115200", "230400", "460800"};
-
 void FillPortList(QComboBox* box) {
   std::vector<std::string> ports;
   ListSerialPorts(ports);
@@ -76,7 +72,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
   ComboBox1->setFixedWidth(192);
   ComboBox2->setFixedWidth(120);
   ComboBox1->OnDropDown = [this] { ComboBox1DropDown(); };
-  for (const char* rate : BaudRates) ComboBox2->addItem(rate);
+  for (const char* rate : OfferedBaudRates) ComboBox2->addItem(rate);
   ComboBox2->setCurrentIndex(ComboBox2->findText("38400"));
 
   // Neither button is a default: Enter and Escape do not close the dialog.

@@ -9,6 +9,10 @@
 
 TConnectState ConnectState;
 
+const char* const OfferedBaudRates[19] = {
+    "50",   "75",   "110",  "134",   "150",   "200",   "300",    "600",    "1200",  "1800",
+    "2400", "4800", "9600", "19200", "38400", "57600", "115200", "230400", "460800"};
+
 std::string TrimControls(const std::string& s) {
   size_t first = 0, last = s.size();
   while (first < last && static_cast<unsigned char>(s[first]) <= 32) ++first;
@@ -16,8 +20,7 @@ std::string TrimControls(const std::string& s) {
   return s.substr(first, last - first);
 }
 
-int32_t BaudFromText(const std::string& text) {
-  constexpr int32_t Fallback = 38400;
+std::optional<int32_t> ParseBaudText(const std::string& text) {
   std::string digits = text;
   bool negative = false;
   if (!digits.empty() && (digits[0] == '-' || digits[0] == '+')) {
@@ -32,16 +35,20 @@ int32_t BaudFromText(const std::string& text) {
     base = 16;
     digits.erase(0, 2);
   }
-  if (digits.empty()) return Fallback;
+  if (digits.empty()) return std::nullopt;
   for (char c : digits)
     if (base == 10 ? !std::isdigit(static_cast<unsigned char>(c))
                    : !std::isxdigit(static_cast<unsigned char>(c)))
-      return Fallback;
+      return std::nullopt;
   errno = 0;
   long long value = std::strtoll(digits.c_str(), nullptr, base);
   if (negative) value = -value;
-  if (errno != 0 || value > INT32_MAX || value < INT32_MIN) return Fallback;
+  if (errno != 0 || value > INT32_MAX || value < INT32_MIN) return std::nullopt;
   return static_cast<int32_t>(value);
+}
+
+int32_t BaudFromText(const std::string& text) {
+  return ParseBaudText(text).value_or(DefaultOfferedBaud);
 }
 
 void SeedConnectState() {

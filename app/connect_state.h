@@ -2,6 +2,7 @@
 // What the connect dialog is handed and hands back, and the parts of
 // connecting that need no dialog.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 struct TConnectState {
@@ -11,8 +12,15 @@ struct TConnectState {
 
 extern TConnectState ConnectState;
 
+// The rates the connect dialog offers, in its order; "38400" is its default.
+extern const char* const OfferedBaudRates[19];
+constexpr int32_t DefaultOfferedBaud = 38400;
+
 // s without the characters of code 32 or less at either end.
 std::string TrimControls(const std::string& s);
+// A baud text as a number: decimal, or hexadecimal after "$" or "0x";
+// nothing when it is no number (or does not fit 32 bits).
+std::optional<int32_t> ParseBaudText(const std::string& text);
 // The baud text of the dialog as a number: decimal, or hexadecimal after "$"
 // or "0x"; 38400 when it is no number.
 int32_t BaudFromText(const std::string& text);

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QThread>
 
+#include "app/command_line.h"
 #include "app/settings_file.h"
 #include "app/ui_application_title.h"
 #include "common/app_flags.h"
@@ -163,6 +164,11 @@ void TForm1::ApplicationPropertiesActivate() {
 }
 
 void TForm1::ApplicationPropertiesDeactivate() { AppFlags.AppActive = false; }
+
+void TForm1::ConnectAfterStart(const std::string& port, int32_t baud) {
+  QMetaObject::invokeMethod(
+      this, [port, baud] { ConnectFromCommandLine(port, baud); }, Qt::QueuedConnection);
+}
 
 void TForm1::closeEvent(QCloseEvent* event) {
   if (!ShutDownDone) FormDestroy();

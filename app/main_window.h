@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QWidget>
+#include <cstdint>
+#include <string>
 
 #include "app/ui_controls.h"
 
@@ -94,6 +96,9 @@ class TForm1 : public QWidget {
   void FormDestroy();
   void ApplicationPropertiesActivate();
   void ApplicationPropertiesDeactivate();
+  // Connects to the port named on the command line once the event loop runs,
+  // outside any handler, so a failure's message box stops no timer.
+  void ConnectAfterStart(const std::string& port, int32_t baud);
 
   // Timers.
   void Timer1Timer();

@@ -1,0 +1,100 @@
+#include "app/command_line.h"
+
+#include <QCommandLineParser>
+#include <QStringList>
+
+#include "app/connect_state.h"
+#include "link/serial_port.h"
+
+#ifndef VANTREL_VERSION
+#define VANTREL_VERSION "unknown"
+#endif
+
+namespace {
+
+const char* const Usage = "Usage: Vantrel64 [OPTIONS] [PORT]";
+
+bool Offered(int32_t baud) {
+  for (const char* rate : OfferedBaudRates)
+    if (std::to_string(baud) == rate) return true;
+  return false;
+}
+
+std::string OfferedList() {
+  std::string list;
+  for (const char* rate : OfferedBaudRates) list += (list.empty() ? "" : ", ") + std::string(rate);
+  return list;
+}
+
+TCommandLine Refused(const std::string& why) {
+  TCommandLine result;
+  result.Action = TCommandAction::Refuse;
+  result.Text = "Vantrel64: " + why + "\n" + Usage + "\nTry 'Vantrel64 --help' for more.\n";
+  return result;
+}
+
+}  // namespace
+
+TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      "A serial terminal: an 80 x 24 VT-style screen with a graphics layer the device draws on.");
+  const QCommandLineOption baud(QStringList{"b", "baud"},
+                                "Baud rate for PORT, one of the connect dialog's rates.", "RATE");
+  const QCommandLineOption help(QStringList{"h", "help"}, "Show this help and exit.");
+  const QCommandLineOption version(QStringList{"V", "version"}, "Show the version and exit.");
+  parser.addOption(baud);
+  parser.addOption(help);
+  parser.addOption(version);
+  parser.addPositionalArgument("PORT", "Serial device to connect to at start, e.g. /dev/ttyUSB0.",
+                               "[PORT]");
+
+  QStringList list;
+  for (const std::string& a : arguments) list << QString::fromLocal8Bit(a.c_str());
+  if (list.isEmpty()) list << "Vantrel64";
+  if (!parser.parse(list)) return Refused(parser.errorText().toStdString());
+
+  TCommandLine result;
+  if (parser.isSet(help)) {
+    result.Action = TCommandAction::Help;
+    // The generated text starts with the program's path as invoked; the
+    // usage line names the program instead.
+    QString text = parser.helpText();
+    text = text.mid(text.indexOf('\n'));
+    result.Text = Usage + text.toStdString();
+    return result;
+  }
+  if (parser.isSet(version)) {
+    result.Action = TCommandAction::Version;
+    result.Text = std::string("Vantrel64 ") + VANTREL_VERSION + "\n";
+    return result;
+  }
+  const QStringList ports = parser.positionalArguments();
+  if (ports.size() > 1) return Refused("only one PORT may be given");
+  if (!ports.isEmpty()) result.PortName = TrimControls(ports[0].toStdString());
+  if (!ports.isEmpty() && result.PortName.empty()) return Refused("PORT is empty");
+  if (parser.isSet(baud)) {
+    const std::string text = TrimControls(parser.value(baud).toStdString());
+    // Read as the connect dialog reads its baud text, except that text that
+    // is no number is refused rather than taken as 38400.
+    const std::optional<int32_t> rate = ParseBaudText(text);
+    if (!rate) return Refused("baud rate '" + text + "' is not a number");
+    result.Baud = *rate;
+    if (!Offered(result.Baud))
+      return Refused("baud rate " + std::to_string(result.Baud) +
+                     " is not offered; the rates are " + OfferedList());
+    if (result.PortName.empty()) return Refused("--baud needs a PORT");
+  }
+  return result;
+}
+
+int32_t CommandLineBaud(int32_t given) {
+  if (given != 0) return given;
+  return Port.LastBaud != 0 && Offered(Port.LastBaud) ? Port.LastBaud : DefaultOfferedBaud;
+}
+
+void ConnectFromCommandLine(const std::string& port, int32_t given) {
+  ConnectState.ConnectPortName = TrimControls(port);
+  ConnectState.ConnectBaud = CommandLineBaud(given);
+  ConnectToChosenPort();
+}

@@ -1,0 +1,108 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include "app/connect_state.h"
+#include "link/serial_port.h"
+#include "support/fixtures.h"
+#include "support/pty_pair.h"
+
+namespace {
+
+TCommandLine Parse(std::vector<std::string> args) {
+  args.insert(args.begin(), "/usr/bin/Vantrel64");
+  return ParseCommandLine(args);
+}
+
+TEST(CommandLine, PortAndRate) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string port;
+    int32_t baud;
+  };
+  const Case cases[] = {
+      {{}, "", 0},
+      {{"/dev/ttyUSB0"}, "/dev/ttyUSB0", 0},
+      {{"/dev/ttyUSB0", "-b", "115200"}, "/dev/ttyUSB0", 115200},
+      {{"-b", "9600", "/dev/ttyACM1"}, "/dev/ttyACM1", 9600},
+      {{"--baud=460800", "/dev/ttyS1"}, "/dev/ttyS1", 460800},
+      {{"--baud", "$1C200", "/dev/x"}, "/dev/x", 115200},  // the dialog's hexadecimal forms
+      {{"-b", " 50 ", " /dev/x\t"}, "/dev/x", 50},         // trimmed as the dialog trims
+      {{"--", "-odd-name"}, "-odd-name", 0},
+  };
+  for (const Case& c : cases) {
+    const TCommandLine got = Parse(c.args);
+    EXPECT_EQ(got.Action, TCommandAction::Run) << got.Text;
+    EXPECT_EQ(got.PortName, c.port);
+    EXPECT_EQ(got.Baud, c.baud);
+  }
+}
+
+TEST(CommandLine, HelpAndVersion) {
+  for (const char* flag : {"-h", "--help"}) {
+    const TCommandLine got = Parse({flag});
+    EXPECT_EQ(got.Action, TCommandAction::Help);
+    EXPECT_EQ(got.Text.rfind("Usage: Vantrel64 [OPTIONS] [PORT]\n", 0), 0u) << got.Text;
+    for (const char* word : {"--baud <RATE>", "--help", "--version", "PORT"})
+      EXPECT_NE(got.Text.find(word), std::string::npos) << word;
+    EXPECT_EQ(got.Text.find("/usr/bin"), std::string::npos);
+  }
+  for (const char* flag : {"-V", "--version"}) {
+    const TCommandLine got = Parse({flag, "/dev/ttyUSB0"});
+    EXPECT_EQ(got.Action, TCommandAction::Version);
+    EXPECT_EQ(got.Text, "Vantrel64 " VANTREL_TEST_VERSION "\n");
+  }
+}
+
+TEST(CommandLine, RefusedWithAReason) {
+  const std::pair<std::vector<std::string>, const char*> cases[] = {
+      {{"--frobnicate"}, "Unknown option 'frobnicate'"},
+      {{"-x", "/dev/x"}, "Unknown option 'x'"},
+      {{"/dev/x", "-b"}, "Missing value after '-b'"},
+      {{"/dev/x", "-b", "14400"},
+       "baud rate 14400 is not offered; the rates are 50, 75, 110, 134, 150, 200, 300, 600, "
+       "1200, 1800, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400, 460800"},
+      {{"/dev/x", "-b", "fast"}, "baud rate 'fast' is not a number"},
+      {{"/dev/x", "-b", ""}, "baud rate '' is not a number"},
+      {{"/dev/x", "-b", "0"}, "baud rate 0 is not offered"},
+      {{"-b", "115200"}, "--baud needs a PORT"},
+      {{"/dev/x", "/dev/y"}, "only one PORT may be given"},
+      {{" "}, "PORT is empty"},
+  };
+  for (const auto& [args, why] : cases) {
+    const TCommandLine got = Parse(args);
+    EXPECT_EQ(got.Action, TCommandAction::Refuse) << why;
+    // One line that names the program and the reason, then the usage.
+    EXPECT_EQ(got.Text.rfind(std::string("Vantrel64: ") + why, 0), 0u) << got.Text;
+    EXPECT_NE(got.Text.find("\nUsage: Vantrel64 [OPTIONS] [PORT]\n"), std::string::npos);
+  }
+}
+
+TEST(CommandLine, RateWithoutOptionIsTheDialogsChoice) {
+  ResetAllState();
+  EXPECT_EQ(CommandLineBaud(0), 38400);
+  EXPECT_EQ(CommandLineBaud(9600), 9600);
+  Port.LastBaud = 115200;  // the last connection's rate, as the dialog would preselect it
+  EXPECT_EQ(CommandLineBaud(0), 115200);
+  Port.LastBaud = 14400;  // a rate the dialog does not list leaves its default
+  EXPECT_EQ(CommandLineBaud(0), 38400);
+}
+
+TEST(CommandLine, ConnectsThroughTheDialogsPath) {
+  ResetAllState();
+  MessageCapture messages;
+  PtyPair pty;
+  ConnectFromCommandLine(" " + pty.SlavePath + " ", 115200);
+  EXPECT_TRUE(PortOnline());
+  EXPECT_EQ(Port.PortName, pty.SlavePath);
+  EXPECT_EQ(Port.PortBaud, 115200);
+  EXPECT_TRUE(messages.Texts.empty());
+  ClosePort();
+
+  ConnectFromCommandLine("/nonexistent/ttyNONE", 0);
+  EXPECT_FALSE(PortOnline());
+  ASSERT_EQ(messages.Texts.size(), 1u);
+  EXPECT_EQ(messages.Texts[0], "\r      Failed to open /nonexistent/ttyNONE      \r");
+}
+
+}  // namespace
