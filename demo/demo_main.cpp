@@ -1,0 +1,165 @@
+// vantrel-demo: plays the demo device on a new pseudo-terminal until it is
+// stopped. Prints the terminal side's path on the first line of standard
+// output, so a script can start the terminal on it.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "demo/demo_device.h"
+
+namespace {
+
+volatile std::sig_atomic_t StopRequested = 0;  // set by SIGINT, SIGTERM, SIGHUP
+
+void RequestStop(int) { StopRequested = 1; }
+
+int64_t NowMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+const char* const Usage =
+    "Usage: vantrel-demo [--baud RATE] [--link PATH]\n"
+    "Plays a small BASIC-style board on a new pseudo-terminal and prints its path.\n"
+    "  -b, --baud RATE  pace the output to RATE baud, 10 bits a byte (default 115200)\n"
+    "  -l, --link PATH  also make PATH a symbolic link to the device (removed at exit)\n"
+    "  -h, --help       show this help\n"
+    "Then: Vantrel64 <printed path> -b 115200\n";
+
+// The line settings as the terminal side last left them; a change means a
+// terminal has opened and configured the device, the moment to greet it.
+bool SameLine(const termios& a, const termios& b) {
+  return a.c_cflag == b.c_cflag && a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag &&
+         a.c_lflag == b.c_lflag && cfgetospeed(&a) == cfgetospeed(&b);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  long baud = 115200;
+  std::string link;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if ((a == "-b" || a == "--baud" || a == "-l" || a == "--link") && i + 1 < argc) {
+      const std::string value = argv[++i];
+      if (a == "-l" || a == "--link") {
+        link = value;
+        continue;
+      }
+      char* end = nullptr;
+      baud = std::strtol(value.c_str(), &end, 10);
+      if (value.empty() || *end != '\0' || baud < 50 || baud > 4000000) {
+        std::fprintf(stderr, "vantrel-demo: baud rate '%s' is not a number from 50 to 4000000\n",
+                     value.c_str());
+        return 2;
+      }
+    } else if (a == "-h" || a == "--help") {
+      std::fputs(Usage, stdout);
+      return 0;
+    } else {
+      std::fprintf(stderr, "vantrel-demo: unknown argument '%s'\n%s", a.c_str(), Usage);
+      return 2;
+    }
+  }
+
+  int master = -1, slave = -1;
+  char path[256] = {};
+  if (openpty(&master, &slave, path, nullptr, nullptr) != 0) {
+    std::fprintf(stderr, "vantrel-demo: no pseudo-terminal: %s\n", std::strerror(errno));
+    return 1;
+  }
+  // The device keeps its own handle on the terminal side, so the master never
+  // sees a hang-up while no terminal is connected or between connections.
+  termios line{};
+  tcgetattr(slave, &line);
+  cfmakeraw(&line);
+  tcsetattr(slave, TCSANOW, &line);
+  fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+
+  if (!link.empty()) {
+    struct stat st{};
+    if (lstat(link.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) unlink(link.c_str());
+    if (symlink(path, link.c_str()) != 0) {
+      std::fprintf(stderr, "vantrel-demo: cannot make the link %s: %s\n", link.c_str(),
+                   std::strerror(errno));
+      return 1;
+    }
+  }
+  struct sigaction stop{};
+  stop.sa_handler = RequestStop;
+  sigaction(SIGINT, &stop, nullptr);
+  sigaction(SIGTERM, &stop, nullptr);
+  sigaction(SIGHUP, &stop, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+
+  std::printf("%s\n", path);
+  std::fflush(stdout);
+  std::fprintf(stderr, "vantrel-demo: playing a device on %s at %ld baud; connect with\n"
+               "  Vantrel64 %s -b %ld\n", path, baud, link.empty() ? path : link.c_str(), baud);
+
+  TDemoDevice device;
+  device.Baud = static_cast<int>(baud);
+  const double bytesPerMs = baud / 10000.0;  // 8N1: ten bits a byte
+  termios seen = line;
+  int64_t lastLineCheck = 0, lastPace = NowMs(), pauseUntil = 0;
+  double allowance = 0;  // bytes the line may carry now
+  size_t sentOfPiece = 0;
+
+  while (!StopRequested) {
+    const int64_t now = NowMs();
+    if (now - lastLineCheck >= 100) {
+      lastLineCheck = now;
+      termios current{};
+      if (tcgetattr(slave, &current) == 0 && !SameLine(current, seen)) {
+        seen = current;
+        device.Output.clear();
+        sentOfPiece = 0;
+        DemoGreet(device);
+      }
+    }
+    DemoTick(device, now);
+
+    // Paced output: the allowance grows at the line's rate, at most 20 ms' worth.
+    allowance = std::min(allowance + (now - lastPace) * bytesPerMs, std::max(1.0, 20 * bytesPerMs));
+    lastPace = now;
+    while (!device.Output.empty() && now >= pauseUntil && allowance >= 1) {
+      TDemoOutput& piece = device.Output.front();
+      const size_t want = std::min(piece.Bytes.size() - sentOfPiece, static_cast<size_t>(allowance));
+      const ssize_t n = want == 0 ? 0 : write(master, piece.Bytes.data() + sentOfPiece, want);
+      if (n < 0) break;  // full: nobody reads the terminal side; try again later
+      sentOfPiece += static_cast<size_t>(n);
+      allowance -= static_cast<double>(n);
+      if (sentOfPiece < piece.Bytes.size()) break;
+      pauseUntil = now + piece.PauseMs;
+      device.Output.pop_front();
+      sentOfPiece = 0;
+    }
+
+    const bool waiting = !device.Output.empty();
+    pollfd fd{master, POLLIN, 0};
+    const int timeout = waiting ? std::max<int64_t>(1, std::min<int64_t>(pauseUntil - now, 2))
+                                : 50;
+    if (poll(&fd, 1, timeout) > 0 && (fd.revents & POLLIN)) {
+      char buffer[512];
+      const ssize_t n = read(master, buffer, sizeof buffer);
+      if (n > 0) DemoReceive(device, std::string_view(buffer, static_cast<size_t>(n)), NowMs());
+    }
+  }
+  if (!link.empty()) unlink(link.c_str());
+  close(master);
+  close(slave);
+  return 0;
+}
