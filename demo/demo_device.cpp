@@ -141,14 +141,15 @@ void QueueDrawing(TDemoDevice& d, int w, int h) {
            Gfx("D" + Args({tx, ty - h / 6})),
        frame * 4);
   Send(d, Gfx("FILL" + Args({tx, ty})), frame * 4);
-  // A wave of points along the bottom, then scrolled to the right step by step.
+  // A wave of points at the bottom right, then scrolled to the right step by step.
   const int band = h - h / 6;
   std::string wave = Gfx("INK" + Args({0, 255, 0, 1}));
-  for (int x = w / 3; x < w - 4; x += 3)
+  const int left = w * 11 / 20;  // clear of the fan
+  for (int x = left; x < w - 4; x += 3)
     wave += Gfx("P" + Args({x, band + std::lround((h / 14) * std::sin(x / 18.0))}));
   Send(d, wave, frame);
   for (int i = 0; i < 16; ++i)
-    Send(d, Gfx("SCROLL" + Args({w / 3, band - h / 12, w - 2, band + h / 12, 6, 0})), frame);
+    Send(d, Gfx("SCROLL" + Args({left, band - h / 12, w - 2, band + h / 12, 6, 0})), frame);
 }
 
 // ---- MOUSE --------------------------------------------------------------------

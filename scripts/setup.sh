@@ -10,6 +10,7 @@ PACKAGES=(
   fonts-dejavu-core
   xvfb xauth xdotool imagemagick xclip x11-utils x11-xkb-utils socat python3
   clang libclang-rt-14-dev
+  desktop-file-utils appstream dpkg-dev groff-base
 )
 
 missing=()

@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# The program as a user installs it: the build installed into a temporary
+# DESTDIR (the tree, the launcher entry, the AppStream metadata, the icons,
+# the manual pages), the Debian package CPack makes of it (control fields and
+# contents), and the packaged program started under Xvfb with its window.
+# Usage: bash package_check.sh <build-dir>
+set -euo pipefail
+BUILD=$(readlink -f "$1")
+T=$(mktemp -d /tmp/vantrel_package_XXXXXX)
+trap 'kill "${APP_PID:-0}" 2>/dev/null || true; rm -rf "$T"' EXIT
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+ID=org.vantrel64.vantrel64
+VERSION=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")
+
+# --- the installed tree -------------------------------------------------------
+DESTDIR="$T/root" cmake --install "$BUILD" --prefix /usr >"$T/install.log" ||
+  fail "install: $(cat "$T/install.log")"
+cat >"$T/expected" <<LIST
+./usr/bin/Vantrel64
+./usr/bin/vantrel-demo
+./usr/share/applications/$ID.desktop
+./usr/share/icons/hicolor/128x128/apps/vantrel64.png
+./usr/share/icons/hicolor/256x256/apps/vantrel64.png
+./usr/share/icons/hicolor/48x48/apps/vantrel64.png
+./usr/share/icons/hicolor/scalable/apps/vantrel64.svg
+./usr/share/man/man1/Vantrel64.1.gz
+./usr/share/man/man1/vantrel-demo.1.gz
+./usr/share/metainfo/$ID.metainfo.xml
+LIST
+(cd "$T/root" && find . ! -type d | LC_ALL=C sort) >"$T/tree"
+diff -u "$T/expected" "$T/tree" || fail "installed tree differs"
+for program in Vantrel64 vantrel-demo; do
+  [[ -x "$T/root/usr/bin/$program" ]] || fail "$program is not executable"
+done
+
+desktop="$T/root/usr/share/applications/$ID.desktop"
+desktop-file-validate "$desktop" || fail "desktop-file-validate"
+for line in "Name=Vantrel64" "GenericName=Serial Terminal" "Exec=Vantrel64" "Icon=vantrel64" \
+  "Terminal=false" "Categories=Development;Electronics;"; do
+  grep -qxF "$line" "$desktop" || fail "desktop entry lacks $line"
+done
+grep -q '^Keywords=.*serial;UART;USB;tty;' "$desktop" || fail "desktop entry keywords"
+
+metainfo="$T/root/usr/share/metainfo/$ID.metainfo.xml"
+appstreamcli validate --no-net "$metainfo" >"$T/appstream.log" 2>&1 ||
+  fail "appstreamcli: $(cat "$T/appstream.log")"
+grep -q "<launchable type=\"desktop-id\">$ID.desktop</launchable>" "$metainfo" ||
+  fail "metainfo names another launcher"
+grep -q '<image>https\?://[^<]*screenshot.png</image>' "$metainfo" || fail "no screenshot"
+grep -q "<release version=\"$VERSION\" date=\"" "$metainfo" || fail "no release $VERSION"
+
+for size in 48 128 256; do
+  got=$(identify -format '%wx%h' "$T/root/usr/share/icons/hicolor/${size}x$size/apps/vantrel64.png")
+  [[ $got == "${size}x$size" ]] || fail "icon ${size}x$size is $got"
+done
+grep -q '<svg[^>]*viewBox' "$T/root/usr/share/icons/hicolor/scalable/apps/vantrel64.svg" ||
+  fail "the scalable icon is no SVG"
+
+for page in Vantrel64 vantrel-demo; do
+  zcat "$T/root/usr/share/man/man1/$page.1.gz" >"$T/$page.1"
+  warnings=$(groff -man -ww -z "$T/$page.1" 2>&1)
+  [[ -z $warnings ]] || fail "man page $page: $warnings"
+done
+for section in OPTIONS FILES PERMISSIONS "EXIT STATUS"; do
+  grep -q "^\.SH $section" "$T/Vantrel64.1" || fail "man page lacks $section"
+done
+grep -q 'Vantrel64.cfg' "$T/Vantrel64.1" && grep -q 'Vantrel64.pal' "$T/Vantrel64.1" &&
+  grep -q 'adduser $USER dialout' "$T/Vantrel64.1" || fail "man page lacks files or dialout"
+
+# --- the Debian package -------------------------------------------------------
+(cd "$BUILD" && cpack -G DEB -B "$T/pkg") >"$T/cpack.log" 2>&1 || fail "cpack: $(cat "$T/cpack.log")"
+deb=$(ls "$T"/pkg/vantrel64_"$VERSION"_*.deb)
+dpkg-deb --info "$deb" >"$T/info"
+for field in "Package: vantrel64" "Version: $VERSION" "Section: electronics" \
+  "Maintainer: " "Description: serial terminal" "Architecture: "; do
+  grep -q "^ $field" "$T/info" || fail "package lacks '$field': $(cat "$T/info")"
+done
+# Depends comes from the programs' libraries.
+grep -q '^ Depends: .*libc6 (>= .*libqt6widgets6 (>= ' "$T/info" || fail "Depends: $(grep Depends "$T/info")"
+dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {print $6}' | LC_ALL=C sort >"$T/contents"
+diff -u "$T/expected" "$T/contents" || fail "package contents differ"
+
+# --- the packaged program ------------------------------------------------------
+dpkg-deb -x "$deb" "$T/unpacked"
+APP="$T/unpacked/usr/bin/Vantrel64"
+got=$(env -u DISPLAY QT_QPA_PLATFORM= "$APP" --version) || fail "--version failed"
+[[ $got == "Vantrel64 $VERSION" ]] || fail "--version says '$got'"
+
+mkdir -p "$T/home/.config"
+cat >"$T/show.sh" <<SHOW
+set -euo pipefail
+export HOME=$T/home XDG_CONFIG_HOME=$T/home/.config QT_QPA_PLATFORM=xcb
+"$APP" >"$T/app.log" 2>&1 &
+echo \$! >"$T/app.pid"
+for i in \$(seq 100); do
+  W=\$(xdotool search --name '^Vantrel \(LINUX\)' 2>/dev/null | head -1) && [[ -n \$W ]] && break
+  sleep 0.1
+done
+[[ -n \${W:-} ]] || { echo "no window"; exit 1; }
+sleep 1.5  # fade-in
+import -window "\$W" "$BUILD/package_window.png"
+import -window root "$BUILD/package_screen.png"
+kill \$(cat "$T/app.pid")
+SHOW
+xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' bash "$T/show.sh" || fail "window: $(cat "$T/app.log")"
+size=$(identify -format '%wx%h' "$BUILD/package_window.png")
+[[ $size == 804x* ]] || fail "window is $size"
+# The silver of the window and its status line is on screen: it was drawn.
+silver=$(convert "$BUILD/package_window.png" -alpha off -fill white -opaque '#C0C0C0' \
+  -fill black +opaque white -format '%[fx:int(mean*w*h)]' info:)
+((silver > 5000)) || fail "the window shows $silver silver pixels"
+echo "PASS: installed tree, launcher, metadata, package ($(basename "$deb")) and window"
