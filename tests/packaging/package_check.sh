@@ -7,7 +7,7 @@
 set -euo pipefail
 BUILD=$(readlink -f "$1")
 T=$(mktemp -d /tmp/vantrel_package_XXXXXX)
-trap 'kill "${APP_PID:-0}" 2>/dev/null || true; rm -rf "$T"' EXIT
+trap 'rm -rf "$T"' EXIT
 fail() {
   echo "FAIL: $*"
   exit 1
