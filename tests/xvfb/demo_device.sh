@@ -62,10 +62,10 @@ expect_screen '"Drawn on a 800 x 456 layer. Menu \"clear/reset\" > \"graphics la
   "DRAW"
 shot 3_drawing
 import -window "$W" "$T/window.png"
-# The filled triangle: a solid area of the yellow ink on the graphics layer.
-yellow=$(convert "$T/window.png" -alpha off -fill white -opaque '#FFFF00' -fill black +opaque white \
-  -format '%[fx:int(mean*w*h)]' info:)
-((yellow > 8000)) || fail "DRAW left $yellow yellow pixels"
+# The middle of the filled triangle, (400, 228) on the layer, is the yellow
+# ink; the layer starts 2 pixels right and 20 down in the window.
+middle=$(convert "$T/window.png" -format '%[pixel:p{402,248}]' info:)
+[[ $middle == yellow || $middle == "srgb(255,255,0)" ]] || fail "DRAW: the triangle's middle is $middle"
 
 kill "$APP_PID"
 wait_for "! kill -0 $APP_PID 2>/dev/null" 50 || fail "the program did not close"
