@@ -13,6 +13,6 @@ fi
 # started on it, and closing the terminal stops the device.
 coproc DEMO { exec ./build/vantrel-demo --baud 115200; }
 demo_pid=$DEMO_PID
-trap 'kill "$demo_pid" 2>/dev/null || true' EXIT
+trap 'kill "$demo_pid" 2>/dev/null && wait "$demo_pid" 2>/dev/null || true' EXIT
 read -r port <&"${DEMO[0]}"
 ./build/Vantrel64 "$port" --baud 115200
