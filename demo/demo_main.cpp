@@ -117,6 +117,7 @@ int main(int argc, char** argv) {
   int64_t lastLineCheck = 0, lastPace = NowMs(), pauseUntil = 0;
   double allowance = 0;  // bytes the line may carry now
   size_t sentOfPiece = 0;
+  bool blocked = false;  // the last write found no room
 
   while (!StopRequested) {
     const int64_t now = NowMs();
@@ -132,14 +133,18 @@ int main(int argc, char** argv) {
     }
     DemoTick(device, now);
 
-    // Paced output: the allowance grows at the line's rate, at most 20 ms' worth.
-    allowance = std::min(allowance + (now - lastPace) * bytesPerMs, std::max(1.0, 20 * bytesPerMs));
+    // Paced output: the allowance grows at the line's rate, at most 5 ms' worth.
+    allowance = std::min(allowance + (now - lastPace) * bytesPerMs, std::max(1.0, 5 * bytesPerMs));
     lastPace = now;
     while (!device.Output.empty() && now >= pauseUntil && allowance >= 1) {
       TDemoOutput& piece = device.Output.front();
       const size_t want = std::min(piece.Bytes.size() - sentOfPiece, static_cast<size_t>(allowance));
       const ssize_t n = want == 0 ? 0 : write(master, piece.Bytes.data() + sentOfPiece, want);
-      if (n < 0) break;  // full: nobody reads the terminal side; try again later
+      if (n < 0) {  // full: nobody reads the terminal side; wait for room
+        blocked = true;
+        break;
+      }
+      blocked = false;
       sentOfPiece += static_cast<size_t>(n);
       allowance -= static_cast<double>(n);
       if (sentOfPiece < piece.Bytes.size()) break;
@@ -148,10 +153,9 @@ int main(int argc, char** argv) {
       sentOfPiece = 0;
     }
 
-    const bool waiting = !device.Output.empty();
-    pollfd fd{master, POLLIN, 0};
-    const int timeout = waiting ? std::max<int64_t>(1, std::min<int64_t>(pauseUntil - now, 2))
-                                : 50;
+    const bool pacing = !device.Output.empty() && !blocked;
+    pollfd fd{master, static_cast<short>(POLLIN | (blocked ? POLLOUT : 0)), 0};
+    const int timeout = pacing ? std::max<int64_t>(1, std::min<int64_t>(pauseUntil - now, 2)) : 50;
     if (poll(&fd, 1, timeout) > 0 && (fd.revents & POLLIN)) {
       char buffer[512];
       const ssize_t n = read(master, buffer, sizeof buffer);
