@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The program's command line as a shell sees it: what goes to standard output
+# and standard error, and the exit status, without any display.
+# Usage: bash command_line_exit.sh <path-to-Vantrel64>
+set -uo pipefail
+APP=$1
+T=$(mktemp -d /tmp/vantrel_cli_XXXXXX)
+trap 'rm -rf "$T"' EXIT
+failures=0
+# check <name> <want status> <stdout's first line> <stderr's first line> -- args...
+check() {
+  local name=$1 status=$2 out=$3 err=$4
+  shift 5
+  env -u DISPLAY -u QT_QPA_PLATFORM timeout 10 "$APP" "$@" >"$T/out" 2>"$T/err"
+  local got=$?
+  local got_out got_err
+  got_out=$(head -1 "$T/out") got_err=$(head -1 "$T/err")
+  if [[ $got != "$status" || $got_out != "$out" || $got_err != "$err" ]]; then
+    echo "FAIL $name: status $got (want $status)"
+    echo "  stdout: '$got_out' (want '$out')"
+    echo "  stderr: '$got_err' (want '$err')"
+    failures=$((failures + 1))
+  fi
+}
+check help 0 "Usage: Vantrel64 [OPTIONS] [PORT]" "" -- --help
+check help-short 0 "Usage: Vantrel64 [OPTIONS] [PORT]" "" -- -h /dev/ttyUSB0
+check version 0 "Vantrel64 ${VANTREL_VERSION:-1.0.0}" "" -- -V
+check unknown 2 "" "Vantrel64: Unknown option 'frobnicate'." -- --frobnicate
+check rate 2 "" "Vantrel64: baud rate 14400 is not offered; the rates are 50, 75, 110, 134, 150, 200, 300, 600, 1200, 1800, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400, 460800" -- /dev/ttyUSB0 -b 14400
+check two-ports 2 "" "Vantrel64: only one PORT may be given" -- /dev/ttyUSB0 /dev/ttyUSB1
+# The usage follows a refusal on standard error.
+env -u DISPLAY "$APP" --frobnicate 2>"$T/err" >/dev/null
+[[ $(sed -n 2p "$T/err") == "Usage: Vantrel64 [OPTIONS] [PORT]" ]] ||
+  { echo "FAIL: no usage after the error"; failures=$((failures + 1)); }
+# Without a display and without an option that ends it, the program does need one.
+env -u DISPLAY -u QT_QPA_PLATFORM timeout 10 "$APP" >/dev/null 2>&1
+[[ $? != 0 ]] || { echo "FAIL: started without a display"; failures=$((failures + 1)); }
+((failures == 0)) && echo "PASS: command line" || exit 1
