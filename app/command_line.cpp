@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QStringList>
+#include <optional>
 
 #include "app/connect_state.h"
 #include "link/serial_port.h"

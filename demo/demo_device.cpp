@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -109,7 +110,7 @@ void QueueDrawing(TDemoDevice& d, int w, int h) {
                              {0, 255, 255}, {0, 0, 255},   {255, 0, 255}};
   for (int i = 0; i < 14; ++i) {
     const int* c = rainbow[i % 7];
-    const double a = i * (M_PI / 2) / 13;
+    const double a = i * (std::numbers::pi / 2) / 13;
     const int len = std::min(w, h) * 9 / 10;
     Send(d,
          Gfx("I" + Args({c[0], c[1], c[2], 2})) +
@@ -293,8 +294,8 @@ void AnswerByte(TDemoDevice& d, char c) {
     const std::vector<long> n = Numbers(d.Answer);
     const size_t comma = d.Answer.find(", ");
     if (c == '\r' && comma != std::string::npos && n.size() == 1) {
-      const long w = std::stol("0" + d.Answer.substr(0, comma));
-      const long h = std::stol("0" + d.Answer.substr(comma + 2));
+      const long w = Numbers(std::string_view(d.Answer).substr(0, comma))[0];
+      const long h = Numbers(std::string_view(d.Answer).substr(comma + 2))[0];
       if (d.DrawAfterSize) {
         d.Mode = TDemoMode::Prompt;
         QueueDrawing(d, static_cast<int>(std::clamp(w, 16L, 4000L)),

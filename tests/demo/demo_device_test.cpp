@@ -67,6 +67,11 @@ TEST(DemoDevice, AnswersAreAskedForAndPrinted) {
   EXPECT_EQ(Type(d, "560, 336\r", 2100),
             "Graphics layer 560 x 336 pixels: cells of 7 x 14 (answer 560, 336<0D>)\r\n> ");
   EXPECT_EQ(Type(d, "bell\r"), "bell\r\n\aBell (BEL, 0x07).\r\n> ");
+  // A number too long for any integer is still an answer, not a crash.
+  Type(d, "DRAW\r");
+  const std::string huge = Type(d, "99999999999999999999, 5\r");
+  EXPECT_EQ(huge.substr(huge.size() - 2), "> ");
+  EXPECT_EQ(d.Mode, TDemoMode::Prompt);
 
   // No answer (offline, or pasting): the board gives up and prompts again.
   Type(d, "CURSOR\r", 5000);
