@@ -19,6 +19,7 @@
 #include "graphics/graphics_layer.h"
 #include "graphics/palette.h"
 #include "input/keyboard.h"
+#include "input/mouse.h"
 #include "link/housekeeping.h"
 #include "link/serial_port.h"
 #include "link/status_line.h"
@@ -77,6 +78,7 @@ void ResetAllRecords() {
 
   // input/
   ModemRequest = ModemRequestIoctl;
+  Mouse = TMouseState{};
 
   // app/
   ConnectState = TConnectState{};

@@ -144,7 +144,8 @@ void TForm1::FormCreate() {
   Timer2->start();
   Timer3->start();
   Timer4->start();
-  // 26. The bell thread is started here once the bell exists.
+  // 26. The bell thread.
+  BellThread = std::make_unique<TCheckThread>();
 }
 
 void TForm1::ApplicationPropertiesActivate() {
@@ -177,6 +178,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::FormDestroy() {
   ShutDownDone = true;
+  // The bell worker winds down during the fade-out below.
+  if (BellThread) BellThread->RequestStop();
   // 1. The settings, first: whatever fails later, the choices are kept.
   WriteSettings();
   // 2. The log file is closed; Logging itself stays as it is.
@@ -196,4 +199,6 @@ void TForm1::FormDestroy() {
     QCoreApplication::processEvents();
     QThread::msleep(15);
   }
+  // Joined if it has ended by now, else left to end with the process.
+  BellThread.reset();
 }

@@ -10,8 +10,10 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "app/bell_thread.h"
 #include "app/ui_controls.h"
 
 class QKeyEvent;
@@ -48,6 +50,7 @@ class TForm1 : public QWidget {
   QTimer* Timer3;  // 300 ms paste pacing
   QTimer* Timer4;  // 500 ms link supervision
   QString DialogDirectory;  // initial directory of the file dialogs (with '/')
+  std::unique_ptr<TCheckThread> BellThread;  // the bell worker, from the end of start-up
 
   // The popup menu and its entries.
   QMenu* PopupMenu1;
@@ -131,11 +134,16 @@ class TForm1 : public QWidget {
   void FormKeyUp(QKeyEvent* event);
 
   // Mouse.
-  void Panel1MouseDown(QMouseEvent* event);
-  void Panel1MouseUp(QMouseEvent* event);
-  void Panel1MouseMove(QMouseEvent* event);
-  void FormMouseWheel(QWheelEvent* event);
+  // The panel's handlers, for events from Panel1 or VTcursor (sender).
+  void Panel1MouseDown(QObject* sender, QMouseEvent* event);
+  void Panel1MouseUp(QObject* sender, QMouseEvent* event);
+  void Panel1MouseMove(QObject* sender, QMouseEvent* event);
+  // True when the wheel event is handled (always, except in copy mode).
+  bool FormMouseWheel(QWheelEvent* event);
   void GenericMouseClick();
+  // Centres Panel2 in Panel1 and shows it with Label9's new caption (CR
+  // breaks the line).
+  void ShowVolumePanel(const std::string& caption);
 
   // Places the frame, the panel and the layer controls for the current cell
   // size and sizes the window to its content (until the first activation).

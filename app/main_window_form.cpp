@@ -95,6 +95,7 @@ void TForm1::CreateComponents() {
   VTcursor->setObjectName("VTcursor");
   VTcursor->setFont(ScreenFont);
   VTcursor->setGeometry(0, 0, CellWidth, CellHeight);
+  VTcursor->setMouseTracking(true);  // it covers a cell of the panel
 
   Memo1 = new QPlainTextEdit(Panel1);
   Memo1->setObjectName("Memo1");

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+#include "app/bell_volume.h"
 #include "app/connect_dialog.h"
 #include "app/connect_state.h"
 #include "app/copy_mode.h"
@@ -16,6 +17,7 @@
 #include "app/ui_caps_lock.h"
 #include "app/ui_copy_mode.h"
 #include "input/key_events.h"
+#include "input/mouse.h"
 #include "terminal/text_cursor.h"
 
 bool TForm1::FormKeyDown(QKeyEvent* event) { return KeyDownFromEvent(*event); }
@@ -52,16 +54,71 @@ void TForm1::FormKeyUp(QKeyEvent* event) {
     case TKeyAction::CancelPaste:
       CancelPaste();
       break;
+    case TKeyAction::BellVolumeDown:
+      ShowVolumePanel(BellVolumeDown());
+      break;
+    case TKeyAction::BellVolumeUp:
+      ShowVolumePanel(BellVolumeUp());
+      break;
   }
 }
 
-// Mouse reporting is called from these four.
-void TForm1::Panel1MouseDown(QMouseEvent*) {}
-void TForm1::Panel1MouseUp(QMouseEvent*) {}
-void TForm1::Panel1MouseMove(QMouseEvent*) {}
-void TForm1::FormMouseWheel(QWheelEvent*) {}
+namespace {
+
+TMouseButton ButtonOf(const QMouseEvent* event) {
+  switch (event->button()) {
+    case Qt::LeftButton: return TMouseButton::Left;
+    case Qt::RightButton: return TMouseButton::Right;
+    case Qt::MiddleButton: return TMouseButton::Middle;
+    default: return TMouseButton::Other;
+  }
+}
+
+TMouseSender SenderKind(const TForm1& form, const QObject* sender) {
+  if (sender == form.Panel1) return TMouseSender::Panel1;
+  if (sender == form.VTcursor) return TMouseSender::VTcursor;
+  return TMouseSender::Other;
+}
+
+}  // namespace
+
+void TForm1::Panel1MouseDown(QObject* sender, QMouseEvent* event) {
+  const QPointF p = event->position();
+  MouseDownAt(SenderKind(*this, sender), sender->objectName().toStdString(), ButtonOf(event),
+              ShiftStateOf(event->modifiers()), p.x(), p.y());
+}
+
+void TForm1::Panel1MouseUp(QObject* sender, QMouseEvent* event) {
+  const QPointF p = event->position();
+  MouseUpAt(SenderKind(*this, sender), sender->objectName().toStdString(), ButtonOf(event),
+            ShiftStateOf(event->modifiers()), p.x(), p.y());
+}
+
+void TForm1::Panel1MouseMove(QObject* sender, QMouseEvent* event) {
+  const QPointF p = event->position();
+  MouseMoveAt(SenderKind(*this, sender), sender->objectName().toStdString(), p.x(), p.y());
+}
+
+bool TForm1::FormMouseWheel(QWheelEvent* event) {
+  if (CopyMode.On) return false;
+  // X11 hands a wheel turned with Alt held over as a horizontal one.
+  const QPoint angle = event->angleDelta();
+  const int delta = angle.y() != 0 ? angle.y()
+                    : (event->modifiers() & Qt::AltModifier) ? angle.x()
+                                                             : 0;
+  return MouseWheelTurned(ShiftStateOf(event->modifiers()), delta);
+}
 
 void TForm1::GenericMouseClick() {}
+
+void TForm1::ShowVolumePanel(const std::string& caption) {
+  // Centred by the panel's size before the new caption.
+  Panel2->move((Panel1->width() - Panel2->width()) / 2, (Panel1->height() - Panel2->height()) / 2);
+  Label9->setText(QString::fromStdString(caption).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+  Panel2->adjustSize();
+  Panel2->show();
+  Panel2->raise();
+}
 
 bool TForm1::IsClickLabel(QObject* watched) const {
   if (watched == VTcursor) return true;
@@ -101,7 +158,13 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonDblClick:  // a double click's second press
       KeyboardStateMayHaveChanged();  // held elsewhere, now clicked here
       if (watched == Panel1) {
-        Panel1MouseDown(static_cast<QMouseEvent*>(event));
+        Panel1MouseDown(watched, static_cast<QMouseEvent*>(event));
+      } else if (watched == VTcursor) {
+        // The cursor covers a screen cell: its presses are the panel's, and
+        // are not passed on to the panel a second time.
+        Panel1MouseDown(watched, static_cast<QMouseEvent*>(event));
+        if (event->type() == QEvent::MouseButtonDblClick) GenericMouseClick();
+        return static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
       } else if (IsClickLabel(watched) &&
                  static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (event->type() == QEvent::MouseButtonDblClick) GenericMouseClick();
@@ -110,7 +173,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::MouseButtonRelease:
       if (watched == Panel1) {
-        Panel1MouseUp(static_cast<QMouseEvent*>(event));
+        Panel1MouseUp(watched, static_cast<QMouseEvent*>(event));
+      } else if (watched == VTcursor) {
+        Panel1MouseUp(watched, static_cast<QMouseEvent*>(event));
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) break;
+        GenericMouseClick();
+        return true;
       } else if (IsClickLabel(watched) &&
                  static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         GenericMouseClick();
@@ -118,7 +186,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
       }
       break;
     case QEvent::MouseMove:
-      if (watched == Panel1) Panel1MouseMove(static_cast<QMouseEvent*>(event));
+      if (watched == Panel1) Panel1MouseMove(watched, static_cast<QMouseEvent*>(event));
+      if (watched == VTcursor) {
+        Panel1MouseMove(watched, static_cast<QMouseEvent*>(event));
+        return true;
+      }
       break;
     default:
       break;
@@ -131,6 +203,5 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void TForm1::wheelEvent(QWheelEvent* event) {
-  if (CopyMode.On) return;  // the wheel sends nothing while the copy view is up
-  FormMouseWheel(event);
+  event->setAccepted(FormMouseWheel(event));
 }

@@ -2,27 +2,35 @@
 
 #include <time.h>
 
+#include <atomic>
+
 namespace {
-bool Driven = false;     // a test has taken over the clock
-int64_t DrivenNow = 0;   // the time a driven clock shows
-int64_t LatestReading = 0;  // the system clock as last read
+// Any thread may read the clock. Relaxed atomics: each value stands alone,
+// and on this hardware they cost what plain loads and stores do.
+std::atomic<bool> Driven{false};          // a test has taken over the clock
+std::atomic<int64_t> DrivenNow{0};        // the time a driven clock shows
+std::atomic<int64_t> LatestReading{0};    // the system clock as last read
+constexpr auto Relaxed = std::memory_order_relaxed;
 }  // namespace
 
 int64_t NowMs() {
-  if (Driven) return DrivenNow;
+  if (Driven.load(Relaxed)) return DrivenNow.load(Relaxed);
   timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
-  LatestReading = int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-  return LatestReading;
+  const int64_t now = int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+  LatestReading.store(now, Relaxed);
+  return now;
 }
 
-int64_t RecentNowMs() { return Driven ? DrivenNow : LatestReading; }
+int64_t RecentNowMs() {
+  return Driven.load(Relaxed) ? DrivenNow.load(Relaxed) : LatestReading.load(Relaxed);
+}
 
 int64_t Elapsed(int64_t t) { return NowMs() - t; }
 
 void DriveClock(int64_t ms) {
-  Driven = true;
-  DrivenNow = ms;
+  DrivenNow.store(ms, Relaxed);
+  Driven.store(true, Relaxed);
 }
-void AdvanceClock(int64_t ms) { DrivenNow += ms; }
-void ReleaseClock() { Driven = false; }
+void AdvanceClock(int64_t ms) { DrivenNow.fetch_add(ms, Relaxed); }
+void ReleaseClock() { Driven.store(false, Relaxed); }

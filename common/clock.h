@@ -1,5 +1,6 @@
 #pragma once
-// The program's one monotonic millisecond clock. Tests may drive it by hand.
+// The program's one monotonic millisecond clock, safe to read from any
+// thread. Tests may drive it by hand.
 #include <cstdint>
 
 int64_t NowMs();

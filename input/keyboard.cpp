@@ -94,8 +94,8 @@ TKeyAction AltHotkey(int key) {
     case 'R': ResetTerminal(); break;
     case 'U': ScreenState.CursorVisible = !ScreenState.CursorVisible; break;
     case 'Z': return TKeyAction::CancelPaste;
-    case VK::Comma: HotkeyBellVolumeDown(); break;
-    case VK::Period: HotkeyBellVolumeUp(); break;
+    case VK::Comma: return TKeyAction::BellVolumeDown;
+    case VK::Period: return TKeyAction::BellVolumeUp;
     default: break;
   }
   return TKeyAction::None;
@@ -230,6 +230,3 @@ std::string InformationBoxText() {
   return FramedMessage(lines);
 }
 
-// Not wired yet: the bell volume unit.
-void HotkeyBellVolumeDown() {}
-void HotkeyBellVolumeUp() {}

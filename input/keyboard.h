@@ -18,6 +18,8 @@ enum class TKeyAction {
   ToggleLogAppend,        // Alt+L: pause or resume the log
   PasteFromClipboard,     // Alt+P: paste "from clipboard"
   CancelPaste,            // Alt+Z: cancel the paste
+  BellVolumeDown,         // Alt+comma: BellVolumeDown, then show the volume panel
+  BellVolumeUp,           // Alt+period: BellVolumeUp, then show the volume panel
 };
 
 // Key went down. Sets key to 0 when it was consumed here: no character
@@ -41,7 +43,3 @@ void ReportDoubleBuffering(bool on);
 // The text of the Ctrl+8 information box.
 std::string InformationBoxText();
 
-// Alt hotkeys whose target (the bell) is wired elsewhere; until then they
-// are recognised and do nothing.
-void HotkeyBellVolumeDown();
-void HotkeyBellVolumeUp();
