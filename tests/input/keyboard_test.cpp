@@ -259,6 +259,10 @@ TEST_F(Keyboard, AltHotkeysActOnlyWithAltAlone) {
   EXPECT_EQ(type.Key('Z', Alt), TKeyAction::CancelPaste);
   EXPECT_EQ(type.Key('P', Alt | Ctrl), TKeyAction::None);
   EXPECT_EQ(type.Key('Z', Alt | Shift), TKeyAction::None);
+  // The bell volume keys are the window's: it shows the volume panel.
+  EXPECT_EQ(type.Key(188, Alt), TKeyAction::BellVolumeDown);
+  EXPECT_EQ(type.Key(190, Alt), TKeyAction::BellVolumeUp);
+  EXPECT_EQ(type.Key(190, Alt | Ctrl), TKeyAction::None);
 }
 
 TEST_F(Keyboard, AltHotkeysOfTheBellVolume) {
