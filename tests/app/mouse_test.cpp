@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "app/copy_mode.h"
+#include "common/copy_mode_state.h"
 #include "app/main_window.h"
-#include "app/paste_engine.h"
-#include "decoders/vt_decoder.h"
-#include "graphics/screen_font.h"
+#include "common/paste_state.h"
+#include "common/mouse_mode.h"
+#include "common/screen_font_state.h"
 #include "input/mouse.h"
-#include "input/pty_device.h"
+#include "support/pty_pair.h"
 #include "link/serial_port.h"
 #include "support/fixtures.h"
 #include "terminal/screen.h"
@@ -34,9 +34,9 @@ class Mouse : public ::testing::Test {
   void SetUp() override {
     ResetAllState();
     Form = std::make_unique<TForm1>();
-    OpenPort(Device.Path, 115200, 8, 0, 1);
+    OpenPort(Device.SlavePath, 115200, 8, 0, 1);
     ASSERT_TRUE(PortOnline());
-    Device.Received(10);
+    Device.Drain(10);
   }
   void TearDown() override {
     Form.reset();
@@ -55,9 +55,9 @@ class Mouse : public ::testing::Test {
                                             QWidget* on = nullptr) {
     QWidget* target = on ? on : Form->Panel1;
     Send(target, QEvent::MouseButtonPress, p, button, button, mods);
-    std::string pressed = Device.Received(30);
+    std::string pressed = Device.Drain(30);
     Send(target, QEvent::MouseButtonRelease, p, button, Qt::NoButton, mods);
-    return {pressed, Device.Received(30)};
+    return {pressed, Device.Drain(30)};
   }
   // Through the application, as the window system's events go (QTest would
   // take the pixel (0, 0) for the widget's centre).
@@ -76,7 +76,7 @@ class Mouse : public ::testing::Test {
     return event.isAccepted();
   }
 
-  PtyDevice Device;
+  PtyPair Device;
   std::unique_ptr<TForm1> Form;
 };
 
@@ -153,7 +153,7 @@ TEST_F(Mouse, NoReportsForOtherButtonsOfflineOrDuringAPaste) {
   ClosePort();
   std::tie(press, release) = Click({50, 50}, None);
   EXPECT_EQ(press + release, "");
-  EXPECT_EQ(Device.Received(30), "");
+  EXPECT_EQ(Device.Drain(30), "");
 }
 
 TEST_F(Mouse, TheCursorLabelReportsTheCursorCellOnce) {
@@ -170,7 +170,7 @@ TEST_F(Mouse, UnexpectedSenderWritesALineAndUsesTheStoredCell) {
   Send(Form->Panel1, QEvent::MouseMove, {25, 60}, Qt::NoButton, Qt::NoButton, None);  // cell 3, 4
   EXPECT_EQ(::Mouse.MouseCol, 3);
   EXPECT_EQ(::Mouse.MouseRow, 4);
-  EXPECT_EQ(Device.Received(30), "");  // motion is never reported
+  EXPECT_EQ(Device.Drain(30), "");  // motion is never reported
   testing::internal::CaptureStdout();
   MouseDownAt(TMouseSender::Other, "Label9", TMouseButton::Left, 0, 700, 400);
   MouseUpAt(TMouseSender::Other, "Label9", TMouseButton::Left, 0, 700, 400);
@@ -179,7 +179,7 @@ TEST_F(Mouse, UnexpectedSenderWritesALineAndUsesTheStoredCell) {
             "unexpected mouse down event from Label9\n"
             "unexpected mouse up event from Label9\n"
             "unexpected mouse move event from Label9\n");
-  EXPECT_EQ(Device.Received(30), Esc("[32;3;4M") + Esc("[35;3;4M"));
+  EXPECT_EQ(Device.Drain(30), Esc("[32;3;4M") + Esc("[35;3;4M"));
 }
 
 TEST_F(Mouse, WheelSendsCursorKeysInEveryMode) {
@@ -198,18 +198,18 @@ TEST_F(Mouse, WheelSendsCursorKeysInEveryMode) {
     for (const WheelCase& c : cases) {
       SCOPED_TRACE(std::to_string(mode) + " " + std::to_string(c.Delta));
       EXPECT_TRUE(Wheel(c.Delta, c.Mods));
-      EXPECT_EQ(Device.Received(30), c.Sent);
+      EXPECT_EQ(Device.Drain(30), c.Sent);
     }
   }
   Paste.PastePos = 1;
   EXPECT_TRUE(Wheel(120, None));
-  EXPECT_EQ(Device.Received(30), "");
+  EXPECT_EQ(Device.Drain(30), "");
 }
 
 TEST_F(Mouse, WheelDoesNothingInCopyMode) {
   CopyMode.On = true;
   EXPECT_FALSE(Wheel(120, None));  // left to the copy view
-  EXPECT_EQ(Device.Received(30), "");
+  EXPECT_EQ(Device.Drain(30), "");
 }
 
 }  // namespace
