@@ -154,6 +154,10 @@ TEST_F(Mouse, NoReportsForOtherButtonsOfflineOrDuringAPaste) {
   std::tie(press, release) = Click({50, 50}, None);
   EXPECT_EQ(press + release, "");
   EXPECT_EQ(Device.Drain(30), "");
+  // Offline a press is not even looked at: no cell, no console line.
+  testing::internal::CaptureStdout();
+  MouseDownAt(TMouseSender::Other, "Label9", TMouseButton::Left, 0, 5, 5);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
 TEST_F(Mouse, TheCursorLabelReportsTheCursorCellOnce) {
