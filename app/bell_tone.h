@@ -5,7 +5,7 @@
 // Pure arithmetic; the sound output lives in the bell thread.
 #include <cstdint>
 
-constexpr int32_t ToneRate = 48000;        // samples per second
+constexpr int32_t ToneRate = 48000;         // samples per second
 constexpr int32_t ToneChunkSamples = 9600;  // one chunk: 200 ms
 constexpr int32_t ToneMinFrames = 2400;     // the least written per chunk: 50 ms
 constexpr int32_t ToneRampSamples = 480;    // attack and release: 10 ms

@@ -7,9 +7,9 @@
 namespace {
 // Any thread may read the clock. Relaxed atomics: each value stands alone,
 // and on this hardware they cost what plain loads and stores do.
-std::atomic<bool> Driven{false};          // a test has taken over the clock
-std::atomic<int64_t> DrivenNow{0};        // the time a driven clock shows
-std::atomic<int64_t> LatestReading{0};    // the system clock as last read
+std::atomic<bool> Driven{false};        // a test has taken over the clock
+std::atomic<int64_t> DrivenNow{0};      // the time a driven clock shows
+std::atomic<int64_t> LatestReading{0};  // the system clock as last read
 constexpr auto Relaxed = std::memory_order_relaxed;
 }  // namespace
 

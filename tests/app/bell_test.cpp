@@ -86,14 +86,15 @@ class Bell : public ::testing::Test {
     ResetAllState();
   }
   void Default(const std::string& definition) {
-    std::ofstream(Home.filePath(".asoundrc").toStdString()) << "pcm.!default " << definition << "\n";
+    std::ofstream(Home.filePath(".asoundrc").toStdString())
+        << "pcm.!default " << definition << "\n";
     snd_config_update_free_global();  // read the new configuration on the next open
   }
   // The file plugin writes exactly the samples handed to snd_pcm_writei.
   // Appending (through a pipe) keeps every tone of a run of bells.
   void DefaultToFile(const std::string& file, bool append = false) {
-    Default(std::string("{ type file; slave.pcm \"null\"; file \"") + (append ? "| cat >> " : "") + file +
-            "\"; format \"raw\" }");
+    Default(std::string("{ type file; slave.pcm \"null\"; file \"") + (append ? "| cat >> " : "") +
+            file + "\"; format \"raw\" }");
   }
   void DefaultToCapture(bool append = false) { DefaultToFile(Output, append); }
   // Waits up to ms for PendingBells to reach 0.
@@ -125,11 +126,11 @@ TEST(BellTone, ChunksFollowTheFormula) {
     std::vector<int32_t> Frames;  // frames each chunk sends
   };
   const Case cases[] = {
-      {5, 10, 150, false, {2400}},                  // 20 Hz, 50 ms, volume 100
-      {420, -102, -50, true, {4896}},               // the bell, negative arguments
+      {5, 10, 150, false, {2400}},     // 20 Hz, 50 ms, volume 100
+      {420, -102, -50, true, {4896}},  // the bell, negative arguments
       {420, 1000, 50, true, {9600, 9600, 9600, 9600, 9600}},
-      {420, 210, 77, false, {9600, 2400}},          // 480 tone samples, 1920 silence
-      {4000000000u, 60, 100, false, {2880}},        // a huge frequency costs no more
+      {420, 210, 77, false, {9600, 2400}},    // 480 tone samples, 1920 silence
+      {4000000000u, 60, 100, false, {2880}},  // a huge frequency costs no more
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.F);
@@ -236,8 +237,10 @@ class BellFifo : public Bell {
     char buf[65536];
     while (!closed && MsSince(start) < ms) {
       const ssize_t n = read(fd, buf, sizeof buf);
-      if (n == 0) closed = true;  // no writer any more
-      else if (n < 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      if (n == 0)
+        closed = true;  // no writer any more
+      else if (n < 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     close(fd);
     return closed;

@@ -1,5 +1,7 @@
 // Mouse reports and wheel keys through real Qt mouse events on the main
 // window's screen panel, with a pseudo-terminal playing the device.
+#include "input/mouse.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,15 +9,14 @@
 #include <memory>
 #include <string>
 
-#include "common/copy_mode_state.h"
 #include "app/main_window.h"
-#include "common/paste_state.h"
+#include "common/copy_mode_state.h"
 #include "common/mouse_mode.h"
+#include "common/paste_state.h"
 #include "common/screen_font_state.h"
-#include "input/mouse.h"
-#include "support/pty_pair.h"
 #include "link/serial_port.h"
 #include "support/fixtures.h"
+#include "support/pty_pair.h"
 #include "terminal/screen.h"
 
 namespace {
@@ -93,7 +94,11 @@ TEST_F(Mouse, ReportsAtAnEightBySixteenCell) {
   const ClickCase cases[] = {
       {"top left", 0x0010, {0, 0}, None, Single(32, 33, 33), Single(35, 33, 33)},
       {"top left ctrl", 0x0010, {0, 0}, Ctrl, Single(48, 33, 33), Single(51, 33, 33)},
-      {"all modifiers, last cell", 0x0010, {639, 383}, Shift | Alt | Ctrl, Single(60, 112, 56),
+      {"all modifiers, last cell",
+       0x0010,
+       {639, 383},
+       Shift | Alt | Ctrl,
+       Single(60, 112, 56),
        Single(63, 112, 56)},
       {"< form shift", 0x0110, {79 * 8 + 7, 23 * 16}, Shift, Esc("[<4;80;24M"), Esc("[<4;80;24m")},
       {"< form ctrl alt", 0x0110, {8, 16}, Ctrl | Alt, Esc("[<24;2;2M"), Esc("[<24;2;2m")},
@@ -193,8 +198,9 @@ TEST_F(Mouse, WheelSendsCursorKeysInEveryMode) {
     std::string Sent;
   };
   const WheelCase cases[] = {
-      {120, None, Esc("[A")},  {-120, None, Esc("[B")}, {120, Shift, Esc("[D")},
-      {-120, Shift, Esc("[C")}, {480, Ctrl, Esc("[A")},  {-15, None, Esc("[B")},
+      {120, None, Esc("[A")},  {-120, None, Esc("[B")},
+      {120, Shift, Esc("[D")}, {-120, Shift, Esc("[C")},
+      {480, Ctrl, Esc("[A")},  {-15, None, Esc("[B")},
       {0, None, ""},
   };
   for (uint32_t mode : {0u, 0x0110u, 0x1001u}) {
