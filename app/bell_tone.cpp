@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 void ToneStart(TToneSynth& tone, uint32_t frequency, int32_t durationMs, int32_t volume,
                bool gated) {
@@ -28,21 +29,26 @@ int32_t ToneFillChunk(TToneSynth& tone, uint8_t (&chunk)[ToneChunkSamples]) {
   int64_t& n = tone.SamplesLeft;
   int32_t c = 0;
   for (uint8_t& sample : chunk) {
-    if (n > 0) {
-      const int32_t s = tone.SineTable[tone.PhaseIndex];
-      int32_t x;
-      if (t < ToneRampSamples)
-        x = int32_t(s * t / ToneRampSamples) + 128;
-      else if (n < ToneRampSamples)
-        x = int32_t(s * n / ToneRampSamples) + 128;
-      else
-        x = s + 128;
-      if (tone.Gated && (t / ToneGateSamples) % 2 == 1) x = 128;
-      sample = uint8_t(x);
-      ++c;
-    } else {
-      sample = 128;
+    if (n <= 0) {
+      // The tone has ended: the rest of the chunk is silence, and the phase
+      // no longer matters.
+      const int32_t rest = int32_t(&chunk[ToneChunkSamples] - &sample);
+      std::memset(&sample, 128, size_t(rest));
+      t += rest;
+      n -= rest;
+      break;
     }
+    const int32_t s = tone.SineTable[tone.PhaseIndex];
+    int32_t x;
+    if (t < ToneRampSamples)
+      x = int32_t(s * t / ToneRampSamples) + 128;
+    else if (n < ToneRampSamples)
+      x = int32_t(s * n / ToneRampSamples) + 128;
+    else
+      x = s + 128;
+    if (tone.Gated && (t / ToneGateSamples) % 2 == 1) x = 128;
+    sample = uint8_t(x);
+    ++c;
     // The accumulator is brought back to at most 0 in whole steps of 48000,
     // one degree each; counting them at once gives the same phase in O(1).
     a += step;
