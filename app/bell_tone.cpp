@@ -30,12 +30,9 @@ int32_t ToneFillChunk(TToneSynth& tone, uint8_t (&chunk)[ToneChunkSamples]) {
   int32_t c = 0;
   for (uint8_t& sample : chunk) {
     if (n <= 0) {
-      // The tone has ended: the rest of the chunk is silence, and the phase
-      // no longer matters.
-      const int32_t rest = int32_t(&chunk[ToneChunkSamples] - &sample);
-      std::memset(&sample, 128, size_t(rest));
-      t += rest;
-      n -= rest;
+      // The tone has ended: the rest of the chunk is silence, and nothing
+      // of the tone's state matters any more.
+      std::memset(&sample, 128, size_t(&chunk[ToneChunkSamples] - &sample));
       break;
     }
     const int32_t s = tone.SineTable[tone.PhaseIndex];
