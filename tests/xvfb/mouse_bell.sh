@@ -55,6 +55,8 @@ open(sys.argv[1], "wb").close()
 PY
 }
 
+# A settings file that holds only the bell volume (and no palette): 98.
+printf 'v3\n98\n' >"$XDG_CONFIG_HOME/Vantrel64.cfg"
 start_program
 eval "$(xdotool getwindowgeometry --shell "$W")"
 CW=$(((WIDTH - 4) / 80)) CH=$(((HEIGHT - 20) / 24))
@@ -124,8 +126,8 @@ expect_rx "b'\x1b[A\x1b[B\x1b[D\x1b[C'"
 device '\a'
 python3 - "$T/sound.raw" <<'PY' || fail "bell samples differ"
 import math, sys, time
-# 420 Hz for 102 ms at volume 50, gated every 120 samples, 10 ms ramps.
-n, f, v = 102 * 48, 420, 50
+# 420 Hz for 102 ms at the stored volume 98, gated every 120 samples, 10 ms ramps.
+n, f, v = 102 * 48, 420, 98
 want = bytearray()
 for j in range(n):
     deg = -(-j * f * 360 // 48000) % 360
@@ -154,23 +156,46 @@ panel_box() {
   convert "$1" -crop "$((80 * CW))x$((24 * CH))+$PX+$PY" +repage -fill black +opaque '#C0C0C0' \
     -trim -format '%X %Y %w %h\n' info: | tr -d '+'
 }
-check_panel() {  # $1: shot name, $2: expected bar
+# Reads the bar of the caption's second line: "|" for a character cell whose
+# dark pixels stand taller than wide, "-" otherwise.
+read_bar() {  # $1: shot, $2..$5: the panel's box in the screen
+  convert "$1" -crop "$4x$5+$((PX + $2))+$((PY + $3))" +repage -crop "$(($4 - 40))x$(($5 / 2 - 20))+20+$(($5 / 2))" \
+    +repage -colorspace gray -threshold 50% -compress none pgm:- | python3 -c '
+import sys
+t = sys.stdin.read().split()
+w, h = int(t[1]), int(t[2])
+px = [int(v) for v in t[4:4 + w * h]]
+dark = lambda x, y: px[y * w + x] == 0
+bar = ""
+for c in range(20):
+    xs, ys = set(), set()
+    for y in range(h):
+        for x in range(c * w // 20, (c + 1) * w // 20):
+            if dark(x, y):
+                xs.add(x)
+                ys.add(y)
+    bar += "|" if len(ys) > len(xs) else "-" if xs else "?"
+print(bar)'
+}
+check_panel() {  # $1: shot name, $2: the bar it must show
   shot "$1"
-  local file="$OUT/xvfb_${SHOT_PREFIX}_$1.png" x y w h
+  local file="$OUT/xvfb_${SHOT_PREFIX}_$1.png" x y w h bar
   read -r x y w h < <(panel_box "$file")
   echo "volume panel $1: ${w}x${h} at $x,$y in the screen"
   (( w > 100 && h > 40 )) || fail "no volume panel in $1"
   (( x == (80 * CW - w) / 2 && y == (24 * CH - h) / 2 )) || fail "panel not centred in $1"
+  bar=$(read_bar "$file" "$x" "$y" "$w" "$h")
+  [[ "$bar" == "$2" ]] || fail "volume bar in $1 reads [$bar], not [$2]"
 }
-for _ in $(seq 10); do xdotool keydown alt key comma keyup alt; done
+xdotool keydown alt key period keyup alt  # 98 -> 100
 sleep 0.3
-check_panel 3_volume_0
+check_panel 3_volume_98_to_100 '||||||||||||||||||||'
+for _ in $(seq 20); do xdotool keydown alt key comma keyup alt; done
+sleep 0.3
+check_panel 4_volume_0 '--------------------'
 for _ in $(seq 10); do xdotool keydown alt key period keyup alt; done
 sleep 0.3
-check_panel 4_volume_50
-for _ in $(seq 12); do xdotool keydown alt key period keyup alt; done
-sleep 0.3
-check_panel 5_volume_100
+check_panel 5_volume_50 '||||||||||----------'
 
 # --- closing while the sound device blocks ---------------------------------
 # "default" now writes into a FIFO nobody reads: the bell thread hangs in the
