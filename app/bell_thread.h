@@ -30,7 +30,7 @@ class TCheckThread {
   // Whether the worker's loop has ended.
   bool Finished() const;
 
-  static constexpr int StopWaitMs = 400;
+  static constexpr int StopWaitMs = 150;
 
   // What the worker and its owner share; kept alive by both.
   struct TControl {

@@ -17,9 +17,16 @@ source "$HERE/device_session.bash"
 enter_device_session "$@"
 
 cc -o "$T/wm_delete_window" "$HERE/wm_delete_window.c" -lX11
-# Sound goes to a file, appended tone after tone.
-asound_default() { echo "pcm.!default { $1 }" >"$HOME/.asoundrc"; }
-asound_default "type file; slave.pcm \"null\"; file \"| cat >> $T/sound.raw\"; format \"raw\""
+# Sound goes through a pipe to a sink started for each tone: normally it
+# appends the samples to a file; once $T/block exists it takes nothing and
+# holds on for 5 s, so that closing the device blocks (alsa-lib reads its
+# configuration once, so the sink itself decides).
+cat >"$T/sink.sh" <<SINK
+if [ -e "$T/block" ]; then exec sleep 5; fi
+exec cat >>"$T/sound.raw"
+SINK
+echo "pcm.!default { type file; slave.pcm \"null\"; file \"| sh $T/sink.sh\"; format \"raw\" }" \
+  >"$HOME/.asoundrc"
 
 start_device_pair
 : >"$T/rx.bin"
@@ -198,10 +205,9 @@ sleep 0.3
 check_panel 5_volume_50 '||||||||||----------'
 
 # --- closing while the sound device blocks ---------------------------------
-# "default" now writes into a FIFO nobody reads: the bell thread hangs in the
-# device, and the window must still close at once and cleanly.
-mkfifo "$T/stuck.fifo"
-asound_default "type file; slave.pcm \"null\"; file \"$T/stuck.fifo\"; format \"raw\""
+# The sound device now never lets go: the bell thread hangs in it, and the
+# window must still close at once and cleanly.
+touch "$T/block"
 device '\a'
 sleep 0.3
 start=$(date +%s%N)
