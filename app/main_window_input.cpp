@@ -103,9 +103,8 @@ bool TForm1::FormMouseWheel(QWheelEvent* event) {
   if (CopyMode.On) return false;
   // X11 hands a wheel turned with Alt held over as a horizontal one.
   const QPoint angle = event->angleDelta();
-  const int delta = angle.y() != 0 ? angle.y()
-                    : (event->modifiers() & Qt::AltModifier) ? angle.x()
-                                                             : 0;
+  int delta = angle.y();
+  if (delta == 0 && (event->modifiers() & Qt::AltModifier)) delta = angle.x();
   return MouseWheelTurned(ShiftStateOf(event->modifiers()), delta);
 }
 
@@ -202,6 +201,4 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
   if (PopupMenu) PopupMenu->popup(event->globalPos());
 }
 
-void TForm1::wheelEvent(QWheelEvent* event) {
-  event->setAccepted(FormMouseWheel(event));
-}
+void TForm1::wheelEvent(QWheelEvent* event) { event->setAccepted(FormMouseWheel(event)); }

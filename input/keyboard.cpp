@@ -229,4 +229,3 @@ std::string InformationBoxText() {
   }
   return FramedMessage(lines);
 }
-

@@ -42,4 +42,3 @@ extern TModemRequest ModemRequest;  // ModemRequestIoctl unless a test replaces 
 void ReportDoubleBuffering(bool on);
 // The text of the Ctrl+8 information box.
 std::string InformationBoxText();
-
