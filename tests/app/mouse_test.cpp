@@ -69,9 +69,10 @@ class Mouse : public ::testing::Test {
   }
   // One wheel notch over the screen, given to the window as the panel passes
   // it on; whether the window took the event.
-  bool Wheel(int delta, Qt::KeyboardModifiers mods) {
+  bool Wheel(int delta, Qt::KeyboardModifiers mods, bool horizontal = false) {
     const QPointF at = Form->Panel1->mapTo(Form.get(), QPointF(100, 100));
-    QWheelEvent event(at, Form->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
+    const QPoint angle = horizontal ? QPoint(delta, 0) : QPoint(0, delta);
+    QWheelEvent event(at, Form->mapToGlobal(at), QPoint(), angle, Qt::NoButton, mods,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(Form.get(), &event);
     return event.isAccepted();
@@ -211,6 +212,12 @@ TEST_F(Mouse, WheelSendsCursorKeysInEveryMode) {
       EXPECT_EQ(Device.Drain(30), c.Sent);
     }
   }
+  // X11 turns the wheel with Alt held into a horizontal one; a tilt wheel
+  // itself sends nothing.
+  EXPECT_TRUE(Wheel(-120, Alt, true));
+  EXPECT_EQ(Device.Drain(30), Esc("[B"));
+  EXPECT_TRUE(Wheel(120, None, true));
+  EXPECT_EQ(Device.Drain(30), "");
   Paste.PastePos = 1;
   EXPECT_TRUE(Wheel(120, None));
   EXPECT_EQ(Device.Drain(30), "");
