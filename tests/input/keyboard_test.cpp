@@ -259,16 +259,15 @@ TEST_F(Keyboard, AltHotkeysActOnlyWithAltAlone) {
   EXPECT_EQ(type.Key('Z', Alt), TKeyAction::CancelPaste);
   EXPECT_EQ(type.Key('P', Alt | Ctrl), TKeyAction::None);
   EXPECT_EQ(type.Key('Z', Alt | Shift), TKeyAction::None);
-  // The bell volume keys are the window's: it shows the volume panel.
-  EXPECT_EQ(type.Key(188, Alt), TKeyAction::BellVolumeDown);
-  EXPECT_EQ(type.Key(190, Alt), TKeyAction::BellVolumeUp);
-  EXPECT_EQ(type.Key(190, Alt | Ctrl), TKeyAction::None);
 }
 
 TEST_F(Keyboard, AltHotkeysOfTheBellVolume) {
-  // Alt+comma and Alt+period call the bell volume's actions, which are not
-  // wired yet; their rows belong here once the bell exists.
-  GTEST_SKIP() << "the bell-volume actions are not wired yet";
+  // The window carries them out: it shows the volume panel. Only plain Alt counts.
+  EXPECT_EQ(type.Key(188, Alt), TKeyAction::BellVolumeDown);
+  EXPECT_EQ(type.Key(190, Alt), TKeyAction::BellVolumeUp);
+  EXPECT_EQ(type.Key(190, Alt | Ctrl), TKeyAction::None);
+  EXPECT_EQ(type.Key(188, Alt | Shift), TKeyAction::None);
+  EXPECT_EQ(BellVolume.load(), 50);  // the volume itself changes with the panel, in the window
 }
 
 TEST_F(Keyboard, CtrlHotkeys) {
