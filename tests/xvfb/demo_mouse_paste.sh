@@ -40,13 +40,17 @@ if ! grep -q '^  press ' "$T/screen.txt"; then
   skipped+=("mouse reports")
 else
   want=("$(report press "" "ESC[M 32 44 37")")
-  xdotool type " "  # presses and releases, single bytes
+  next_encoding() {  # the demo switches the mode; give the switch time to arrive
+    xdotool type "$1"
+    sleep 0.5
+  }
+  next_encoding " "  # presses and releases, single bytes
   click_cell ctrl
   want+=("$(report press " Ctrl" "ESC[M 48 44 37")" "$(report release " Ctrl" "ESC[M 51 44 37")")
-  xdotool type "  "  # presses and releases, "<" decimal
+  next_encoding "  "  # presses and releases, "<" decimal
   click_cell shift
   want+=("$(report press " Shift" "ESC[<4;12;5M")" "$(report release " Shift" "ESC[<4;12;5m")")
-  xdotool type "  "  # presses and releases, plain decimal
+  next_encoding "  "  # presses and releases, plain decimal
   click_cell
   want+=("$(report press "" "ESC[32;12;5M")" "$(report release "" "ESC[35;12;5M")")
   printf '%s\n' "${want[@]}" >"$T/want.txt"
