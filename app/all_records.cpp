@@ -21,6 +21,7 @@
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "link/housekeeping.h"
+#include "link/link_supervision.h"
 #include "link/serial_port.h"
 #include "link/status_line.h"
 #include "terminal/screen.h"
@@ -72,6 +73,8 @@ void ResetAllRecords() {
   // link/
   if (Port.PortHandle >= 0 && PortOnline()) ClosePort();
   Port = TSerialPort{};
+  TxQueue.Head = TxQueue.Count = 0;
+  LinkSupervision = TLinkSupervision{};
   Housekeeping = THousekeeping{};
   StatusLine = InitialStatusLine();
   LampTest = false;

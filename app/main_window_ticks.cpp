@@ -90,7 +90,9 @@ void TForm1::Timer1Timer() {
     case TPictureChange::None:
       break;
   }
-  // 15. Port read step.
+  // 15. Port read step, after the bytes waiting for a device that had no
+  // room have been offered again.
+  DrainTxQueue();
   PortReadStep();
 
   RepaintScreen();

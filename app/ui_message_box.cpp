@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QMetaObject>
 
 #include "app/ui_application_title.h"
 #include "common/message_box.h"
@@ -10,8 +11,17 @@ void InstallMessageBoxHandler() {
   SetMessageHandler([](const std::string& text) {
     QString shown = QString::fromStdString(text);
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), shown,
-                    QMessageBox::Ok, QApplication::activeWindow());
-    box.exec();
+    // Shown once the handler that found the failure has returned: Qt does not
+    // re-enter a running timer handler, so a box opened inside one would stop
+    // that tick for as long as it is open. The caller has already set the
+    // state (offline) that the ticks running under the box show.
+    QMetaObject::invokeMethod(
+        qApp,
+        [shown] {
+          QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), shown, QMessageBox::Ok,
+                          QApplication::activeWindow());
+          box.exec();
+        },
+        Qt::QueuedConnection);
   });
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The program's modal message box with one OK button. The window installs a
-// handler that shows a real box; without one the text goes to standard error.
-// Tests install a handler that records the texts.
+// handler that shows a real box after the current event handler has returned
+// (so callers set their state first and never wait in a box's event loop);
+// without one the text goes to standard error. Tests install a handler that
+// records the texts.
 #include <functional>
 #include <initializer_list>
 #include <string>

@@ -2,24 +2,60 @@
 
 #include <sys/stat.h>
 
-#include <string>
-
+#include "common/clock.h"
 #include "common/message_box.h"
 #include "link/serial_port.h"
+
+TLinkSupervision LinkSupervision;
 
 bool DevicePathPresent(const char* path) {
   struct stat st;
   return stat(path, &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+std::string DeviceMissingMessage(const std::string& path) {
+  return FramedMessage({"Serial device symlink missing:", path, "",
+                        "If you are using a USB to serial bridge,",
+                        "please check that the USB cable has not", "been unplugged."});
+}
+
+void ReportHangUp(const std::string& path, const std::string& errorText) {
+  if (!DevicePathPresent(path.c_str())) {
+    LinkSupervision = TLinkSupervision{};
+    ShowMessage(DeviceMissingMessage(path));
+    return;
+  }
+  LinkSupervision.HungUpPath = path;
+  LinkSupervision.HungUpText = errorText;
+  LinkSupervision.HungUpTime = NowMs();
+}
+
+namespace {
+
+void DecideHangUp() {
+  TLinkSupervision& s = LinkSupervision;
+  if (s.HungUpPath.empty()) return;
+  // A new connection since the hang-up makes the old report moot.
+  if (PortOnline()) {
+    s = TLinkSupervision{};
+    return;
+  }
+  const bool gone = !DevicePathPresent(s.HungUpPath.c_str());
+  if (!gone && Elapsed(s.HungUpTime) < HangUpGraceMs) return;
+  const std::string text = gone ? DeviceMissingMessage(s.HungUpPath) : s.HungUpText;
+  s = TLinkSupervision{};
+  ShowMessage(text);
+}
+
+}  // namespace
+
 void Timer4Timer() {
+  DecideHangUp();
   if (!PortOnline()) return;
   if (DevicePathPresent(Port.PortName.c_str())) return;
   // The status refresh empties PortName once the link is offline, so the
   // path is kept for the message first.
   const std::string path = Port.PortName;
   ClosePort();
-  ShowMessage(FramedMessage({"Serial device symlink missing:", path, "",
-                             "If you are using a USB to serial bridge,",
-                             "please check that the USB cable has not", "been unplugged."}));
+  ShowMessage(DeviceMissingMessage(path));
 }

@@ -38,8 +38,9 @@ void PortReadStep() {
   // ReadPort never reads more than the ring has room for, so a full ring
   // leaves the rest in the kernel (which holds back the device) instead of
   // dropping it; the loop ends when the ring is full or the device is empty.
+  // It is called on a full ring too, to notice a device that has hung up.
   ByteString chunk;
-  while (PortOnline() && RingRoom() > 0 && ReadPort(chunk)) RingStore(chunk.Data, chunk.Len);
+  while (PortOnline() && ReadPort(chunk)) RingStore(chunk.Data, chunk.Len);
   // Bytes that wait in the kernel behind a full ring are still data received:
   // the time since the last receipt must not count up while they arrive.
   if (PortOnline() && RingRoom() == 0) {
@@ -163,6 +164,12 @@ int32_t ProcessRingStep() {
 }
 
 void Timer2Timer() {
+  // An event loop run from inside this tick (a message box) must not start a
+  // second one: it would take bytes from the middle of a sequence this tick
+  // is still decoding, whose end then wipes what the nested one gathered.
+  static bool running = false;
+  if (running) return;
+  running = true;
   const int64_t t0 = NowMs();
   ScrollCount = 0;
   // Text and escape sequences cost nanoseconds a byte, so the clock is read
@@ -181,6 +188,7 @@ void Timer2Timer() {
     sinceClock += ProcessRingStep();
     if (first < 0x20 && first != 0x1B) sinceClock = 32;
   }
+  running = false;
 }
 
 int32_t UsageUpdate() {

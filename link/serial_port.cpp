@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -14,9 +13,11 @@
 #include "common/message_box.h"
 #include "decoders/diagnostics.h"
 #include "decoders/vt_decoder.h"
+#include "link/link_supervision.h"
 #include "link/rx_ring.h"
 
 TSerialPort Port;
+TTxQueue TxQueue;
 
 namespace {
 
@@ -65,10 +66,17 @@ tcflag_t ParityFlags(int32_t parity) {
 }
 
 // Closes the device; later closes (ClosePort while offline) find -1 and so
-// can never close a descriptor the number has since been given to.
+// can never close a descriptor the number has since been given to. Exclusive
+// use is given up first: on a pseudo-terminal whose other side stays open
+// (socat, a simulator, a network bridge) the flag would outlive the close,
+// and an ordinary user could not open the device again.
 void CloseHandle() {
-  if (Port.PortHandle >= 0) close(Port.PortHandle);
+  if (Port.PortHandle >= 0) {
+    ioctl(Port.PortHandle, TIOCNXCL);
+    close(Port.PortHandle);
+  }
   Port.PortHandle = -1;
+  TxQueue.Head = TxQueue.Count = 0;
 }
 
 // The link failure path of ReadPort and SendToPort: offline before the box
@@ -79,11 +87,52 @@ void LinkFailed(const char* what, int error) {
   ShowMessage(FramedMessage({what, std::string("- ") + std::strerror(error)}));
 }
 
-// Real time for the write budget: the program clock may be driven by tests.
-int64_t SteadyMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+// A device that has hung up: an unplugged bridge, a vanished pseudo-terminal.
+bool HungUp(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL));
+}
+
+// A hang-up takes the link down at once; link supervision then tells an
+// unplugged device (its path gone) from an error on a device still there.
+void LinkHungUp(const char* what, int error) {
+  const std::string path = Port.PortName;
+  Port.PortState = TPortState::Offline;
+  CloseHandle();
+  ReportHangUp(path, FramedMessage({what, std::string("- ") + std::strerror(error)}));
+}
+
+// A write error: a hang-up, or a failure of a device still there.
+void WriteFailed(int error) {
+  if (HungUp(Port.PortHandle))
+    LinkHungUp("Error writing data to comm port", error);
+  else
+    LinkFailed("Error writing data to comm port", error);
+}
+
+// One non-blocking write: bytes written (0 when the device has no room), or
+// -1 after a write error, which has taken the link down.
+ssize_t WriteSome(const uint8_t* bytes, size_t count) {
+  for (;;) {
+    const ssize_t n = write(Port.PortHandle, bytes, count);
+    if (n >= 0) {
+      if (n > 0) Port.LastTxTime = NowMs();
+      return n;
+    }
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
+    WriteFailed(errno);
+    return -1;
+  }
+}
+
+void Enqueue(const uint8_t* bytes, int32_t count) {
+  TTxQueue& q = TxQueue;
+  const int32_t tail = (q.Head + q.Count) % TxQueueSize;
+  const int32_t first = count < TxQueueSize - tail ? count : TxQueueSize - tail;
+  std::memcpy(q.Data + tail, bytes, size_t(first));
+  std::memcpy(q.Data, bytes + first, size_t(count - first));
+  q.Count += count;
 }
 
 }  // namespace
@@ -149,15 +198,20 @@ bool ReadPort(ByteString& chunk) {
       if (DiagMode == 1) RxDump(chunk);
       result = true;
     } else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
-      LinkFailed("Error reading data from comm port", errno);
-    } else if (n == 0) {
+      const int error = errno;
+      if (HungUp(Port.PortHandle))
+        LinkHungUp("Error reading data from comm port", error);
+      else
+        LinkFailed("Error reading data from comm port", error);
+    } else if (n == 0 && HungUp(Port.PortHandle)) {
       // With VMIN = VTIME = 0 an idle line also reads 0 bytes; only poll
-      // tells it from a device that has hung up (a vanished pseudo-terminal
-      // or bridge), which must take the link down like a read error.
-      pollfd p{Port.PortHandle, POLLIN, 0};
-      if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)))
-        LinkFailed("Error reading data from comm port", EIO);
+      // tells it from a device that has hung up.
+      LinkHungUp("Error reading data from comm port", EIO);
     }
+  } else if (HungUp(Port.PortHandle)) {
+    // A full ring reads nothing, but an unplugged device is still noticed
+    // within the tick; what it sent last cannot be fetched after the unplug.
+    LinkHungUp("Error reading data from comm port", EIO);
   }
   Port.ReadBusy = false;
   return result;
@@ -166,48 +220,46 @@ bool ReadPort(ByteString& chunk) {
 int32_t SendToPortCount(const ByteString& s) {
   if (Port.WriteBusy || !PortOnline()) return 0;
   Port.WriteBusy = true;
-  if (s.Empty()) std::fputs("ERR: 0 length write\n", stdout);
-
-  // A full output buffer takes part of a string, then refuses with EAGAIN;
-  // that is no link failure. Wait for room within a short budget so that no
-  // byte is lost while the device still drains its input.
-  const int64_t deadline = SteadyMs() + SendDrainBudgetMs;
-  int32_t written = 0;
-  int error = 0;
-  bool firstCall = true;
-  while (firstCall || written < s.Len) {
-    firstCall = false;
-    const ssize_t n = write(Port.PortHandle, s.Data + written, size_t(s.Len - written));
-    if (n > 0) {
-      written += int32_t(n);
-      continue;
+  int32_t taken = 0;
+  if (s.Empty()) {
+    std::fputs("ERR: 0 length write\n", stdout);
+    // The empty write still reaches the device, which reports a hang-up.
+    if (TxQueue.Count == 0) WriteSome(s.Data, 0);
+  } else if (TxQueue.Count > 0) {
+    // Behind bytes still waiting, so that everything leaves in order; the
+    // housekeeping tick writes the queue as the device takes it.
+    if (s.Len <= TxQueueSize - TxQueue.Count) {
+      Enqueue(s.Data, s.Len);
+      taken = s.Len;
     }
-    if (n == 0) break;
-    if (errno == EINTR) continue;
-    if (errno != EAGAIN && errno != EWOULDBLOCK) {
-      error = errno;
-      break;
-    }
-    const int64_t left = deadline - SteadyMs();
-    if (left <= 0) break;
-    pollfd p{Port.PortHandle, POLLOUT, 0};
-    const int r = poll(&p, 1, int(left));
-    if (r > 0 && !(p.revents & POLLOUT)) {
-      // Hung up or in error without room: one more write reports which.
-      const ssize_t m = write(Port.PortHandle, s.Data + written, size_t(s.Len - written));
-      if (m > 0) {
-        written += int32_t(m);
-        continue;
-      }
-      if (m < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) error = errno;
-      break;
+  } else {
+    const ssize_t n = WriteSome(s.Data, size_t(s.Len));
+    if (n >= 0) {
+      Enqueue(s.Data + n, s.Len - int32_t(n));
+      taken = s.Len;
     }
   }
-  if (written > 0) Port.LastTxTime = NowMs();
-  if (error != 0) LinkFailed("Error writing data to comm port", error);
   Port.WriteBusy = false;
-  return written;
+  return taken;
 }
+
+bool DrainTxQueue() {
+  TTxQueue& q = TxQueue;
+  if (q.Count == 0 || Port.WriteBusy || !PortOnline()) return q.Count > 0;
+  Port.WriteBusy = true;
+  while (q.Count > 0) {
+    const int32_t run = q.Count < TxQueueSize - q.Head ? q.Count : TxQueueSize - q.Head;
+    const ssize_t n = WriteSome(q.Data + q.Head, size_t(run));
+    if (n <= 0) break;  // no room now, or the link went down (queue emptied)
+    q.Head = (q.Head + int32_t(n)) % TxQueueSize;
+    q.Count -= int32_t(n);
+    if (q.Count == 0) q.Head = 0;
+  }
+  Port.WriteBusy = false;
+  return q.Count > 0;
+}
+
+int TxWaitHandle() { return TxQueue.Count > 0 && PortOnline() ? Port.PortHandle : -1; }
 
 bool SendToPort(const ByteString& s) { return SendToPortCount(s) > 0; }
 

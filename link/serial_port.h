@@ -27,19 +27,36 @@ extern TSerialPort Port;
 
 inline bool PortOnline() { return Port.PortState == TPortState::Online; }
 
-// How long SendToPort waits in all for a full output buffer to take the rest
-// of a string before it gives up on the bytes not yet written.
-constexpr int SendDrainBudgetMs = 250;
+// Bytes taken by SendToPort that the device has not taken yet. A device that
+// stops reading fills its input buffer; what the kernel refuses waits here,
+// in order, and leaves when the device has room again (DrainTxQueue), so the
+// window never waits for the device and no byte is lost or doubled.
+constexpr int32_t TxQueueSize = 65536;
+
+struct TTxQueue {
+  uint8_t Data[TxQueueSize];  // the queue storage, a ring
+  int32_t Head = 0;           // index of the oldest waiting byte
+  int32_t Count = 0;          // bytes waiting, 0..TxQueueSize
+};
+
+extern TTxQueue TxQueue;
 
 void OpenPort(const std::string& name, int32_t baud, int32_t dataBits, int32_t parity,
               int32_t stopBits);
 // Reads at most 250 bytes, and never more than the receive ring has room for.
 bool ReadPort(ByteString& chunk);
-// True when at least one byte was written.
+// True when s was taken: written to the device, or its unwritten rest queued.
+// A send is taken whole or not at all, so a reply is never cut; it is
+// refused (false) while the queue cannot hold all of it. Never waits.
 bool SendToPort(const ByteString& s);
-// Like SendToPort, but returns how many bytes of s were written (0..s.Len),
-// so a caller that can retry resumes from the first byte not written.
+// Like SendToPort, but returns how many bytes of s were taken: s.Len or 0,
+// so a caller that can retry resumes from the first byte not taken.
 int32_t SendToPortCount(const ByteString& s);
+// Writes as much of the queue as the device takes now, without waiting; a
+// write error takes the link down. True while bytes still wait.
+bool DrainTxQueue();
+// The descriptor to watch for room while bytes wait in the queue, else -1.
+int TxWaitHandle();
 void ClosePort();
 
 // The raw line settings OpenPort applies: an all-zero record but for the
