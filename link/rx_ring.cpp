@@ -59,7 +59,7 @@ void SendPendingReply() {
   if (PendingReply.Empty()) return;
   const ByteString reply = PendingReply;
   PendingReply.Clear();
-  if (!PasteInProgress() && PortOnline()) SendToPort(reply);
+  if (!PasteInProgress() && PortOnline()) SendReplyToPort(reply);
 }
 
 // The second stage and the screen for what the first stage handed on.
@@ -71,7 +71,7 @@ void HandOn(const ByteString& out1) {
     for (int j = 0; j < out2.Len; ++j) {
       const uint8_t b2 = out2.Data[j];
       if (b2 == 0x05) {
-        if (!PasteInProgress() && PortOnline()) SendToPort(ByteString("\x06"));
+        if (!PasteInProgress() && PortOnline()) SendReplyToPort(ByteString("\x06"));
       } else {
         PutChar(b2);
       }
@@ -184,6 +184,7 @@ void Timer2Timer() {
     }
     if (RxRing.WriteIndex == RxRing.ReadIndex) break;
     if (ScrollCount >= 25) break;
+    if (!ReplyRoom()) break;  // the device is not taking its replies
     const uint8_t first = RxRing.Data[RxRing.ReadIndex];
     sinceClock += ProcessRingStep();
     if (first < 0x20 && first != 0x1B) sinceClock = 32;

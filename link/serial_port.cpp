@@ -217,7 +217,10 @@ bool ReadPort(ByteString& chunk) {
   return result;
 }
 
-int32_t SendToPortCount(const ByteString& s) {
+namespace {
+
+// Takes s whole or not at all while the queue stays within `limit` bytes.
+int32_t Send(const ByteString& s, int32_t limit) {
   if (Port.WriteBusy || !PortOnline()) return 0;
   Port.WriteBusy = true;
   int32_t taken = 0;
@@ -228,7 +231,7 @@ int32_t SendToPortCount(const ByteString& s) {
   } else if (TxQueue.Count > 0) {
     // Behind bytes still waiting, so that everything leaves in order; the
     // housekeeping tick writes the queue as the device takes it.
-    if (s.Len <= TxQueueSize - TxQueue.Count) {
+    if (s.Len <= limit - TxQueue.Count) {
       Enqueue(s.Data, s.Len);
       taken = s.Len;
     }
@@ -241,6 +244,18 @@ int32_t SendToPortCount(const ByteString& s) {
   }
   Port.WriteBusy = false;
   return taken;
+}
+
+}  // namespace
+
+int32_t SendToPortCount(const ByteString& s) { return Send(s, TxQueueSize - TxReplyReserve); }
+
+bool SendReplyToPort(const ByteString& s) { return Send(s, TxQueueSize) > 0; }
+
+bool ReplyRoom() {
+  if (TxQueueSize - TxQueue.Count >= MaxRepliesPerByte) return true;
+  DrainTxQueue();
+  return TxQueueSize - TxQueue.Count >= MaxRepliesPerByte;
 }
 
 bool DrainTxQueue() {

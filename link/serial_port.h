@@ -41,6 +41,14 @@ struct TTxQueue {
 
 extern TTxQueue TxQueue;
 
+// Room kept for the replies the terminal owes the device (ACK, reports):
+// other sends fill the queue only up to TxQueueSize - TxReplyReserve, so a
+// stalled device never keeps a reply from being queued.
+constexpr int32_t TxReplyReserve = 4096;
+// The most reply bytes one received byte can cause (a failed sequence handed
+// back whole may hold that many ENQs).
+constexpr int32_t MaxRepliesPerByte = 255;
+
 void OpenPort(const std::string& name, int32_t baud, int32_t dataBits, int32_t parity,
               int32_t stopBits);
 // Reads at most 250 bytes, and never more than the receive ring has room for.
@@ -52,6 +60,12 @@ bool SendToPort(const ByteString& s);
 // Like SendToPort, but returns how many bytes of s were taken: s.Len or 0,
 // so a caller that can retry resumes from the first byte not taken.
 int32_t SendToPortCount(const ByteString& s);
+// SendToPort for a reply the terminal owes the device: may use the reserve.
+bool SendReplyToPort(const ByteString& s);
+// Whether the queue can take every reply the next received byte may cause;
+// the processing tick waits while it cannot, so no reply is ever dropped
+// (the ring then fills and the kernel holds the device back).
+bool ReplyRoom();
 // Writes as much of the queue as the device takes now, without waiting; a
 // write error takes the link down. True while bytes still wait.
 bool DrainTxQueue();

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +28,7 @@
 #include "common/message_box.h"
 #include "decoders/diagnostics.h"
 #include "decoders/vt_decoder.h"
+#include "link/link_supervision.h"
 #include "link/rx_ring.h"
 #include "link/serial_port.h"
 #include "support/fixtures.h"
@@ -38,9 +40,11 @@ namespace {
 // Two pseudo-terminals joined by socat, behind symbolic links.
 class SocatPair {
  public:
-  SocatPair() {
-    char dir[] = "/tmp/vantrel-socat-XXXXXX";
-    Dir = mkdtemp(dir);
+  // In a new temporary folder, or in `dir` (kept) for a device that comes
+  // back at the same path.
+  explicit SocatPair(std::string dir = "") : OwnDir(dir.empty()) {
+    char made[] = "/tmp/vantrel-socat-XXXXXX";
+    Dir = OwnDir ? std::string(mkdtemp(made)) : dir;
     Link0 = Dir + "/ttyV0";
     Link1 = Dir + "/ttyV1";
     Pid = fork();
@@ -56,7 +60,7 @@ class SocatPair {
   }
   ~SocatPair() {
     Stop();
-    std::filesystem::remove_all(Dir);
+    if (OwnDir) std::filesystem::remove_all(Dir);
   }
   bool Ready() const { return access(Link0.c_str(), F_OK) == 0 && access(Link1.c_str(), F_OK) == 0; }
   void Stop() {
@@ -65,6 +69,7 @@ class SocatPair {
     waitpid(Pid, nullptr, 0);
     Pid = -1;
   }
+  bool OwnDir;
   std::string Dir, Link0, Link1;
   pid_t Pid = -1;
 };
@@ -169,13 +174,13 @@ TEST_F(SerialPortTest, AllByteValuesBothWaysOverSocatLinks) {
   SendAll(all);
   EXPECT_EQ(ReadFd(device, 256), all);
 
-  // socat going away hangs the line up: the next reads notice.
+  // socat going away hangs the line up and removes the links: the next read
+  // reports the device missing, by the path it was opened with.
   close(device);
   pair.Stop();
   ReadAllFromPort(1);
   EXPECT_FALSE(PortOnline());
-  ASSERT_EQ(Messages.Texts.size(), 1u);
-  EXPECT_EQ(Messages.Texts[0].rfind(FramedMessage({"Error reading data from comm port"}), 0), 0u);
+  EXPECT_EQ(Messages.Texts, std::vector<std::string>{DeviceMissingMessage(pair.Link0)});
 }
 
 TEST_F(SerialPortTest, LineSettingsRecord) {
@@ -305,47 +310,95 @@ TEST_F(SerialPortTest, ConfigureFailureOnARealTerminal) {
   EXPECT_EQ(report, "\r      Failed to configure " + device.SlavePath + "      \r|offline|closed");
 }
 
-TEST_F(SerialPortTest, DeviceHangsUpWhileReading) {
-  PtyPair device;
-  OpenPort(device.SlavePath, 115200, 8, 0, 1);
-  ASSERT_TRUE(PortOnline());
-  device.Write("hi");
-  EXPECT_EQ(ReadAllFromPort(2), "hi");
-
-  // The box opens with the link already offline and ReadPort still marked busy,
-  // so the timers that run under it neither read again nor open a second box.
-  std::vector<std::string> underBox;
-  SetMessageHandler([&](const std::string& t) {
-    underBox.push_back(t);
-    ByteString nested;
+// A pseudo-terminal's node goes with its other side, as an unplugged bridge's
+// does: a hang-up seen by a read or a write is reported as a missing device,
+// with the link offline (and its queue empty) before the box opens.
+TEST_F(SerialPortTest, HangUpOfAVanishedDeviceReportsItMissing) {
+  for (const bool byWrite : {false, true}) {
+    SCOPED_TRACE(byWrite ? "write" : "read");
+    ResetAllState();
+    PtyPair device;
+    OpenPort(device.SlavePath, 115200, 8, 0, 1);
+    ASSERT_TRUE(PortOnline());
+    std::vector<std::string> underBox;
+    SetMessageHandler([&](const std::string& t) {
+      underBox.push_back(t);
+      ByteString nested;
+      EXPECT_FALSE(PortOnline());
+      EXPECT_EQ(Port.PortHandle, -1);
+      EXPECT_EQ(TxQueue.Count, 0);
+      EXPECT_FALSE(ReadPort(nested));
+      EXPECT_FALSE(SendToPort(ByteString("n")));
+    });
+    device.HangUp();
+    ByteString chunk;
+    EXPECT_FALSE(byWrite ? SendToPort(ByteString("x")) : ReadPort(chunk));
     EXPECT_FALSE(PortOnline());
-    EXPECT_TRUE(Port.ReadBusy);
-    EXPECT_FALSE(ReadPort(nested));
-  });
-  device.HangUp();
-  ByteString chunk;
-  EXPECT_FALSE(ReadPort(chunk));
-  EXPECT_FALSE(PortOnline());
-  EXPECT_FALSE(Port.ReadBusy);
-  EXPECT_EQ(Port.PortHandle, -1);
-  EXPECT_EQ(underBox, (std::vector<std::string>{FramedMessage(
-                          {"Error reading data from comm port", "- Input/output error"})}));
-  EXPECT_FALSE(ReadPort(chunk));
-  EXPECT_EQ(underBox.size(), 1u);
+    EXPECT_FALSE(Port.ReadBusy);
+    EXPECT_FALSE(Port.WriteBusy);
+    EXPECT_EQ(underBox, std::vector<std::string>{DeviceMissingMessage(device.SlavePath)});
+    EXPECT_FALSE(ReadPort(chunk));
+    EXPECT_FALSE(SendToPort(ByteString("x")));
+    Timer4Timer();
+    EXPECT_EQ(underBox.size(), 1u);
+  }
 }
 
-TEST_F(SerialPortTest, DeviceHangsUpWhileWriting) {
-  PtyPair device;
-  OpenPort(device.SlavePath, 115200, 8, 0, 1);
-  ASSERT_TRUE(PortOnline());
-  device.HangUp();
-  EXPECT_FALSE(SendToPort(ByteString("x")));
-  EXPECT_FALSE(PortOnline());
-  EXPECT_FALSE(Port.WriteBusy);
-  EXPECT_EQ(Messages.Texts, (std::vector<std::string>{FramedMessage(
-                                {"Error writing data to comm port", "- Input/output error"})}));
-  EXPECT_FALSE(SendToPort(ByteString("x")));
-  EXPECT_EQ(Messages.Texts.size(), 1u);
+// A hang-up while the path still exists: the link is offline at once, and the
+// report waits a moment for the path to go (a vanishing device's node goes a
+// little after the hang-up) before it is the read or write error.
+TEST_F(SerialPortTest, HangUpWhileThePathStaysIsTheReadOrWriteError) {
+  const std::string stays = testing::TempDir() + "vantrel-device-stays";
+  struct Row {
+    bool ByWrite, PathGoesLater;
+    std::string Expected;
+  };
+  for (const Row& r : std::initializer_list<Row>{
+           {false, false, FramedMessage({"Error reading data from comm port", "- Input/output error"})},
+           {true, false, FramedMessage({"Error writing data to comm port", "- Input/output error"})},
+           {false, true, DeviceMissingMessage(stays)},
+       }) {
+    SCOPED_TRACE(std::string(r.ByWrite ? "write" : "read") + (r.PathGoesLater ? ", path goes" : ""));
+    ResetAllState();
+    MessageCapture messages;
+    std::ofstream(stays) << "x";
+    PtyPair device;
+    OpenPort(device.SlavePath, 115200, 8, 0, 1);
+    ASSERT_TRUE(PortOnline());
+    Port.PortName = stays;  // the path the link was opened by, still there
+    device.HangUp();
+    ByteString chunk;
+    EXPECT_FALSE(r.ByWrite ? SendToPort(ByteString("x")) : ReadPort(chunk));
+    EXPECT_FALSE(PortOnline());
+    EXPECT_EQ(Port.PortHandle, -1);
+    EXPECT_TRUE(messages.Texts.empty());
+    AdvanceClock(HangUpGraceMs - 1);
+    Timer4Timer();
+    EXPECT_TRUE(messages.Texts.empty());
+    if (r.PathGoesLater) std::remove(stays.c_str());
+    AdvanceClock(1);
+    Timer4Timer();
+    EXPECT_EQ(messages.Texts, std::vector<std::string>{r.Expected});
+    Timer4Timer();
+    EXPECT_EQ(messages.Texts.size(), 1u);
+    std::remove(stays.c_str());
+  }
+  // A new connection before the report is decided drops it.
+  ResetAllState();
+  MessageCapture messages;
+  std::ofstream(stays) << "x";
+  PtyPair first, second;
+  OpenPort(first.SlavePath, 115200, 8, 0, 1);
+  Port.PortName = stays;
+  first.HangUp();
+  ByteString chunk;
+  ReadPort(chunk);
+  OpenPort(second.SlavePath, 115200, 8, 0, 1);
+  AdvanceClock(HangUpGraceMs);
+  Timer4Timer();
+  EXPECT_TRUE(PortOnline());
+  EXPECT_TRUE(messages.Texts.empty());
+  std::remove(stays.c_str());
 }
 
 TEST_F(SerialPortTest, SendWhileOfflineOrEmpty) {
@@ -471,38 +524,103 @@ TEST_F(SerialPortTest, FullRingLeavesBytesInTheKernel) {
   EXPECT_EQ(got, filler + sent);
 }
 
-// A device that stops reading fills the output buffer: the link stays up,
-// and no byte the program was told it wrote is lost.
-TEST_F(SerialPortTest, FullOutputBufferLosesNothing) {
+// Milliseconds one call takes, on the real clock (the program's is driven).
+template <typename F>
+double CallMs(F f) {
+  const auto t0 = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// A device that stops reading: what its input buffer cannot take waits in
+// the queue, nothing waits for the device, sends are taken whole or refused
+// whole, and once the device reads again every byte taken arrives in order,
+// exactly once.
+TEST_F(SerialPortTest, StalledDeviceQueuesWithoutWaiting) {
   PtyPair device;
   OpenPort(device.SlavePath, 115200, 8, 0, 1);
   ASSERT_TRUE(PortOnline());
   std::string piece;
   for (int i = 0; i < 255; ++i) piece += char('a' + i % 26);
-  std::string accepted;
-  int32_t n = 255;
-  for (int i = 0; i < 1000 && n == 255; ++i) {
-    n = SendToPortCount(ByteString(piece));
-    accepted += piece.substr(0, size_t(n));
+  std::string taken;
+  double slowest = 0;
+  auto send = [&](std::string_view bytes) {
+    int32_t n = 0;
+    slowest = std::max(slowest, CallMs([&] { n = SendToPortCount(ByteString(bytes)); }));
+    EXPECT_TRUE(n == 0 || n == int32_t(bytes.size())) << n;
+    taken += bytes.substr(0, size_t(n));
+    return n;
+  };
+  // The kernel's buffer fills first, then the queue.
+  while (TxQueue.Count == 0) ASSERT_EQ(send(piece), 255);
+  const int64_t txTime = Port.LastTxTime;
+  AdvanceClock(1000);
+  const int32_t sendLimit = TxQueueSize - TxReplyReserve;
+  while (sendLimit - TxQueue.Count >= 255) ASSERT_EQ(send(piece), 255);
+  EXPECT_EQ(Port.LastTxTime, txTime) << "queued bytes have not left";
+  // Keys, mouse reports and paste bursts are refused whole short of the room
+  // kept for replies; the replies still get in.
+  EXPECT_EQ(send(piece), 0);
+  if (const int32_t fill = sendLimit - TxQueue.Count; fill > 0) {
+    ASSERT_EQ(send(std::string(size_t(fill), 'q')), fill);
   }
-  ASSERT_LT(n, 255) << "the output buffer never filled";
+  EXPECT_EQ(send("k"), 0);
+  EXPECT_FALSE(SendToPort(ByteString("k")));
+  ScreenState.CursorRow = 12;
+  ScreenState.CursorCol = 34;
+  slowest = std::max(slowest, CallMs([] { Feed("\x1b[6n"); }));
+  taken += "\x1b[12;34R";
+  slowest = std::max(slowest, CallMs([] { Feed("\x05"); }));
+  taken += "\x06";
+  // The reserve filled up to 5 bytes of room: a cursor-position report is
+  // refused whole, never cut; an ACK still fits.
+  while (TxQueueSize - TxQueue.Count > 5) {
+    const std::string r(size_t(std::min(255, TxQueueSize - TxQueue.Count - 5)), 'r');
+    ASSERT_TRUE(SendReplyToPort(ByteString(r)));
+    taken += r;
+  }
+  EXPECT_FALSE(ReplyRoom());
+  const int32_t before = TxQueue.Count;
+  Feed("\x1b[6n");
+  EXPECT_EQ(TxQueue.Count, before);
+  Feed("\x05");
+  taken += "\x06";
+  EXPECT_EQ(TxQueue.Count, before + 1);
+  slowest = std::max(slowest, CallMs([] { DrainTxQueue(); }));
+  EXPECT_LT(slowest, 50.0) << "a call waited for the device";
   EXPECT_TRUE(PortOnline());
   EXPECT_TRUE(Messages.Texts.empty());
-  // Resume from the first unsent byte while the device drains slowly.
+
+  // The device reads again; the housekeeping tick offers the queue.
   std::string received;
-  std::thread reader([&] {
-    usleep(50000);
-    received = device.Read(accepted.size() + 2 * 255, 300);
-  });
-  const std::string rest = piece.substr(size_t(n));
-  const int32_t m = SendToPortCount(ByteString(rest));
-  EXPECT_EQ(m, int32_t(rest.size()));
-  accepted += rest;
-  EXPECT_EQ(SendToPortCount(ByteString(piece)), 255);
-  accepted += piece;
+  std::thread reader([&] { received = device.Read(taken.size(), 1000); });
+  for (int i = 0; i < 2000 && DrainTxQueue(); ++i) usleep(1000);
   reader.join();
-  EXPECT_EQ(received, accepted);
-  EXPECT_TRUE(PortOnline());
+  EXPECT_EQ(TxQueue.Count, 0);
+  EXPECT_EQ(received.size(), taken.size());
+  EXPECT_TRUE(received == taken) << "bytes lost, doubled or out of order";
+  EXPECT_GT(Port.LastTxTime, txTime);
+  // With the queue empty a send goes straight to the device.
+  EXPECT_TRUE(SendToPort(ByteString("z")));
+  EXPECT_EQ(device.Read(1), "z");
+}
+
+// The unwritten rest of a send the kernel takes only in part is queued.
+TEST_F(SerialPortTest, PartlyWrittenSendKeepsItsRest) {
+  PtyPair device;
+  OpenPort(device.SlavePath, 115200, 8, 0, 1);
+  std::string sent;
+  for (int i = 0; TxQueue.Count == 0; ++i) {
+    std::string s(200, char('A' + i % 26));
+    ASSERT_TRUE(SendToPort(ByteString(s)));
+    sent += s;
+  }
+  EXPECT_LT(TxQueue.Count, 200);  // the last send went out in part
+  std::string received;
+  std::thread reader([&] { received = device.Read(sent.size(), 1000); });
+  for (int i = 0; i < 2000 && DrainTxQueue(); ++i) usleep(1000);
+  reader.join();
+  EXPECT_TRUE(received == sent);
 }
 
 TEST_F(SerialPortTest, EnqIsAnsweredWithAck) {
@@ -531,6 +649,191 @@ TEST_F(SerialPortTest, EnqIsAnsweredWithAck) {
   Feed("\x05");
   EXPECT_EQ(ScreenLine(1), "abc");
   EXPECT_EQ(ScreenState.CursorCol, 4);
+}
+
+// A box opened by a failing reply runs an event loop, and with it the
+// processing tick, inside the tick that sent the reply. The nested tick
+// must not take the bytes after the request: the outer tick's end of
+// sequence would wipe the half-received ESC[2 the nested one had gathered.
+TEST_F(SerialPortTest, ProcessingTickIsNotReEnteredFromABox) {
+  auto run = [](bool boxRunsTheTick) {
+    ResetAllState();
+    PtyPair device;
+    OpenPort(device.SlavePath, 115200, 8, 0, 1);
+    int boxes = 0;
+    SetMessageHandler([&](const std::string&) {
+      ++boxes;
+      if (boxRunsTheTick) Timer2Timer();
+    });
+    device.HangUp();  // the report's write fails
+    const std::string first = "\x1b[6nAB\x1b[2";
+    RingStore(reinterpret_cast<const uint8_t*>(first.data()), int32_t(first.size()));
+    Timer2Timer();
+    RingStore(reinterpret_cast<const uint8_t*>("J"), 1);
+    Timer2Timer();
+    SetMessageHandler({});
+    EXPECT_EQ(boxes, 1);
+    return ScreenDump();
+  };
+  const std::string plain = run(false);
+  EXPECT_EQ(plain.find_first_not_of(" \n"), plain.find("cursor="));  // ESC[2J cleared it
+  EXPECT_EQ(run(true), plain);
+}
+
+// Entries of a /proc/self folder: open descriptors ("fd") or threads ("task").
+size_t ProcEntries(const char* what) {
+  size_t n = 0;
+  for ([[maybe_unused]] const auto& e :
+       std::filesystem::directory_iterator(std::string("/proc/self/") + what))
+    ++n;
+  return n;
+}
+
+// One housekeeping tick's link work and one processing tick.
+void LinkTicks() {
+  DrainTxQueue();
+  PortReadStep();
+  Timer2Timer();
+}
+
+// Unplugging, played by ending the socat pair while the device floods and
+// while it is idle: the first read step after it takes the link offline and
+// reports the device missing by its path; the device comes back at the same
+// path and reconnecting works. Fifty rounds leave no descriptor or thread
+// behind.
+TEST_F(SerialPortTest, UnplugAndReconnectFiftyTimes) {
+  if (!HaveSocat()) GTEST_SKIP() << "socat is not installed";
+  char made[] = "/tmp/vantrel-unplug-XXXXXX";
+  const std::string dir = mkdtemp(made);
+  size_t fds = 0, threads = 0;
+  for (int round = 0; round < 50; ++round) {
+    SCOPED_TRACE(round);
+    const bool flooding = round % 2 == 0;
+    SocatPair pair(dir);
+    ASSERT_TRUE(pair.Ready());
+    const int device = OpenDeviceSide(pair.Link1);
+    ASSERT_GE(device, 0);
+    OpenPort(pair.Link0, 115200, 8, 0, 1);  // what Ctrl+Space does with the last port
+    ASSERT_TRUE(PortOnline());
+    if (round == 0) {  // counted with the device open, as in every round
+      fds = ProcEntries("fd");
+      threads = ProcEntries("task");
+    }
+    std::atomic<bool> stop{false};
+    std::thread flood;
+    if (flooding)
+      flood = std::thread([&] {
+        const std::string text(4096, 'F');
+        while (!stop) {
+          if (write(device, text.data(), text.size()) < 0 && errno != EAGAIN) break;
+          usleep(100);
+        }
+      });
+    for (int i = 0; i < 5; ++i) {
+      LinkTicks();
+      usleep(2000);
+    }
+    ASSERT_TRUE(PortOnline());
+    pair.Stop();
+    stop = true;
+    if (flood.joinable()) flood.join();
+    close(device);
+    LinkTicks();
+    EXPECT_FALSE(PortOnline()) << "still online one tick after the unplug";
+    EXPECT_EQ(Messages.Texts, std::vector<std::string>{DeviceMissingMessage(pair.Link0)});
+    Timer4Timer();
+    EXPECT_EQ(Messages.Texts.size(), 1u);
+    Messages.Texts.clear();
+    EmptyRing();
+  }
+  // The last round is still connected when counted in round 0: connect once more.
+  SocatPair pair(dir);
+  const int device = OpenDeviceSide(pair.Link1);
+  OpenPort(pair.Link0, 115200, 8, 0, 1);
+  EXPECT_TRUE(PortOnline());
+  EXPECT_EQ(ProcEntries("fd"), fds);
+  EXPECT_EQ(ProcEntries("task"), threads);
+  ClosePort();
+  close(device);
+  pair.Stop();
+  std::filesystem::remove_all(dir);
+}
+
+// An ordinary user closes a device whose other side stays open (socat, a
+// simulator, a bridge) and opens it again: exclusive use must not outlive
+// the close. Exclusive use is not enforced against root, so a child process
+// runs as nobody.
+TEST_F(SerialPortTest, UnprivilegedReconnectToTheSameDevice) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to switch to an unprivileged user";
+  PtyPair device;
+  ASSERT_EQ(chmod(device.SlavePath.c_str(), 0666), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(200);
+    SetMessageHandler([](const std::string&) {});
+    int code = 0;
+    for (int i = 0; i < 3 && code == 0; ++i) {
+      OpenPort(device.SlavePath, 115200, 8, 0, 1);
+      if (!PortOnline()) code = 10 + i;
+      else if (!SendToPort(ByteString(std::string(1, char('0' + i))))) code = 20 + i;
+      else if (device.Read(1) != std::string(1, char('0' + i))) code = 30 + i;
+      ClosePort();
+    }
+    _exit(code);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_NE(WEXITSTATUS(status), 200) << "could not switch to nobody";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "connection " << WEXITSTATUS(status) % 10 + 1 << " failed";
+}
+
+// Every ENQ of a long burst through a socat pair is answered: the replies a
+// full output buffer refuses wait in the queue instead of being dropped.
+TEST_F(SerialPortTest, FiveMillionEnqsGetFiveMillionAcks) {
+  if (!HaveSocat()) GTEST_SKIP() << "socat is not installed";
+  constexpr size_t Count = 5000000;
+  SocatPair pair;
+  ASSERT_TRUE(pair.Ready());
+  const int device = OpenDeviceSide(pair.Link1);
+  ASSERT_GE(device, 0);
+  OpenPort(pair.Link0, 115200, 8, 0, 1);
+  ASSERT_TRUE(PortOnline());
+  std::atomic<size_t> acks{0}, others{0};
+  std::atomic<bool> done{false};
+  std::thread player([&] {
+    const std::string enqs(65536, '\x05');
+    size_t sent = 0;
+    char buf[65536];
+    int idle = 0;
+    while (idle < 2000 && acks < Count) {
+      pollfd p{device, short(POLLIN | (sent < Count ? POLLOUT : 0)), 0};
+      if (poll(&p, 1, 1) <= 0) {
+        ++idle;
+        continue;
+      }
+      idle = 0;
+      if (p.revents & POLLIN) {
+        const ssize_t n = read(device, buf, sizeof buf);
+        for (ssize_t i = 0; i < n; ++i) (buf[i] == '\x06' ? acks : others)++;
+      }
+      if ((p.revents & POLLOUT) && sent < Count) {
+        const ssize_t n = write(device, enqs.data(), std::min(enqs.size(), Count - sent));
+        if (n > 0) sent += size_t(n);
+      }
+    }
+    done = true;
+  });
+  while (!done) {
+    LinkTicks();
+    usleep(1000);
+  }
+  player.join();
+  EXPECT_EQ(acks.load(), Count);
+  EXPECT_EQ(others.load(), 0u);
+  EXPECT_TRUE(PortOnline());
+  EXPECT_TRUE(Messages.Texts.empty());
+  close(device);
 }
 
 TEST_F(SerialPortTest, RxDumpOfEachRead) {
