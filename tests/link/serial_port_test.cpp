@@ -314,12 +314,17 @@ TEST_F(SerialPortTest, ConfigureFailureOnARealTerminal) {
 // does: a hang-up seen by a read or a write is reported as a missing device,
 // with the link offline (and its queue empty) before the box opens.
 TEST_F(SerialPortTest, HangUpOfAVanishedDeviceReportsItMissing) {
-  for (const bool byWrite : {false, true}) {
-    SCOPED_TRACE(byWrite ? "write" : "read");
+  enum class TSeenBy { Read, Write, ReadStepOnAFullRing };
+  for (const TSeenBy by : {TSeenBy::Read, TSeenBy::Write, TSeenBy::ReadStepOnAFullRing}) {
+    SCOPED_TRACE(int(by));
     ResetAllState();
     PtyPair device;
     OpenPort(device.SlavePath, 115200, 8, 0, 1);
     ASSERT_TRUE(PortOnline());
+    if (by == TSeenBy::ReadStepOnAFullRing) {
+      const std::string filler(size_t(RingRoom()), 'f');
+      RingStore(reinterpret_cast<const uint8_t*>(filler.data()), int32_t(filler.size()));
+    }
     std::vector<std::string> underBox;
     SetMessageHandler([&](const std::string& t) {
       underBox.push_back(t);
@@ -332,7 +337,10 @@ TEST_F(SerialPortTest, HangUpOfAVanishedDeviceReportsItMissing) {
     });
     device.HangUp();
     ByteString chunk;
-    EXPECT_FALSE(byWrite ? SendToPort(ByteString("x")) : ReadPort(chunk));
+    if (by == TSeenBy::ReadStepOnAFullRing)
+      PortReadStep();
+    else
+      EXPECT_FALSE(by == TSeenBy::Write ? SendToPort(ByteString("x")) : ReadPort(chunk));
     EXPECT_FALSE(PortOnline());
     EXPECT_FALSE(Port.ReadBusy);
     EXPECT_FALSE(Port.WriteBusy);
@@ -552,7 +560,8 @@ TEST_F(SerialPortTest, StalledDeviceQueuesWithoutWaiting) {
     return n;
   };
   // The kernel's buffer fills first, then the queue.
-  while (TxQueue.Count == 0) ASSERT_EQ(send(piece), 255);
+  for (int i = 0; i < 1000 && TxQueue.Count == 0; ++i) ASSERT_EQ(send(piece), 255);
+  ASSERT_GT(TxQueue.Count, 0) << "the unwritten rest was not queued";
   const int64_t txTime = Port.LastTxTime;
   AdvanceClock(1000);
   const int32_t sendLimit = TxQueueSize - TxReplyReserve;
@@ -610,11 +619,12 @@ TEST_F(SerialPortTest, PartlyWrittenSendKeepsItsRest) {
   PtyPair device;
   OpenPort(device.SlavePath, 115200, 8, 0, 1);
   std::string sent;
-  for (int i = 0; TxQueue.Count == 0; ++i) {
+  for (int i = 0; i < 1000 && TxQueue.Count == 0; ++i) {
     std::string s(200, char('A' + i % 26));
     ASSERT_TRUE(SendToPort(ByteString(s)));
     sent += s;
   }
+  ASSERT_GT(TxQueue.Count, 0) << "the unwritten rest was not queued";
   EXPECT_LT(TxQueue.Count, 200);  // the last send went out in part
   std::string received;
   std::thread reader([&] { received = device.Read(sent.size(), 1000); });
