@@ -274,8 +274,6 @@ bool DrainTxQueue() {
   return q.Count > 0;
 }
 
-int TxWaitHandle() { return TxQueue.Count > 0 && PortOnline() ? Port.PortHandle : -1; }
-
 bool SendToPort(const ByteString& s) { return SendToPortCount(s) > 0; }
 
 void ClosePort() {

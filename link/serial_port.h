@@ -69,8 +69,6 @@ bool ReplyRoom();
 // Writes as much of the queue as the device takes now, without waiting; a
 // write error takes the link down. True while bytes still wait.
 bool DrainTxQueue();
-// The descriptor to watch for room while bytes wait in the queue, else -1.
-int TxWaitHandle();
 void ClosePort();
 
 // The raw line settings OpenPort applies: an all-zero record but for the
