@@ -327,26 +327,31 @@ TEST_F(PastePacing, AFailedSendIsRetriedFromTheSameByte) {
 
 TEST_F(PastePacing, AFullOutputBufferLosesNothing) {
   Connect(115200);
-  // The device reads only when the port refuses or cuts a burst short, so
-  // the output fills up again and again and sends come back partial.
+  // The device reads only when the port refuses a burst, so the output
+  // buffer and the link's queue fill up again and again; a refused burst is
+  // sent again whole at a later tick.
   std::string text;
-  for (int i = 0; i < 400; ++i) text += std::string(150, char('A' + i % 26)) + "\r";
+  for (int i = 0; i < 1000; ++i) text += std::string(150, char('A' + i % 26)) + "\r";
   Start(text);
   Tick();
   QuietSequences();
   std::string wire;
-  int partial = 0;
+  int refused = 0;
   for (int ticks = 0; Paste.PastePos && ticks < 5000; ++ticks) {
     const int sent = Tick();
     Paste.PendingLineEchoes = 0;  // as if each line's echo came back
-    if (sent < 151 && Paste.PastePos) {
-      partial += sent > 0;
+    if (sent == 0 && Paste.PastePos) {
+      ++refused;
       wire += Device.Read(size_t(-1), 20);
+      DrainTxQueue();  // the housekeeping tick offers the queue again
     }
   }
-  wire += Device.Read(text.size() - wire.size(), 500);
+  for (int i = 0; i < 100 && wire.size() < text.size(); ++i) {
+    DrainTxQueue();
+    wire += Device.Read(text.size() - wire.size(), 20);
+  }
   EXPECT_EQ(Paste.PastePos, 0);
-  EXPECT_GT(partial, 0) << "the output never filled up";
+  EXPECT_GT(refused, 0) << "the output never filled up";
   EXPECT_EQ(wire.size(), text.size());
   EXPECT_TRUE(wire == text) << "bytes lost or doubled";
 }
