@@ -9,6 +9,7 @@
 #include "common/device_reply.h"
 #include "common/log_sink.h"
 #include "common/mouse_mode.h"
+#include "common/palette_editor_state.h"
 #include "common/palette_state.h"
 #include "common/paste_state.h"
 #include "common/ring_state.h"
@@ -40,6 +41,7 @@ void ResetAllRecords() {
   SwapBlackWhite = false;
   CancelPaste();  // also drops a source still being read
   WaitPastePrepared();
+  PaletteEditor = TPaletteEditor{};
   Paste = TPasteState{};
   RxRing.ReadIndex = RxRing.WriteIndex = 0;
   DrawSuppressed = false;

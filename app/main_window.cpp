@@ -57,8 +57,9 @@ void TForm1::FormCreate() {
                    WorkArea());
   VTcursor->setFont(ScreenFont);
   SyncColourMenus();
-  // 4. The optional palette file next to the executable is read here once its
-  // reader exists.
+  // 4. The optional palette file next to the program, else beside the
+  // settings file.
+  ReadPaletteFile(FindPaletteFile(ProgramFilePath(), SettingsPath));
 
   // 5-7. Frame and panel; the window follows its content until activated.
   // 9-11. Layer bitmaps and controls.

@@ -153,6 +153,8 @@ class TForm1 : public QWidget {
   QSize WindowSizeFor(int cellWidth, int cellHeight) const;
   // The work area of the monitor that shows the window.
   QSize WorkArea() const;
+  // Shape1 takes VtPalette[0] as its pen colour.
+  void ShowFrameColour();
   // Brings the screen controls up to date: the changed text cells, the
   // graphics layer and its visibility. Runs once per housekeeping tick.
   void RepaintScreen();

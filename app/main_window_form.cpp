@@ -219,7 +219,7 @@ void TForm1::LayoutScreen() {
   Image2->setGeometry(0, 0, layerWidth, layerHeight);
   if (!Image3->isHidden()) Image3->move(layerWidth - Image3->width(), Image3->y());
   Panel1->setGeometry(2, Label1->height() + 4, layerWidth, layerHeight);
-  Shape1->SetPen(ColourToRgb(VtPalette[0]) & 0xFFFFFF, 3);
+  ShowFrameColour();
   Shape1->setGeometry(0, Label1->height() + 2, layerWidth + 4, layerHeight + 4);
   VTcursor->resize(CellWidth, CellHeight);
   if (SizeToContent) resize(WindowSizeFor(CellWidth, CellHeight));

@@ -18,6 +18,7 @@
 #include "decoders/diagnostics.h"
 #include "graphics/graphics_layer.h"
 #include "graphics/palette.h"
+#include "graphics/palette_editor_dialog.h"
 #include "graphics/screen_font.h"
 #include "graphics/terminal_reset.h"
 #include "link/rx_ring.h"
@@ -76,9 +77,59 @@ void TForm1::MenuItem4A1and2Click(QAction* item) {
 }
 
 void TForm1::MenuItem4BClick() { CancelPaste(); }  // "CANCEL paste"
-void TForm1::MenuItem6MultiClick(QAction*) {}    // "font colour" entries
-void TForm1::MenuItem7MultiClick(QAction*) {}    // "dimmable text" entries
-void TForm1::MenuItem8Click() {}                 // "palette editor"
+
+// "font colour": "Red" .. "WHITE" set the default text colour, "swap B/W"
+// shows black text on white. Nothing on the screen is repainted.
+void TForm1::MenuItem6MultiClick(QAction* item) {
+  QAction* const entries[8] = {MenuItem6A, MenuItem6B, MenuItem6C, MenuItem6D,
+                               MenuItem6E, MenuItem6F, MenuItem6G, MenuItem6H};
+  for (int a = 1; a <= 8; ++a)
+    if (item == entries[a - 1]) {
+      item->setChecked(true);
+      ChooseFontColour(a);
+      ShowFrameColour();
+    }
+}
+
+void TForm1::MenuItem7MultiClick(QAction* item) {
+  QAction* const entries[3] = {MenuItem7A, MenuItem7B, MenuItem7C};
+  for (int mode = 0; mode < 3; ++mode)
+    if (item == entries[mode]) {
+      item->setChecked(true);
+      ChooseDimmableText(mode);
+    }
+}
+
+// "palette editor": the dialog edits the own values (entries 0 and 15 as
+// they are without swap B/W); "Save" puts them into the palette.
+void TForm1::MenuItem8Click() {
+  for (int i = 0; i < 16; ++i) {
+    PaletteEditor.EditorDefaults[i] = DefaultPalette[i];
+    PaletteEditor.EditorColours[i] = VtPalette[i];
+  }
+  Colour* const edited = PaletteEditor.EditorColours;
+  if (SwapBlackWhite) {
+    edited[0] = 0xFFFFFF - edited[0];
+    edited[15] = 0xFFFFFF - edited[15];
+  }
+  AppFlags.ModalDialogOpen = true;
+  bool saved;
+  {
+    TForm2 dialog(this);
+    saved = dialog.exec() == QDialog::Accepted;
+  }
+  if (saved) {
+    if (SwapBlackWhite) {
+      edited[0] = 0xFFFFFF - edited[0];
+      edited[15] = 0xFFFFFF - edited[15];
+    }
+    for (int i = 0; i < 16; ++i) VtPalette[i] = edited[i];
+    ShowFrameColour();
+  }
+  AppFlags.ModalDialogOpen = false;
+}
+
+void TForm1::ShowFrameColour() { Shape1->SetPen(ColourToRgb(VtPalette[0]) & 0xFFFFFF, 3); }
 
 void TForm1::MenuItem9MultiClick(QAction* item) {
   if (item == MenuItem9A)

@@ -1,0 +1,3 @@
+#include "common/palette_editor_state.h"
+
+TPaletteEditor PaletteEditor;
