@@ -211,6 +211,22 @@ TEST(PaletteFileAtStartUp, BesideTheSettingsFile) {
   EXPECT_EQ(messages.Texts,
             std::vector<std::string>{
                 "\r      Error reading .PAL file, using default VT palette      \r"});
+  // Swap B/W stored in the settings file: the palette file's black entry 0
+  // comes in inverted, the menu shows the choice.
+  ResetAllState();
+  std::string settings = "v4\n\n0\nDejaVu Sans Mono\n12\n10\n19\n8\n0\n50\n";
+  for (int i = 0; i < 16; ++i) settings += "0x000000\n";
+  std::ofstream(xdg + "/Vantrel64.cfg") << settings;
+  std::ofstream(xdg + "/Vantrel64.pal") << "0\n" + lines.substr(lines.find('\n') + 1);
+  {
+    TForm1 form;
+    EXPECT_TRUE(SwapBlackWhite);
+    EXPECT_TRUE(form.MenuItem6H->isChecked());
+    EXPECT_EQ(VtPalette[0], 0xFFFFFFu);
+    EXPECT_EQ(VtPalette[15], 0xFFFFFFu - 15);
+    EXPECT_EQ(RgbToColour(form.Shape1->grab().toImage().pixel(1, 1)), 0xFFFFFFu);
+  }
+  EXPECT_EQ(messages.Texts.size(), 1u);
   if (saved)
     setenv("XDG_CONFIG_HOME", savedValue.c_str(), 1);
   else
