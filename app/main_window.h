@@ -18,6 +18,7 @@
 
 class QKeyEvent;
 class QMouseEvent;
+class QSocketNotifier;
 class QWheelEvent;
 
 class TForm1 : public QWidget {
@@ -156,8 +157,20 @@ class TForm1 : public QWidget {
   // Shape1 takes VtPalette[0] as its pen colour.
   void ShowFrameColour();
   // Brings the screen controls up to date: the changed text cells, the
-  // graphics layer and its visibility. Runs once per housekeeping tick.
+  // graphics layer and its visibility.
   void RepaintScreen();
+  // RepaintScreen now, or at the start of the next display frame when the
+  // screen was repainted less than a frame ago.
+  void RequestRepaint();
+  // The port's descriptor became readable: read it into the ring and, when
+  // the ring was empty, process and show what came at once.
+  void PortReadable();
+  // The port read step; when the ring was empty, what came is processed and
+  // shown at once. Returns whether anything came.
+  bool PortReadAndShow();
+  // Watches the open port's descriptor (none while offline); re-arms a
+  // watch that was paused.
+  void SyncPortNotifier();
   // Whether letters typed now would come out in lower case.
   bool LowerCaseNow() const;
 
@@ -172,6 +185,7 @@ class TForm1 : public QWidget {
   void CreatePopupMenu();
   void ApplyStatusField(int field, bool textChanged);
   void ApplyCursor();
+  void ShowGraphicsLayerControl();  // Image2 shown exactly while the layer is visible
   bool KeyPreview(QObject* watched, QKeyEvent* event);
   bool IsClickLabel(QObject* watched) const;
 
@@ -180,4 +194,9 @@ class TForm1 : public QWidget {
   bool ShutDownDone = false;    // FormDestroy has run
   bool Panel1DoubleBuffered = true;  // Panel1's double buffering (Ctrl+1 switches it)
   uint32_t ShownCursorRgb = 0;  // the colour VTcursor shows now
+  QSocketNotifier* PortNotifier = nullptr;  // readable-watch on the open port
+  int PortNotifierHandle = -1;  // the descriptor PortNotifier watches
+  bool PaintAtOnce = false;  // RepaintScreen paints synchronously
+  QTimer* FrameTimer = nullptr;  // single-shot: the repaint deferred to the next frame
+  int64_t LastRepaintTime = -1000;  // clock time of the last repaint that changed pixels
 };

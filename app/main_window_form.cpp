@@ -126,9 +126,19 @@ void TForm1::CreateComponents() {
   Timer3 = MakeTimer(this, 300);
   Timer4 = MakeTimer(this, 500);
   connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
-  connect(Timer2, &QTimer::timeout, this, [] { Timer2Timer(); });
+  connect(Timer2, &QTimer::timeout, this, [this] {
+    Timer2Timer();
+    RequestRepaint();
+  });
+  FrameTimer = new QTimer(this);
+  FrameTimer->setSingleShot(true);
+  FrameTimer->setTimerType(Qt::PreciseTimer);
+  connect(FrameTimer, &QTimer::timeout, this, &TForm1::RepaintScreen);
   connect(Timer3, &QTimer::timeout, this, &TForm1::Timer3Timer);
-  connect(Timer4, &QTimer::timeout, this, [] { Timer4Timer(); });
+  connect(Timer4, &QTimer::timeout, this, [this] {
+    Timer4Timer();
+    SyncPortNotifier();
+  });
 
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
     KeyboardStateMayHaveChanged();  // the keys went elsewhere meanwhile

@@ -32,9 +32,11 @@ void TForm1::FormKeyUp(QKeyEvent* event) {
       break;
     case TKeyAction::Connect:
       Connect(nullptr);
+      SyncPortNotifier();
       break;
     case TKeyAction::Disconnect:
       Disconnect();
+      SyncPortNotifier();
       break;
     case TKeyAction::ToggleDoubleBuffering:
       // Qt's backing store buffers every widget's painting; the switch is

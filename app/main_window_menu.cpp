@@ -38,8 +38,14 @@ void TForm1::PopupMenu1Popup() {
 
 // Entries whose actions belong to the screen font, the palette and its
 // editor. Each calls its unit's operation once that exists.
-void TForm1::MenuItem1AClick() { Connect(MenuItem1A); }  // "CONNECT"
-void TForm1::MenuItem1BClick() { Disconnect(); }       // "DISCONNECT"
+void TForm1::MenuItem1AClick() {  // "CONNECT"
+  Connect(MenuItem1A);
+  SyncPortNotifier();
+}
+void TForm1::MenuItem1BClick() {  // "DISCONNECT"
+  Disconnect();
+  SyncPortNotifier();
+}
 
 // "LOG to file": SaveDialog1, then StartLog. The dialog asks before it lets
 // an existing file be chosen, since StartLog empties it.

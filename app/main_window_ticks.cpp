@@ -2,10 +2,13 @@
 #include "app/main_window.h"
 
 #include <QGuiApplication>
+#include <QSocketNotifier>
+#include <poll.h>
 
 #include "app/paste_engine.h"
 #include "app/ui_application_title.h"
 #include "app/ui_caps_lock.h"
+#include "common/clock.h"
 #include "graphics/graphics_layer.h"
 #include "link/housekeeping.h"
 #include "link/rx_ring.h"
@@ -93,18 +96,102 @@ void TForm1::Timer1Timer() {
   // 15. Port read step, after the bytes waiting for a device that had no
   // room have been offered again.
   DrainTxQueue();
-  PortReadStep();
+  PortReadAndShow();
+  SyncPortNotifier();
 
-  RepaintScreen();
+  RequestRepaint();
 }
+
+namespace {
+constexpr int64_t FrameMs = 16;  // one display frame
+}  // namespace
 
 void TForm1::RepaintScreen() {
   // Only the changed part is repainted; Image1 paints the text with the
   // graphics layer over it, so Image2 itself paints nothing.
   const QRect changed = TextLayerRender() | TakeGraphicsDirty();
-  if (!changed.isEmpty()) Image1->update(changed);
+  if (!changed.isEmpty()) {
+    if (PaintAtOnce)
+      Image1->repaint(changed);
+    else
+      Image1->update(changed);
+    LastRepaintTime = NowMs();
+  }
+  ShowGraphicsLayerControl();
+}
+
+void TForm1::ShowGraphicsLayerControl() {
   if (Image2->isHidden() == GraphicsLayer.Visible) Image2->setVisible(GraphicsLayer.Visible);
 }
+
+void TForm1::RequestRepaint() {
+  // Under a flood bytes arrive far more often than a screen can show them:
+  // one repaint per frame keeps the window system's share small.
+  ShowGraphicsLayerControl();
+  const int64_t since = NowMs() - LastRepaintTime;
+  if (since >= FrameMs || since < 0) {
+    FrameTimer->stop();
+    PaintAtOnce = true;  // no frame is waiting: paint now, not after the queued events
+    RepaintScreen();
+    PaintAtOnce = false;
+  } else if (!FrameTimer->isActive()) {
+    FrameTimer->start(int(FrameMs - since));
+  }
+}
+
+void TForm1::PortReadable() {
+  if (!PortOnline() || Port.PortHandle != PortNotifierHandle) {
+    SyncPortNotifier();
+    return;
+  }
+  if (PortReadAndShow()) return;
+  // Nothing came. Often the housekeeping tick took it first, which is no
+  // reason to stop watching. But a hung-up descriptor stays readable with
+  // nothing to read, and a full ring leaves the rest in the kernel: the
+  // watch then pauses until the next housekeeping tick, so neither turns
+  // into a busy loop.
+  if (!PortNotifier) return;
+  pollfd p{PortNotifierHandle, POLLIN, 0};
+  const bool hungUp = poll(&p, 1, 0) < 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL));
+  if (hungUp || RingRoom() == 0) PortNotifier->setEnabled(false);
+}
+
+bool TForm1::PortReadAndShow() {
+  const int32_t before = RingFill();
+  PortReadStep();
+  SyncPortNotifier();  // a read error closes the port
+  const bool came = RingFill() != before;
+  // Nothing was waiting: what came (a key's echo, the start of a burst) is
+  // processed and shown now, not at the next ticks. A backlog stays with the
+  // processing tick and its budget.
+  if (came && before == 0) {
+    Timer2Timer();
+    CursorPositionStep();
+    ApplyCursor();
+    RequestRepaint();
+  }
+  return came;
+}
+
+void TForm1::SyncPortNotifier() {
+  const int handle = PortOnline() ? Port.PortHandle : -1;
+  if (handle != PortNotifierHandle) {
+    if (PortNotifier) {
+      // Unwatched at once; deleted later, since this may run inside its signal.
+      PortNotifier->setEnabled(false);
+      PortNotifier->deleteLater();
+      PortNotifier = nullptr;
+    }
+    PortNotifierHandle = handle;
+    if (handle >= 0) {
+      PortNotifier = new QSocketNotifier(qintptr(handle), QSocketNotifier::Read, this);
+      connect(PortNotifier, &QSocketNotifier::activated, this, &TForm1::PortReadable);
+    }
+  } else if (PortNotifier && !PortNotifier->isEnabled()) {
+    PortNotifier->setEnabled(true);
+  }
+}
+
 
 // Paste pacing: 300 ms while idle, 15 ms while a paste is sending.
 void TForm1::Timer3Timer() {

@@ -36,8 +36,8 @@ void Setup() {
   EmptyRing();
 }
 
-// Stores a chunk in the ring and drains it byte by byte (the processing
-// tick's body without its 25-scroll cap), then renders.
+// Stores a chunk in the ring and drains it step by step (the processing
+// tick's body without its limits), then renders.
 void RunStream(benchmark::State& state, const std::string& stream) {
   Setup();
   for (auto _ : state) {
@@ -52,10 +52,34 @@ void RunStream(benchmark::State& state, const std::string& stream) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(stream.size()));
 }
 
+// The same through the processing tick itself (its time budget, its clock
+// readings), as many ticks as the chunk needs.
+void RunStreamTicks(benchmark::State& state, const std::string& stream) {
+  Setup();
+  int64_t ticks = 0;
+  for (auto _ : state) {
+    for (size_t pos = 0; pos < stream.size(); pos += RenderEvery) {
+      const size_t n = std::min(RenderEvery, stream.size() - pos);
+      RingStore(reinterpret_cast<const uint8_t*>(stream.data() + pos), int32_t(n));
+      while (RingFill() > 0) {
+        Timer2Timer();
+        ++ticks;
+      }
+      benchmark::DoNotOptimize(TextLayerRender());
+    }
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(stream.size()));
+  state.counters["ticks"] = benchmark::Counter(double(ticks), benchmark::Counter::kAvgIterations);
+}
+
 void BM_text_fill(benchmark::State& s) { RunStream(s, Streams().text_fill); }
 void BM_count_lines(benchmark::State& s) { RunStream(s, Streams().count_lines); }
 void BM_sgr_dense(benchmark::State& s) { RunStream(s, Streams().sgr_dense); }
 void BM_cursor_motion(benchmark::State& s) { RunStream(s, Streams().cursor_motion); }
+void BM_tick_text_fill(benchmark::State& s) { RunStreamTicks(s, Streams().text_fill); }
+void BM_tick_count_lines(benchmark::State& s) { RunStreamTicks(s, Streams().count_lines); }
+void BM_tick_sgr_dense(benchmark::State& s) { RunStreamTicks(s, Streams().sgr_dense); }
+void BM_tick_cursor_motion(benchmark::State& s) { RunStreamTicks(s, Streams().cursor_motion); }
 
 // A repaint in which all 1920 cells changed (the cell pictures are cached).
 void BM_full_repaint_1920_cells(benchmark::State& state) {
@@ -77,6 +101,10 @@ BENCHMARK(BM_text_fill)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_count_lines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_sgr_dense)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_cursor_motion)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_tick_text_fill)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_tick_count_lines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_tick_sgr_dense)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_tick_cursor_motion)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_full_repaint_1920_cells)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

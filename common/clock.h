@@ -16,4 +16,7 @@ int64_t Elapsed(int64_t t);
 // reading the system clock.
 void DriveClock(int64_t ms);
 void AdvanceClock(int64_t ms);
+// While driven, every `readings` readings of NowMs() advance the clock by
+// 1 ms (0 stops it): work that reads the clock as it goes sees time pass.
+void AdvanceClockEvery(int32_t readings);
 void ReleaseClock();

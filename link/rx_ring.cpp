@@ -172,10 +172,14 @@ void Timer2Timer() {
   running = true;
   const int64_t t0 = NowMs();
   ScrollCount = 0;
-  // Text and escape sequences cost nanoseconds a byte, so the clock is read
-  // only after 32 bytes and after every other control byte (a CR may end a
-  // graphics command that takes longer); the 29 ms budget still holds to
-  // well under 1 ms.
+  // Bounded by the time budget alone: a one-row scroll costs well under a
+  // microsecond, so a flood of short lines scrolls as far as the 29 ms allow
+  // instead of stopping after a fixed count of scrolls. The clock is read
+  // once 32 units of work are done: a byte of plain text is one unit, an
+  // escape sequence eight (the costliest, a full clear or 24 line inserts,
+  // takes microseconds), and a control byte or a byte of a graphics command
+  // all 32, since a CR may end a command that draws for milliseconds. The
+  // budget thus holds to within microseconds of its last step.
   int32_t sinceClock = 32;
   for (;;) {
     if (sinceClock >= 32) {
@@ -183,11 +187,15 @@ void Timer2Timer() {
       if (Elapsed(t0) >= 30) break;
     }
     if (RxRing.WriteIndex == RxRing.ReadIndex) break;
-    if (ScrollCount >= 25) break;
     if (!ReplyRoom()) break;  // the device is not taking its replies
     const uint8_t first = RxRing.Data[RxRing.ReadIndex];
-    sinceClock += ProcessRingStep();
-    if (first < 0x20 && first != 0x1B) sinceClock = 32;
+    const bool graphics = GraphicsDecoder.CommandActive;
+    const bool sequence = first == 0x1B || VtDecoder.EscapeActive;
+    const int32_t n = ProcessRingStep();
+    if (graphics || (first < 0x20 && first != 0x1B))
+      sinceClock = 32;
+    else
+      sinceClock += sequence ? 8 : n;
   }
   running = false;
 }

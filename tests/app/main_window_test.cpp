@@ -27,6 +27,7 @@
 #include "support/fixtures.h"
 #include "terminal/screen.h"
 #include "terminal/text_cursor.h"
+#include "terminal/text_layer.h"
 
 namespace {
 
@@ -298,6 +299,41 @@ TEST_F(MainWindow, DeviceOutputReachesTheScreen) {
   Timer2Timer();
   EXPECT_EQ(ScreenLine(1), "hello");
   EXPECT_EQ(ScreenState.CursorCol, 6);
+}
+
+// With every timer stopped only the port's readable-watch can bring device
+// output in: what comes while the ring is empty is on the screen (and the
+// cursor past it) at once; what comes behind a backlog waits in the ring for
+// the processing tick.
+TEST_F(MainWindow, DeviceOutputShowsAtOnceWhenTheRingWasEmpty) {
+  Connect();
+  for (QTimer* t : {Form->Timer1, Form->Timer2, Form->Timer3, Form->Timer4}) t->stop();
+  Form->SyncPortNotifier();
+  auto processFor = [](int ms, auto done) {
+    for (int i = 0; i < ms && !done(); ++i) {
+      QCoreApplication::processEvents();
+      usleep(1000);
+    }
+  };
+  AdvanceClock(100);  // the last repaint was frames ago
+  ASSERT_EQ(write(Device.Master, "hi", 2), 2);
+  processFor(2000, [] { return ScreenLine(1) == "hi"; });
+  EXPECT_EQ(ScreenLine(1), "hi");
+  EXPECT_EQ(RingFill(), 0);
+  EXPECT_EQ(TextCursor.Left, 2 * CellWidth) << "the cursor moved off the new glyphs";
+  const QImage& picture = TextLayerImage();
+  bool drawn = false;
+  for (int y = 0; y < CellHeight; ++y)
+    for (int x = 0; x < CellWidth; ++x) drawn |= (picture.pixel(x, y) & 0xFFFFFF) != 0;
+  EXPECT_TRUE(drawn) << "the glyph's pixels are in the picture";
+
+  const uint8_t backlog[] = {'x'};
+  RingStore(backlog, 1);
+  ASSERT_EQ(write(Device.Master, "yz", 2), 2);
+  processFor(2000, [] { return RingFill() == 3; });
+  processFor(50, [] { return false; });
+  EXPECT_EQ(RingFill(), 3);
+  EXPECT_EQ(ScreenLine(1), "hi");
 }
 
 TEST_F(MainWindow, TimeSinceFields) {

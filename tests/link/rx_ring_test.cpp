@@ -5,6 +5,9 @@
 #include <random>
 
 #include "app/paste_engine.h"
+#include "common/clock.h"
+#include "decoders/graphics_decoder.h"
+#include "decoders/vt_decoder.h"
 #include "link/rx_ring.h"
 #include "support/fixtures.h"
 #include "terminal/screen.h"
@@ -68,24 +71,19 @@ TEST_F(Ring, EmptyTickDoesNothing) {
   EXPECT_EQ(ScrollCount, 0);
 }
 
-TEST_F(Ring, TickStopsAfter25Scrolls) {
+TEST_F(Ring, TickScrollsAsFarAsItsBudgetAllows) {
   MoveCursor(1, 24);
   Store(std::string(100, '\n'));
   Timer2Timer();
-  EXPECT_EQ(ScrollCount, 25);
-  EXPECT_EQ(RingFill(), 75);
-  Timer2Timer();
-  EXPECT_EQ(RingFill(), 50);
+  EXPECT_EQ(ScrollCount, 100) << "no cap on the scrolls of one tick";
+  EXPECT_EQ(RingFill(), 0);
 
-  // Scrolls by escape sequences count too, and the tick stops right after
-  // the one that reached the cap, before the text that follows it.
-  EmptyRing();
   std::string lines;
   for (int i = 0; i < 30; ++i) lines += "\x1b[Lx";
   Store(lines);
   Timer2Timer();
-  EXPECT_EQ(ScrollCount, 25);
-  EXPECT_EQ(RingFill(), 5 * 4 + 1) << "the last x and five more";
+  EXPECT_EQ(ScrollCount, 30);
+  EXPECT_EQ(RingFill(), 0);
 }
 
 TEST_F(Ring, TickDrainsEverythingWithoutScrolling) {
@@ -103,14 +101,18 @@ TEST_F(Ring, EnqNeverReachesTheScreenOffline) {
   EXPECT_EQ(ScreenState.LastByte, 'b');
 }
 
-// Screen text, cursor, last byte and every cell picture.
+// Screen text, cursor, last byte, every cell picture and the decoders'
+// progress through a sequence.
 std::string Snapshot() {
   std::string out = ScreenDump() + char(ScreenState.LastByte);
+  out += std::string(VtDecoder.EscapeActive ? "E" : "-") +
+         (GraphicsDecoder.CommandActive ? "G" : "-");
+  out.reserve(out.size() + 24 * 80 * sizeof(TCellPicture));
   for (int r = 1; r <= 24; ++r)
     for (int c = 1; c <= 80; ++c) {
       const TCellPicture p = TextLayerCell(c, r);
-      out += std::to_string(p.Glyph) + "/" + std::to_string(p.Text) + "/" +
-             std::to_string(p.Background) + "/" + std::to_string(p.Style) + " ";
+      const uint32_t fields[4] = {p.Glyph, p.Text, p.Background, p.Style};
+      out.append(reinterpret_cast<const char*>(fields), sizeof fields);
     }
   return out;
 }
@@ -153,6 +155,102 @@ TEST_F(Ring, TextRunsAndSequencesMatchByteByByteProcessing) {
       }
       EXPECT_TRUE(Snapshot() == want) << "insert mode " << insert << ", ring from " << start;
     }
+  }
+}
+
+// Streams that scroll at every line: short lines at the bottom of a scroll
+// region with index, reverse index and line insert/delete among them, cut
+// into chunks of every size from 1 byte up; after every chunk the processing
+// tick must leave exactly the state byte-at-a-time processing leaves at that
+// point.
+TEST_F(Ring, TicksMatchByteByByteProcessingAfterEveryChunk) {
+  std::mt19937 rng(7);
+  auto lines = [&](const char* setup, int count) {
+    const char* extras[] = {"\x1b" "D", "\x1b" "M", "\x1b[L", "\x1b[M", "\x1b[3L",
+                            "\x1b[2M",  "\x1b" "E", "\x1b[1;31m", "\x1b[0m", "\t"};
+    std::string s = setup;
+    for (int i = 0; i < count; ++i) {
+      s += std::to_string(rng() % 100000) + "\r\n";
+      if (rng() % 4 == 0) s += extras[rng() % std::size(extras)];
+    }
+    return s;
+  };
+  const struct {
+    const char* name;
+    std::string stream;
+  } cases[] = {
+      {"full screen", lines("\x1b[24;1H", 3000)},
+      {"region 5..20", lines("\x1b[5;20r\x1b[20;1H", 3000)},
+      {"one-row region", lines("\x1b[12;12r\x1b[12;1H", 1000)},
+      {"below the region", lines("\x1b[3;10r\x1b[22;1H", 1000)},
+      {"long lines wrapping", [&] {
+         std::string s = "\x1b[2;23r\x1b[23;1H";
+         for (int i = 0; i < 400; ++i) s += std::string(rng() % 200, char('a' + i % 26)) + "\r\n";
+         return s;
+       }()},
+  };
+  for (const auto& c : cases) {
+    // Chunk sizes 1, 2, 3, ... wrapping at 97, so that cuts fall at every
+    // offset of the lines and sequences.
+    std::vector<size_t> cuts;
+    for (size_t pos = 0, n = 1; pos < c.stream.size(); pos += n, n = n % 97 + 1)
+      cuts.push_back(std::min(pos + n, c.stream.size()));
+    ResetAllState();
+    std::vector<std::string> want;
+    size_t done = 0;
+    for (size_t cut : cuts) {
+      Feed(std::string_view(c.stream).substr(done, cut - done));
+      done = cut;
+      want.push_back(Snapshot());
+    }
+    ResetAllState();
+    RxRing.ReadIndex = RxRing.WriteIndex = RxRingSize - 777;  // wrap inside the stream
+    done = 0;
+    for (size_t i = 0; i < cuts.size(); ++i) {
+      Store(std::string_view(c.stream).substr(done, cuts[i] - done));
+      done = cuts[i];
+      Timer2Timer();
+      ASSERT_EQ(RingFill(), 0);
+      ASSERT_TRUE(Snapshot() == want[i]) << c.name << ": differs after byte " << cuts[i];
+    }
+  }
+}
+
+// A tick given more short lines than it can take in its budget stops once
+// 29 ms have passed, and the next tick goes on exactly where it stopped.
+TEST_F(Ring, TickStopsAtItsBudgetAndTheNextGoesOnFromThere) {
+  std::string stream = "\x1b[24;1H";
+  for (int n = 1; stream.size() < (1u << 20); ++n) stream += std::to_string(n) + "\r\n";
+  AdvanceClockEvery(200);  // 1 ms per 200 readings of the clock
+
+  std::vector<size_t> stops;  // bytes taken after each tick
+  std::vector<std::string> states;
+  size_t stored = 0;
+  while (stops.empty() || stops.back() < stream.size()) {
+    stored += size_t(Store(std::string_view(stream).substr(stored)));
+    const int64_t t0 = NowMs();
+    const int32_t before = RingFill();
+    Timer2Timer();
+    const int64_t spent = NowMs() - t0;
+    const size_t taken = size_t(before - RingFill());
+    stops.push_back((stops.empty() ? 0 : stops.back()) + taken);
+    states.push_back(Snapshot());
+    if (RingFill() > 0) {
+      EXPECT_GE(spent, 30) << "a tick stopped early with bytes waiting";
+      EXPECT_LE(spent, 31) << "a tick overran its budget";
+      EXPECT_GT(ScrollCount, 25);
+    }
+    ASSERT_GT(taken, 0u);
+    ASSERT_LT(stops.size(), 10000u);
+  }
+  ASSERT_GT(stops.size(), 2u) << "the stream must need several ticks";
+
+  ResetAllState();
+  size_t done = 0;
+  for (size_t i = 0; i < stops.size(); ++i) {
+    Feed(std::string_view(stream).substr(done, stops[i] - done));
+    done = stops[i];
+    ASSERT_TRUE(Snapshot() == states[i]) << "tick " << i << " stopped at byte " << stops[i];
   }
 }
 
