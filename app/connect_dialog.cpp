@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 #include <vector>
 
-#include "common/app_flags.h"
 #include "app/connect_state.h"
 #include "app/port_discovery.h"
+#include "common/app_flags.h"
 #include "input/key_codes.h"
 
 namespace {
@@ -173,9 +173,12 @@ bool TForm3::eventFilter(QObject* watched, QEvent* event) {
   // which lets them pass again.
   if (event->type() != QEvent::KeyPress) return false;
   QObject* box = watched;
-  if (watched == ComboBox1->lineEdit()) box = ComboBox1;
-  else if (watched == ComboBox2->lineEdit()) box = ComboBox2;
-  else if (watched != ComboBox1 && watched != ComboBox2) return false;
+  if (watched == ComboBox1->lineEdit())
+    box = ComboBox1;
+  else if (watched == ComboBox2->lineEdit())
+    box = ComboBox2;
+  else if (watched != ComboBox1 && watched != ComboBox2)
+    return false;
   return ComboBoxANYKeyDown(box, DisplayedKeyCode(*static_cast<QKeyEvent*>(event)));
 }
 

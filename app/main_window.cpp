@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include "app/command_line.h"
+#include "app/log_file.h"
 #include "app/settings_file.h"
 #include "app/ui_application_title.h"
 #include "common/app_flags.h"
@@ -21,7 +22,6 @@
 #include "link/housekeeping.h"
 #include "link/serial_port.h"
 #include "link/status_line.h"
-#include "app/log_file.h"
 #include "terminal/screen.h"
 #include "terminal/text_layer.h"
 

@@ -29,33 +29,33 @@ class TForm1 : public QWidget {
   ~TForm1() override;
 
   // Status line.
-  QLabel* Label1;  // last byte, cursor position, last key
-  QLabel* Label2;  // time since last Rx
-  QLabel* Label3;  // time since last Tx
-  QLabel* Label4;  // Rx buffer usage
-  QLabel* Label5;  // "online"
-  QLabel* Label6;  // "logging"
-  QLabel* Label7;  // size of paste buffer
-  QLabel* Label8;  // modem lines
-  TShape* Shape1;  // frame around the screen
-  QWidget* Panel1;  // holds the screen layers
-  TImageControl* Image1;  // the screen: text layer with the graphics layer composed over it
-  TImageControl* Image2;  // graphics layer: shown and hidden with it (its pixels are in Image1)
-  TImageControl* Image3;  // keyboard-inactive picture (black transparent)
-  QLabel* VTcursor;       // the text cursor block
-  QPlainTextEdit* Memo1;  // copy view
-  QWidget* Panel2;        // bell-volume panel
-  QLabel* Label9;         // bell-volume text
-  QTimer* Timer1;  // 15 ms housekeeping
-  QTimer* Timer2;  // 30 ms receive processing
-  QTimer* Timer3;  // 300 ms paste pacing
-  QTimer* Timer4;  // 500 ms link supervision
+  QLabel* Label1;           // last byte, cursor position, last key
+  QLabel* Label2;           // time since last Rx
+  QLabel* Label3;           // time since last Tx
+  QLabel* Label4;           // Rx buffer usage
+  QLabel* Label5;           // "online"
+  QLabel* Label6;           // "logging"
+  QLabel* Label7;           // size of paste buffer
+  QLabel* Label8;           // modem lines
+  TShape* Shape1;           // frame around the screen
+  QWidget* Panel1;          // holds the screen layers
+  TImageControl* Image1;    // the screen: text layer with the graphics layer composed over it
+  TImageControl* Image2;    // graphics layer: shown and hidden with it (its pixels are in Image1)
+  TImageControl* Image3;    // keyboard-inactive picture (black transparent)
+  QLabel* VTcursor;         // the text cursor block
+  QPlainTextEdit* Memo1;    // copy view
+  QWidget* Panel2;          // bell-volume panel
+  QLabel* Label9;           // bell-volume text
+  QTimer* Timer1;           // 15 ms housekeeping
+  QTimer* Timer2;           // 30 ms receive processing
+  QTimer* Timer3;           // 300 ms paste pacing
+  QTimer* Timer4;           // 500 ms link supervision
   QString DialogDirectory;  // initial directory of the file dialogs (with '/')
   std::unique_ptr<TCheckThread> BellThread;  // the bell worker, from the end of start-up
 
   // The popup menu and its entries.
   QMenu* PopupMenu1;
-  QMenu* PopupMenu;  // the menu right-clicks open; null while copy mode is on
+  QMenu* PopupMenu;      // the menu right-clicks open; null while copy mode is on
   QAction* MenuItem1A;   // "CONNECT"
   QAction* MenuItem1B;   // "DISCONNECT"
   QAction* MenuItem2A;   // "LOG to file"
@@ -76,10 +76,10 @@ class TForm1 : public QWidget {
   QAction* MenuItem6G;
   QAction* MenuItem6H;
   QActionGroup* FontColourGroup;
-  QMenu* MenuItem7;      // "dimmable text" submenu
-  QAction* MenuItem7A;   // "enabled"
-  QAction* MenuItem7B;   // "bright #1"
-  QAction* MenuItem7C;   // "bright #2"
+  QMenu* MenuItem7;     // "dimmable text" submenu
+  QAction* MenuItem7A;  // "enabled"
+  QAction* MenuItem7B;  // "bright #1"
+  QAction* MenuItem7C;  // "bright #2"
   QActionGroup* DimmableGroup;
   QAction* MenuItem8;    // "palette editor"
   QMenu* MenuItem9;      // "clear/reset" submenu
@@ -92,8 +92,8 @@ class TForm1 : public QWidget {
   QAction* MenuItem10B;  // "Rx Data -> console"
   QAction* MenuItem10C;  // "VT and GFX codes"
   QActionGroup* DiagnosticsGroup;
-  QAction* MenuItem11;   // "exit"
-  QAction* MenuItem12;   // caption line
+  QAction* MenuItem11;  // "exit"
+  QAction* MenuItem12;  // caption line
 
   // Lifecycle.
   void FormCreate();
@@ -189,14 +189,14 @@ class TForm1 : public QWidget {
   bool KeyPreview(QObject* watched, QKeyEvent* event);
   bool IsClickLabel(QObject* watched) const;
 
-  QLabel* StatusLabels[9];      // Label1..Label8 by number (0 unused)
-  bool SizeToContent = true;    // the window follows its content's size
-  bool ShutDownDone = false;    // FormDestroy has run
-  bool Panel1DoubleBuffered = true;  // Panel1's double buffering (Ctrl+1 switches it)
-  uint32_t ShownCursorRgb = 0;  // the colour VTcursor shows now
+  QLabel* StatusLabels[9];                  // Label1..Label8 by number (0 unused)
+  bool SizeToContent = true;                // the window follows its content's size
+  bool ShutDownDone = false;                // FormDestroy has run
+  bool Panel1DoubleBuffered = true;         // Panel1's double buffering (Ctrl+1 switches it)
+  uint32_t ShownCursorRgb = 0;              // the colour VTcursor shows now
   QSocketNotifier* PortNotifier = nullptr;  // readable-watch on the open port
-  int PortNotifierHandle = -1;  // the descriptor PortNotifier watches
-  bool PaintAtOnce = false;  // RepaintScreen paints synchronously
-  QTimer* FrameTimer = nullptr;  // single-shot: the repaint deferred to the next frame
-  int64_t LastRepaintTime = -1000;  // clock time of the last repaint that changed pixels
+  int PortNotifierHandle = -1;              // the descriptor PortNotifier watches
+  bool PaintAtOnce = false;                 // RepaintScreen paints synchronously
+  QTimer* FrameTimer = nullptr;             // single-shot: the repaint deferred to the next frame
+  int64_t LastRepaintTime = -1000;          // clock time of the last repaint that changed pixels
 };

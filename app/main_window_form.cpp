@@ -1,11 +1,10 @@
 // The main window's components, popup menu and screen layout.
-#include "app/main_window.h"
-
 #include <QApplication>
 #include <QScreen>
 #include <QVBoxLayout>
 
 #include "app/keyboard_inactive_picture.h"
+#include "app/main_window.h"
 #include "app/ui_caps_lock.h"
 #include "graphics/palette.h"
 #include "graphics/screen_font.h"

@@ -1,6 +1,4 @@
 // Key preview, the key handlers and the mouse handlers of the screen panel.
-#include "app/main_window.h"
-
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -13,6 +11,7 @@
 #include "app/connect_state.h"
 #include "app/copy_mode.h"
 #include "app/log_file.h"
+#include "app/main_window.h"
 #include "app/paste_engine.h"
 #include "app/ui_caps_lock.h"
 #include "app/ui_copy_mode.h"
@@ -25,8 +24,7 @@ bool TForm1::FormKeyPress(QKeyEvent* event) { return KeyPressFromEvent(*event); 
 
 void TForm1::FormKeyUp(QKeyEvent* event) {
   switch (KeyUpFromEvent(*event)) {
-    case TKeyAction::None:
-      break;
+    case TKeyAction::None: break;
     case TKeyAction::PopupMenuAtPointer:
       if (PopupMenu) PopupMenu->popup(QCursor::pos());
       break;
@@ -44,24 +42,12 @@ void TForm1::FormKeyUp(QKeyEvent* event) {
       Panel1DoubleBuffered = !Panel1DoubleBuffered;
       ReportDoubleBuffering(Panel1DoubleBuffered);
       break;
-    case TKeyAction::LeaveCopyMode:
-      LeaveCopyMode(*this);
-      break;
-    case TKeyAction::ToggleLogAppend:
-      ToggleLogAppend();
-      break;
-    case TKeyAction::PasteFromClipboard:
-      MenuItem4A1and2Click(MenuItem4A1);
-      break;
-    case TKeyAction::CancelPaste:
-      CancelPaste();
-      break;
-    case TKeyAction::BellVolumeDown:
-      ShowVolumePanel(BellVolumeDown());
-      break;
-    case TKeyAction::BellVolumeUp:
-      ShowVolumePanel(BellVolumeUp());
-      break;
+    case TKeyAction::LeaveCopyMode: LeaveCopyMode(*this); break;
+    case TKeyAction::ToggleLogAppend: ToggleLogAppend(); break;
+    case TKeyAction::PasteFromClipboard: MenuItem4A1and2Click(MenuItem4A1); break;
+    case TKeyAction::CancelPaste: CancelPaste(); break;
+    case TKeyAction::BellVolumeDown: ShowVolumePanel(BellVolumeDown()); break;
+    case TKeyAction::BellVolumeUp: ShowVolumePanel(BellVolumeUp()); break;
   }
 }
 
@@ -157,7 +143,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
       return KeyPreview(watched, static_cast<QKeyEvent*>(event));
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:  // a double click's second press
-      KeyboardStateMayHaveChanged();  // held elsewhere, now clicked here
+      KeyboardStateMayHaveChanged();   // held elsewhere, now clicked here
       if (watched == Panel1) {
         Panel1MouseDown(watched, static_cast<QMouseEvent*>(event));
       } else if (watched == VTcursor) {
@@ -193,8 +179,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return false;
 }

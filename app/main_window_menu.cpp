@@ -1,6 +1,4 @@
 // The popup menu's visibility rules and entry handlers.
-#include "app/main_window.h"
-
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -11,6 +9,7 @@
 #include "app/connect_dialog.h"
 #include "app/connect_state.h"
 #include "app/log_file.h"
+#include "app/main_window.h"
 #include "app/paste_engine.h"
 #include "app/ui_copy_mode.h"
 #include "common/app_flags.h"

@@ -1,10 +1,10 @@
 // The housekeeping tick's window side, the repaint and the paste tick.
-#include "app/main_window.h"
+#include <poll.h>
 
 #include <QGuiApplication>
 #include <QSocketNotifier>
-#include <poll.h>
 
+#include "app/main_window.h"
 #include "app/paste_engine.h"
 #include "app/ui_application_title.h"
 #include "app/ui_caps_lock.h"
@@ -90,8 +90,7 @@ void TForm1::Timer1Timer() {
       Image3->move(0, Image3->y());
       Image3->hide();
       break;
-    case TPictureChange::None:
-      break;
+    case TPictureChange::None: break;
   }
   // 15. Port read step, after the bytes waiting for a device that had no
   // room have been offered again.
@@ -191,7 +190,6 @@ void TForm1::SyncPortNotifier() {
     PortNotifier->setEnabled(true);
   }
 }
-
 
 // Paste pacing: 300 ms while idle, 15 ms while a paste is sending.
 void TForm1::Timer3Timer() {

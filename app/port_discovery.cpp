@@ -60,8 +60,10 @@ size_t TtySPosition(const std::string& s) {
 
 bool PortsOutOfOrder(const std::string& a, const std::string& b) {
   std::string pa = a, pb = b;
-  if (pa.size() < pb.size()) pa = PadTo(pa, pb.size());
-  else if (pb.size() < pa.size()) pb = PadTo(pb, pa.size());
+  if (pa.size() < pb.size())
+    pa = PadTo(pa, pb.size());
+  else if (pb.size() < pa.size())
+    pb = PadTo(pb, pa.size());
   const size_t sa = TtySPosition(pa), sb = TtySPosition(pb);
   return (sa != 0 && sb == 0) || (sa == sb && pa > pb);
 }

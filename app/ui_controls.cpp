@@ -23,9 +23,10 @@ void TImageControl::UpdatePicture(const QImage& source, const QRect& rect) {
   }
   r &= Overlay.rect();
   if (r.isEmpty()) return;
-  const QImage rgb = source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32
-                         ? source
-                         : source.convertToFormat(QImage::Format_RGB32);
+  const QImage rgb =
+      source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32
+          ? source
+          : source.convertToFormat(QImage::Format_RGB32);
   for (int y = r.top(); y <= r.bottom(); ++y) {
     const QRgb* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
     QRgb* out = reinterpret_cast<QRgb*>(Overlay.scanLine(y));

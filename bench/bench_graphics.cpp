@@ -10,10 +10,10 @@
 #include "graphics/graphics_layer.h"
 #include "graphics/screen_font.h"
 #include "link/rx_ring.h"
+#include "offscreen_main.h"
 #include "streams.h"
 #include "terminal/screen.h"
 #include "terminal/text_layer.h"
-#include "offscreen_main.h"
 
 namespace {
 
@@ -47,18 +47,23 @@ std::string CommandMix(int count) {
         s += "\x10INK " + std::to_string(r(256)) + "," + std::to_string(r(256)) + "," +
              std::to_string(r(256)) + "," + std::to_string(1 + r(2)) + "\r\n";
         break;
-      case 1: case 2: case 3:
-        s += "\x10PLOT " + std::to_string(x) + "," + std::to_string(y) + "\r\n";
-        break;
+      case 1:
+      case 2:
+      case 3: s += "\x10PLOT " + std::to_string(x) + "," + std::to_string(y) + "\r\n"; break;
       case 4: {
         const int rad = 5 + r(25), a = r(360);
-        s += "\x10" "ARC " + std::to_string(x - rad) + "," + std::to_string(y - rad) + "," +
+        s += "\x10"
+             "ARC " +
+             std::to_string(x - rad) + "," + std::to_string(y - rad) + "," +
              std::to_string(x + rad) + "," + std::to_string(y + rad) + "," + std::to_string(a) +
              "," + std::to_string(a + 30 + r(90)) + "\r\n";
         break;
       }
-      case 5: case 6:
-        s += "\x10" "DRAWTO " + std::to_string(x) + "," + std::to_string(y) + "\r\n";
+      case 5:
+      case 6:
+        s += "\x10"
+             "DRAWTO " +
+             std::to_string(x) + "," + std::to_string(y) + "\r\n";
         break;
       default:
         s += "\x10LINE " + std::to_string(x) + "," + std::to_string(y) + "," +
@@ -118,10 +123,10 @@ void DrawPicture() {
 }
 
 enum class TShow {
-  None,           // pixels rendered only
-  PaintText,      // a repaint of the text alone (what any window does)
-  PaintShown,     // a repaint: text, then the shown layer over it
-  ComposeShown,   // the composite built as one image instead
+  None,          // pixels rendered only
+  PaintText,     // a repaint of the text alone (what any window does)
+  PaintShown,    // a repaint: text, then the shown layer over it
+  ComposeShown,  // the composite built as one image instead
 };
 
 void RunTextFill(benchmark::State& state, TShow show) {
@@ -153,9 +158,7 @@ void RunTextFill(benchmark::State& state, TShow show) {
 void BM_text_fill(benchmark::State& s) { RunTextFill(s, TShow::None); }
 void BM_text_fill_paint_text(benchmark::State& s) { RunTextFill(s, TShow::PaintText); }
 void BM_text_fill_paint_layer_shown(benchmark::State& s) { RunTextFill(s, TShow::PaintShown); }
-void BM_text_fill_compose_layer_shown(benchmark::State& s) {
-  RunTextFill(s, TShow::ComposeShown);
-}
+void BM_text_fill_compose_layer_shown(benchmark::State& s) { RunTextFill(s, TShow::ComposeShown); }
 
 // One full-screen repaint with the picture shown, both ways.
 void BM_paint_full_screen(benchmark::State& state) {

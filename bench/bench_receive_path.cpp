@@ -3,14 +3,13 @@
 // less), so the figures include the drawing.
 #include <benchmark/benchmark.h>
 
-
-#include "streams.h"
 #include "graphics/graphics_layer.h"
 #include "graphics/screen_font.h"
 #include "link/rx_ring.h"
+#include "offscreen_main.h"
+#include "streams.h"
 #include "terminal/screen.h"
 #include "terminal/text_layer.h"
-#include "offscreen_main.h"
 
 namespace {
 
@@ -110,4 +109,6 @@ BENCHMARK(BM_full_repaint_1920_cells)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 // The streams are made once, before any timing starts.
-int main(int argc, char** argv) { return RunBenchmarksOffscreen(argc, argv, [] { Streams(); }); }
+int main(int argc, char** argv) {
+  return RunBenchmarksOffscreen(argc, argv, [] { Streams(); });
+}

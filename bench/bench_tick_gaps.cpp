@@ -34,8 +34,8 @@ using Clock = std::chrono::steady_clock;
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 struct TGaps {
-  double Longest = 0;   // ms
-  long Ticks = 0;       // housekeeping ticks seen
+  double Longest = 0;  // ms
+  long Ticks = 0;      // housekeeping ticks seen
 };
 
 // Runs the event loop for `seconds` and records the gaps between ticks.
@@ -74,7 +74,10 @@ void Stalled(TForm1& form, double seconds) {
     ++bursts;
     burstsTaken += SendToPortCount(ByteString(std::string(200, 'p'))) > 0;
     // The device asks for replies the terminal owes it.
-    (void)!write(device.Master, "\x1b[6n\x05" "text\r\n", 12);
+    (void)!write(device.Master,
+                 "\x1b[6n\x05"
+                 "text\r\n",
+                 12);
   });
   typist.start(5);
   const TGaps g = Measure(form, seconds);
@@ -104,8 +107,8 @@ void Flooding(TForm1& form, double seconds) {
         if (n > 0) replies += n;
       }
       if (p.revents & POLLOUT) {
-        const ssize_t n = write(device.Master, stream.data() + pos,
-                                std::min<size_t>(4096, stream.size() - pos));
+        const ssize_t n =
+            write(device.Master, stream.data() + pos, std::min<size_t>(4096, stream.size() - pos));
         if (n > 0) {
           written += n;
           pos = (pos + size_t(n)) % stream.size();

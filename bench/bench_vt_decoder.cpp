@@ -4,13 +4,12 @@
 // the bytes handed on.
 #include <benchmark/benchmark.h>
 
-
-#include "streams.h"
 #include "decoders/vt_decoder.h"
 #include "graphics/screen_font.h"
+#include "offscreen_main.h"
+#include "streams.h"
 #include "terminal/screen.h"
 #include "terminal/text_layer.h"
-#include "offscreen_main.h"
 
 namespace {
 

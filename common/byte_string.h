@@ -10,8 +10,8 @@
 struct ByteString {
   static constexpr int Capacity = 255;
 
-  int Len = 0;                 // number of bytes held, 0..255
-  uint8_t Data[Capacity];      // the bytes (only the first Len are meaningful)
+  int Len = 0;             // number of bytes held, 0..255
+  uint8_t Data[Capacity];  // the bytes (only the first Len are meaningful)
 
   ByteString() = default;
   ByteString(std::string_view s) { Assign(s); }

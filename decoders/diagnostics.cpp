@@ -33,8 +33,8 @@ void RxDump(const ByteString& chunk) {
   clock_gettime(CLOCK_REALTIME, &ts);
   tm local;
   localtime_r(&ts.tv_sec, &local);
-  std::printf("%.2dh %.2dm %.2ds %.4dms   %d bytes\n", local.tm_hour, local.tm_min,
-              local.tm_sec, int(ts.tv_nsec / 1000000), chunk.Len);
+  std::printf("%.2dh %.2dm %.2ds %.4dms   %d bytes\n", local.tm_hour, local.tm_min, local.tm_sec,
+              int(ts.tv_nsec / 1000000), chunk.Len);
   for (int i = 0; i < chunk.Len; ++i) DumpByte(chunk.Data[i], stdout);
   std::fputs("\n\n", stdout);
   std::fflush(stdout);

@@ -23,8 +23,8 @@ struct TCommandWord {
   int Arguments;
 };
 constexpr TCommandWord CommandWords[] = {
-    {"CLEAR", 'C', 4}, {"INK", 'I', 4},    {"LINE", 'L', 4},    {"PLOT", 'P', 2},
-    {"ARC", 'A', 6},   {"FILL", 'F', 2},   {"MOVETO", 'M', 2},  {"DRAWTO", 'D', 2},
+    {"CLEAR", 'C', 4},  {"INK", 'I', 4},   {"LINE", 'L', 4},   {"PLOT", 'P', 2},
+    {"ARC", 'A', 6},    {"FILL", 'F', 2},  {"MOVETO", 'M', 2}, {"DRAWTO", 'D', 2},
     {"SCROLL", 'S', 6}, {nullptr, '?', 0},
 };
 constexpr int MostArguments = 6;
@@ -183,10 +183,10 @@ bool ParseGraphicsNumber(const uint8_t* s, int n, int32_t& value) {
   const int total = intLen + fracLen;
   int lead = 0;
   while (lead < total && digit(lead) == 0) ++lead;
-  if (lead == total) return true;                  // zero
+  if (lead == total) return true;                     // zero
   const int64_t integral = intLen + exponent - lead;  // significant integral digits
-  if (integral <= 0) return true;                  // below 1
-  if (integral > 19) return true;                  // at least 10^19: does not fit
+  if (integral <= 0) return true;                     // below 1
+  if (integral > 19) return true;                     // at least 10^19: does not fit
   uint64_t magnitude = 0;
   for (int64_t k = 0; k < integral; ++k) magnitude = magnitude * 10 + uint64_t(digit(lead + k));
   const uint64_t limit = negative ? (uint64_t(1) << 63) : (uint64_t(1) << 63) - 1;

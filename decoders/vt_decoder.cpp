@@ -143,8 +143,10 @@ void ApplySgr(int32_t v) {
     case 39: s.ForeColour = s.DefaultForeColour; return;
     case 49: s.BackColour = s.DefaultBackColour; return;
     default:
-      if (v >= 30 && v <= 37) s.ForeColour = v - 30;
-      else if (v >= 40 && v <= 47) s.BackColour = v - 40;
+      if (v >= 30 && v <= 37)
+        s.ForeColour = v - 30;
+      else if (v >= 40 && v <= 47)
+        s.BackColour = v - 40;
   }
 }
 
@@ -181,8 +183,7 @@ bool CsiFinal(uint8_t final, const uint8_t* text, int len) {
       if (!t.Single(n)) return false;
       if (n == 0) n = 1;
       break;
-    default:
-      break;
+    default: break;
   }
   // Sums in 64 bits: counts reach 2147483647.
   const int64_t col = s.CursorCol, row = s.CursorRow;
@@ -206,15 +207,10 @@ bool CsiFinal(uint8_t final, const uint8_t* text, int len) {
       if (s.CursorRow > s.ScrollBottom)
         MoveCursor(-1, Clamp(row + n, 1, ScreenRows));
       else
-        MoveCursor(-1,
-                   Clamp(row + n > s.ScrollBottom ? s.ScrollBottom : row + n, 1, ScreenRows));
+        MoveCursor(-1, Clamp(row + n > s.ScrollBottom ? s.ScrollBottom : row + n, 1, ScreenRows));
       return true;
-    case 'C':
-      MoveCursor(Clamp(col + n, 1, ScreenCols), -1);
-      return true;
-    case 'D':
-      MoveCursor(Clamp(col - n, 1, ScreenCols), -1);
-      return true;
+    case 'C': MoveCursor(Clamp(col + n, 1, ScreenCols), -1); return true;
+    case 'D': MoveCursor(Clamp(col - n, 1, ScreenCols), -1); return true;
     case 'H':
     case 'f': {
       if (t.BadByte || t.Count > 2) return false;
@@ -259,12 +255,9 @@ bool CsiFinal(uint8_t final, const uint8_t* text, int len) {
     case 'X':
       ClearCells(s.CursorCol, s.CursorRow, Clamp(col + n - 1, 1, ScreenCols), s.CursorRow);
       return true;
-    case 'h':
-      return SetMode(text, len, true);
-    case 'l':
-      return SetMode(text, len, false);
-    case 'm':
-      return Sgr(t);
+    case 'h': return SetMode(text, len, true);
+    case 'l': return SetMode(text, len, false);
+    case 'm': return Sgr(t);
     case 'n':
       if (!t.Single(n) || n != 6) return false;
       CursorPositionReport();
@@ -289,8 +282,7 @@ bool CsiFinal(uint8_t final, const uint8_t* text, int len) {
       MoveCursor(1, 1);
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -301,7 +293,7 @@ bool EscFinal(uint8_t b) {
   switch (b) {
     case '7':
       saved = TSavedCursor{s.CursorCol, s.CursorRow, s.ForeColour, s.BackColour,
-                           s.FontStyle,  s.Dim,       s.Reverse};
+                           s.FontStyle, s.Dim,       s.Reverse};
       return true;
     case '8':
       if (saved.Col >= 1 && saved.Row >= 1) {
@@ -334,8 +326,7 @@ bool EscFinal(uint8_t b) {
       else
         ScrollRegion(1, s.ScrollTop, ScreenCols, s.ScrollBottom, -1);
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -10,7 +10,7 @@ struct TSavedCursor {
   int32_t Row = -1;         // saved row
   int32_t ForeColour = -1;  // saved colour indices
   int32_t BackColour = -1;
-  uint8_t FontStyle = 0;    // saved FontStyleBit set
+  uint8_t FontStyle = 0;  // saved FontStyleBit set
   bool Dim = false;
   bool Reverse = false;
 };

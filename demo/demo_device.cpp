@@ -35,12 +35,14 @@ std::string Trim(const std::string& s) {
 std::string Visible(std::string_view bytes) {
   std::string out;
   for (unsigned char c : bytes) {
-    if (c == 0x1b) out += "ESC";
+    if (c == 0x1b)
+      out += "ESC";
     else if (c < 0x20 || c >= 0x7f) {
       char hex[8];
       std::snprintf(hex, sizeof hex, "<%02X>", c);
       out += hex;
-    } else out += static_cast<char>(c);
+    } else
+      out += static_cast<char>(c);
   }
   return out;
 }
@@ -59,8 +61,9 @@ std::string TestCard() {
     for (int c = 0; c < 8; ++c) {
       const std::string code = std::to_string((background ? 40 : 30) + c);
       // Black text on the black ground would be invisible: give it white.
-      std::string colours = background ? code + (c == 7 || c == 3 || c == 6 || c == 2 ? ";30" : ";37")
-                                       : code + (c == 0 ? ";47" : "");
+      std::string colours = background
+                                ? code + (c == 7 || c == 3 || c == 6 || c == 2 ? ";30" : ";37")
+                                : code + (c == 0 ? ";47" : "");
       s += Sgr("0;" + colours + extra) + Names[c] + Sgr("0") + " ";
     }
     s += Crlf;
@@ -77,11 +80,14 @@ std::string TestCard() {
        Crlf;
   // Box drawing in code page 437: single lines, double lines, shades.
   const std::string boxes[5] = {
-      "\xDA\xC4\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC4\xBF   \xC9\xCD\xCD\xCD\xCD\xCD\xCB\xCD\xCD\xCD\xCD\xCD\xBB   \xB0\xB0\xB1\xB1\xB2\xB2\xDB\xDB",
+      "\xDA\xC4\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC4\xBF   "
+      "\xC9\xCD\xCD\xCD\xCD\xCD\xCB\xCD\xCD\xCD\xCD\xCD\xBB   \xB0\xB0\xB1\xB1\xB2\xB2\xDB\xDB",
       "\xB3 one \xB3 two \xB3   \xBA one \xBA two \xBA   shades",
-      "\xC3\xC4\xC4\xC4\xC4\xC4\xC5\xC4\xC4\xC4\xC4\xC4\xB4   \xCC\xCD\xCD\xCD\xCD\xCD\xCE\xCD\xCD\xCD\xCD\xCD\xB9",
+      "\xC3\xC4\xC4\xC4\xC4\xC4\xC5\xC4\xC4\xC4\xC4\xC4\xB4   "
+      "\xCC\xCD\xCD\xCD\xCD\xCD\xCE\xCD\xCD\xCD\xCD\xCD\xB9",
       "\xB3 six \xB3 ten \xB3   \xBA six \xBA ten \xBA",
-      "\xC0\xC4\xC4\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xC4\xC4\xD9   \xC8\xCD\xCD\xCD\xCD\xCD\xCA\xCD\xCD\xCD\xCD\xCD\xBC",
+      "\xC0\xC4\xC4\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xC4\xC4\xD9   "
+      "\xC8\xCD\xCD\xCD\xCD\xCD\xCA\xCD\xCD\xCD\xCD\xCD\xBC",
   };
   s += " box drawing (code page 437):" + Crlf;
   for (const std::string& line : boxes) s += "   " + line + Crlf;
@@ -100,10 +106,11 @@ std::string Args(std::initializer_list<long> values) {
 
 void QueueDrawing(TDemoDevice& d, int w, int h) {
   const int frame = 40;  // ms between frames: the terminal takes a step every 30 ms
-  Send(d, Gfx("CLEAR" + Args({0, 0, w - 1, h - 1})) + Gfx("INK" + Args({255, 255, 255, 1})) +
-              Gfx("MOVETO" + Args({0, 0})) + Gfx("DRAWTO" + Args({w - 1, 0})) +
-              Gfx("DRAWTO" + Args({w - 1, h - 1})) + Gfx("DRAWTO" + Args({0, h - 1})) +
-              Gfx("DRAWTO" + Args({0, 0})),
+  Send(d,
+       Gfx("CLEAR" + Args({0, 0, w - 1, h - 1})) + Gfx("INK" + Args({255, 255, 255, 1})) +
+           Gfx("MOVETO" + Args({0, 0})) + Gfx("DRAWTO" + Args({w - 1, 0})) +
+           Gfx("DRAWTO" + Args({w - 1, h - 1})) + Gfx("DRAWTO" + Args({0, h - 1})) +
+           Gfx("DRAWTO" + Args({0, 0})),
        frame);
   // A fan of lines in rainbow colours from the bottom left corner.
   const int rainbow[7][3] = {{255, 0, 0},   {255, 128, 0}, {255, 255, 0}, {0, 255, 0},
@@ -129,8 +136,8 @@ void QueueDrawing(TDemoDevice& d, int w, int h) {
   }
   Send(d,
        Gfx("INK" + Args({255, 255, 255, 3})) +
-           Gfx("ARC" + Args({cx - h / 4 - 12, cy - h / 4 - 12, cx + h / 4 + 12, cy + h / 4 + 12,
-                             0, 90})) +
+           Gfx("ARC" +
+               Args({cx - h / 4 - 12, cy - h / 4 - 12, cx + h / 4 + 12, cy + h / 4 + 12, 0, 90})) +
            Gfx("ARC" + Args({cx - h / 4 - 12, cy - h / 4 - 12, cx + h / 4 + 12, cy + h / 4 + 12,
                              180, 270})),
        frame);
@@ -186,7 +193,8 @@ std::string Modifiers(int code) {
 std::vector<long> Numbers(std::string_view text) {
   std::vector<long> out(1, 0);
   for (char c : text) {
-    if (c == ';') out.push_back(0);
+    if (c == ';')
+      out.push_back(0);
     else if (std::isdigit(static_cast<unsigned char>(c)) && out.back() < 100000)
       out.back() = out.back() * 10 + (c - '0');
   }
@@ -220,8 +228,10 @@ bool MouseSequenceDone(TDemoDevice& d, std::string& shown) {
   const bool sgr = a[2] == '<';
   const std::vector<long> n = Numbers(std::string_view(a).substr(sgr ? 3 : 2));
   if ((last == 'M' || (sgr && last == 'm')) && n.size() == 3) {
-    if (sgr) shown = Report(last == 'M', n[1], n[2], static_cast<int>(n[0]), a);
-    else shown = Report(((n[0] - 32) & 3) != 3, n[1], n[2], static_cast<int>(n[0] - 32) & ~3, a);
+    if (sgr)
+      shown = Report(last == 'M', n[1], n[2], static_cast<int>(n[0]), a);
+    else
+      shown = Report(((n[0] - 32) & 3) != 3, n[1], n[2], static_cast<int>(n[0] - 32) & ~3, a);
   } else if (a.size() == 3 && last >= 'A' && last <= 'D') {
     static const char* const keys[4] = {"up (wheel up)", "down (wheel down)",
                                         "right (Shift+wheel down)", "left (Shift+wheel up)"};
@@ -304,8 +314,8 @@ void AnswerByte(TDemoDevice& d, char c) {
                     " layer. Menu \"clear/reset\" > \"graphics layer\" clears it." + Crlf);
       } else {
         Send(d, "Graphics layer " + std::to_string(w) + " x " + std::to_string(h) +
-                    " pixels: cells of " + std::to_string(w / 80) + " x " +
-                    std::to_string(h / 24) + " (answer " + Visible(d.Answer) + ")" + Crlf);
+                    " pixels: cells of " + std::to_string(w / 80) + " x " + std::to_string(h / 24) +
+                    " (answer " + Visible(d.Answer) + ")" + Crlf);
       }
     } else {
       Send(d, "Unexpected answer " + Visible(d.Answer) + Crlf);
@@ -319,18 +329,17 @@ void AnswerByte(TDemoDevice& d, char c) {
 // ---- the prompt ---------------------------------------------------------------
 
 void Help(TDemoDevice& d) {
-  Send(d,
-       "Commands (upper or lower case):" + Crlf +
-           "  HELP      this list" + Crlf +
-           "  COLOURS   a test card: every colour, attribute and box-drawing character" + Crlf +
-           "  DRAW      an animation on the graphics layer: lines, arcs, fill, scrolling" + Crlf +
-           "  SIZE      asks the graphics layer's size (DLE ?) and prints the answer" + Crlf +
-           "  MOUSE     mouse reports in each encoding, decoded (SPACE next, ENTER ends)" + Crlf +
-           "  BELL      rings the terminal's bell" + Crlf +
-           "  CURSOR    asks the cursor position (ESC[6n) and prints the answer" + Crlf +
-           "  10 TEXT   stores program line 10 (a number alone deletes it); paste a" + Crlf +
-           "            numbered program to see the paste engine's line mode" + Crlf +
-           "  LIST      prints the stored program; NEW forgets it" + Crlf);
+  Send(d, "Commands (upper or lower case):" + Crlf + "  HELP      this list" + Crlf +
+              "  COLOURS   a test card: every colour, attribute and box-drawing character" + Crlf +
+              "  DRAW      an animation on the graphics layer: lines, arcs, fill, scrolling" +
+              Crlf + "  SIZE      asks the graphics layer's size (DLE ?) and prints the answer" +
+              Crlf +
+              "  MOUSE     mouse reports in each encoding, decoded (SPACE next, ENTER ends)" +
+              Crlf + "  BELL      rings the terminal's bell" + Crlf +
+              "  CURSOR    asks the cursor position (ESC[6n) and prints the answer" + Crlf +
+              "  10 TEXT   stores program line 10 (a number alone deletes it); paste a" + Crlf +
+              "            numbered program to see the paste engine's line mode" + Crlf +
+              "  LIST      prints the stored program; NEW forgets it" + Crlf);
 }
 
 void ProgramLine(TDemoDevice& d, const std::string& line) {
@@ -385,7 +394,8 @@ void Execute(TDemoDevice& d, const std::string& typed, int64_t now) {
   } else if (command == "BELL") {
     Send(d, "\aBell (BEL, 0x07)." + Crlf);
   } else if (command == "LIST") {
-    for (const auto& [number, text] : d.Program) Send(d, std::to_string(number) + " " + text + Crlf);
+    for (const auto& [number, text] : d.Program)
+      Send(d, std::to_string(number) + " " + text + Crlf);
   } else if (command == "NEW") {
     d.Program.clear();
   } else {

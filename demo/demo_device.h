@@ -27,16 +27,16 @@ struct TDemoDevice {
   TDemoMode Mode = TDemoMode::Prompt;  // what received bytes mean now
   std::string Line;                    // the line typed so far
   std::map<int, std::string> Program;  // stored program lines by number
-  std::string Answer;          // an answer or report being collected
-  int EscapeState = 0;         // at the prompt: 0 none, 1 after ESC, 2 inside ESC[ (swallowed)
-  bool DrawAfterSize = false;  // the size asked for is for DRAW, not for SIZE
-  int64_t AnswerDeadline = 0;  // when waiting for an answer gives up (ms)
-  int MouseEncoding = 0;       // index of the mouse mode shown, 0..5
-  int Baud = 115200;           // the rate the output is paced to (shown in the greeting)
+  std::string Answer;                  // an answer or report being collected
+  int EscapeState = 0;             // at the prompt: 0 none, 1 after ESC, 2 inside ESC[ (swallowed)
+  bool DrawAfterSize = false;      // the size asked for is for DRAW, not for SIZE
+  int64_t AnswerDeadline = 0;      // when waiting for an answer gives up (ms)
+  int MouseEncoding = 0;           // index of the mouse mode shown, 0..5
+  int Baud = 115200;               // the rate the output is paced to (shown in the greeting)
   std::deque<TDemoOutput> Output;  // what is still to be sent, in order
 };
 
-constexpr size_t DemoLineCapacity = 200;     // longer typed lines ring the bell instead
+constexpr size_t DemoLineCapacity = 200;      // longer typed lines ring the bell instead
 constexpr size_t DemoProgramCapacity = 1000;  // stored program lines at most
 constexpr int DemoMaxLineNumber = 65529;
 constexpr int DemoAnswerTimeoutMs = 1500;

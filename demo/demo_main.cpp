@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
   fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
 
   if (!link.empty()) {
-    struct stat st{};
+    struct stat st {};
     if (lstat(link.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) unlink(link.c_str());
     if (symlink(path, link.c_str()) != 0) {
       std::fprintf(stderr, "vantrel-demo: cannot make the link %s: %s\n", link.c_str(),
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  struct sigaction stop{};
+  struct sigaction stop {};
   stop.sa_handler = RequestStop;
   sigaction(SIGINT, &stop, nullptr);
   sigaction(SIGTERM, &stop, nullptr);
@@ -107,8 +107,10 @@ int main(int argc, char** argv) {
 
   std::printf("%s\n", path);
   std::fflush(stdout);
-  std::fprintf(stderr, "vantrel-demo: playing a device on %s at %ld baud; connect with\n"
-               "  Vantrel64 %s -b %ld\n", path, baud, link.empty() ? path : link.c_str(), baud);
+  std::fprintf(stderr,
+               "vantrel-demo: playing a device on %s at %ld baud; connect with\n"
+               "  Vantrel64 %s -b %ld\n",
+               path, baud, link.empty() ? path : link.c_str(), baud);
 
   TDemoDevice device;
   device.Baud = static_cast<int>(baud);
@@ -138,7 +140,8 @@ int main(int argc, char** argv) {
     lastPace = now;
     while (!device.Output.empty() && now >= pauseUntil && allowance >= 1) {
       TDemoOutput& piece = device.Output.front();
-      const size_t want = std::min(piece.Bytes.size() - sentOfPiece, static_cast<size_t>(allowance));
+      const size_t want =
+          std::min(piece.Bytes.size() - sentOfPiece, static_cast<size_t>(allowance));
       const ssize_t n = want == 0 ? 0 : write(master, piece.Bytes.data() + sentOfPiece, want);
       if (n < 0) {  // full: nobody reads the terminal side; wait for room
         blocked = true;

@@ -30,10 +30,10 @@ struct TReader {
   }
   int32_t Arg() {
     static const int32_t Values[] = {
-        0,        1,       -1,       2,       3,        5,       9,        10,
-        18,       19,      50,       79,      80,       99,      100,      455,
-        456,      799,     800,      1000,    -1000,    65535,   INT_MAX,  INT_MIN,
-        -INT_MAX, INT_MAX - 1, 1 << 30, -(1 << 30), 1 << 16, 45,   90,       360,
+        0,        1,           -1,      2,          3,       5,     9,       10,
+        18,       19,          50,      79,         80,      99,    100,     455,
+        456,      799,         800,     1000,       -1000,   65535, INT_MAX, INT_MIN,
+        -INT_MAX, INT_MAX - 1, 1 << 30, -(1 << 30), 1 << 16, 45,    90,      360,
     };
     const uint8_t sel = Byte();
     if (sel < 0xC0) return Values[sel % (sizeof Values / sizeof Values[0])];
@@ -66,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TReader in{data, size};
   // Small cells keep most inputs fast; some run on the real default size.
   const uint8_t shape = in.Byte();
-  const int cw = shape & 0x80 ? 10 : 1 + (shape & 3), ch = shape & 0x80 ? 19 : 1 + ((shape >> 2) & 7);
+  const int cw = shape & 0x80 ? 10 : 1 + (shape & 3),
+            ch = shape & 0x80 ? 19 : 1 + ((shape >> 2) & 7);
   GraphicsLayerSetup(cw, ch);
   GraphicsLayer.PenColour = 0x0000FF;
   GraphicsLayer.PenWidth = 1;

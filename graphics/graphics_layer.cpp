@@ -1,10 +1,9 @@
 #include "graphics/graphics_layer.h"
 
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-
-#include <QPainter>
 
 TGraphicsLayer GraphicsLayer;
 
@@ -93,8 +92,14 @@ struct TRect64 {
 // The corner rule: both corners inclusive, in either order.
 TRect64 CornerRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   int64_t a = x1, c = x2, b = y1, d = y2;
-  if (c > a) ++c; else ++a;
-  if (d > b) ++d; else ++b;
+  if (c > a)
+    ++c;
+  else
+    ++a;
+  if (d > b)
+    ++d;
+  else
+    ++b;
   return {std::min(a, c), std::min(b, d), std::max(a, c), std::max(b, d)};
 }
 
@@ -159,8 +164,10 @@ void ThinLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
   for (int64_t i = iFirst; i <= iLast; ++i) {
     const int64_t m = m0 + sm * i, n = n0 + sn * q;
     if (n >= 0 && n < minorSize) {
-      if (xMajor) p.Put(int32_t(m), int32_t(n));
-      else p.Put(int32_t(n), int32_t(m));
+      if (xMajor)
+        p.Put(int32_t(m), int32_t(n));
+      else
+        p.Put(int32_t(n), int32_t(m));
     }
     if (am > 0) {
       rem += 2 * an;
@@ -259,8 +266,10 @@ void ThickLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int32_t width) {
 }
 
 void DrawLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
-  if (GraphicsLayer.PenWidth <= 1) ThinLine(x0, y0, x1, y1);
-  else ThickLine(x0, y0, x1, y1, GraphicsLayer.PenWidth);
+  if (GraphicsLayer.PenWidth <= 1)
+    ThinLine(x0, y0, x1, y1);
+  else
+    ThickLine(x0, y0, x1, y1, GraphicsLayer.PenWidth);
 }
 
 // Direction of the radial point of a compass bearing: 0 up, 90 right.
@@ -291,10 +300,14 @@ TSweep MakeSweep(float start, float end) {
   BearingDirection(start, w.Ex, w.Ey);
   BearingDirection(end, w.Sx, w.Sy);
   const double cross = w.Ex * w.Sy - w.Ey * w.Sx, dot = w.Ex * w.Sx + w.Ey * w.Sy;
-  if (cross == 0 && dot > 0) w.Kind = 0;
-  else if (cross > 0) w.Kind = 1;
-  else if (cross == 0) w.Kind = 1;  // exactly half a turn: e to s through the clockwise side
-  else w.Kind = 2;
+  if (cross == 0 && dot > 0)
+    w.Kind = 0;
+  else if (cross > 0)
+    w.Kind = 1;
+  else if (cross == 0)
+    w.Kind = 1;  // exactly half a turn: e to s through the clockwise side
+  else
+    w.Kind = 2;
   return w;
 }
 
@@ -430,10 +443,13 @@ void LayerArc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, float start, float
   // The ellipse inscribed in the rectangle, corners in either order; its
   // exact centre may lie on a half pixel.
   const double cx = (double(x1) + double(x2)) / 2, cy = (double(y1) + double(y2)) / 2;
-  const double a = std::fabs(double(x2) - double(x1)) / 2, b = std::fabs(double(y2) - double(y1)) / 2;
+  const double a = std::fabs(double(x2) - double(x1)) / 2,
+               b = std::fabs(double(y2) - double(y1)) / 2;
   const TSweep sweep = MakeSweep(start, end);
-  if (GraphicsLayer.PenWidth <= 1) ThinArc(cx, cy, a, b, sweep);
-  else ThickArc(cx, cy, a, b, sweep, GraphicsLayer.PenWidth);
+  if (GraphicsLayer.PenWidth <= 1)
+    ThinArc(cx, cy, a, b, sweep);
+  else
+    ThickArc(cx, cy, a, b, sweep, GraphicsLayer.PenWidth);
 }
 
 void LayerFill(int32_t x, int32_t y) {

@@ -14,13 +14,13 @@
 #include "common/colour.h"
 
 struct TGraphicsLayer {
-  QImage Bitmap;              // LayerWidth x LayerHeight; black stored as 0 (alpha 0), other colours opaque
-  bool Visible = false;       // shown over the text layer
-  Colour PenColour = 0x0000FF;  // ink colour (red after reset)
-  int32_t PenWidth = 1;       // line width, >= 0
-  Colour FillColour = 0;      // black except inside LayerFill
-  QPoint CurrentPosition;     // where DRAWTO starts
-  QRect Dirty;                // pixels whose composite changed since the last TakeGraphicsDirty
+  QImage Bitmap;  // LayerWidth x LayerHeight; black stored as 0 (alpha 0), other colours opaque
+  bool Visible = false;           // shown over the text layer
+  Colour PenColour = 0x0000FF;    // ink colour (red after reset)
+  int32_t PenWidth = 1;           // line width, >= 0
+  Colour FillColour = 0;          // black except inside LayerFill
+  QPoint CurrentPosition;         // where DRAWTO starts
+  QRect Dirty;                    // pixels whose composite changed since the last TakeGraphicsDirty
   std::vector<int32_t> InkLeft;   // per row: no ink left of this column (conservative)
   std::vector<int32_t> InkRight;  // per row: no ink at or right of this column
   std::vector<uint32_t> FillStack;  // seeds of LayerFill, sized once per bitmap (2 per pixel)

@@ -1,10 +1,10 @@
 #include "graphics/terminal_reset.h"
 
 #include "common/log_sink.h"
-#include "common/paste_state.h"
 #include "common/mouse_mode.h"
-#include "graphics/graphics_layer.h"
+#include "common/paste_state.h"
 #include "common/ring_state.h"
+#include "graphics/graphics_layer.h"
 #include "terminal/screen.h"
 
 void ClearTextLayer() { ClearCells(1, 1, ScreenCols, ScreenRows); }

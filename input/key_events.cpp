@@ -11,10 +11,22 @@ namespace {
 bool IsHotkey(int key, TShiftState shift) {
   if (shift == ssAlt) {
     switch (key) {
-      case VK::Digit0 + 1: case VK::Digit0 + 2: case VK::Digit0 + 3: case VK::Digit0 + 4:
-      case 'A': case 'B': case 'C': case 'D': case 'L': case 'M': case 'P': case 'R':
-      case 'U': case 'Z': case VK::Comma: case VK::Period:
-        return true;
+      case VK::Digit0 + 1:
+      case VK::Digit0 + 2:
+      case VK::Digit0 + 3:
+      case VK::Digit0 + 4:
+      case 'A':
+      case 'B':
+      case 'C':
+      case 'D':
+      case 'L':
+      case 'M':
+      case 'P':
+      case 'R':
+      case 'U':
+      case 'Z':
+      case VK::Comma:
+      case VK::Period: return true;
       default: return false;
     }
   }
@@ -48,9 +60,12 @@ std::string KeyPressCharacters(int key, TShiftState shift, const QString& text) 
   std::string bytes;
   if (text.isEmpty()) {
     // Some platforms give these keys no text.
-    if (key == VK::Enter) bytes = "\r";
-    else if (key == 8) bytes = "\b";
-    else if (key == VK::Escape) bytes = "\x1b";
+    if (key == VK::Enter)
+      bytes = "\r";
+    else if (key == 8)
+      bytes = "\b";
+    else if (key == VK::Escape)
+      bytes = "\x1b";
     return bytes;
   }
   for (QChar c : text)

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "common/copy_mode_state.h"
-#include "common/paste_state.h"
 #include "common/byte_string.h"
 #include "common/clock.h"
+#include "common/copy_mode_state.h"
 #include "common/message_box.h"
+#include "common/paste_state.h"
 #include "graphics/graphics_layer.h"
 #include "graphics/screen_font.h"
 #include "graphics/terminal_reset.h"
@@ -103,8 +103,7 @@ TKeyAction AltHotkey(int key) {
 
 TKeyAction CtrlHotkey(int key) {
   switch (key) {
-    case VK::Space:
-      return PortOnline() ? TKeyAction::Disconnect : TKeyAction::Connect;
+    case VK::Space: return PortOnline() ? TKeyAction::Disconnect : TKeyAction::Connect;
     case VK::Digit0 + 1: return TKeyAction::ToggleDoubleBuffering;
     case VK::Digit0 + 2:
       LampTest = !LampTest;

@@ -8,10 +8,10 @@ constexpr int32_t HousekeepingInterval = 15;  // Timer1's interval, ms
 constexpr int32_t FadeStep = 17;              // opacity change per fade step
 
 struct THousekeeping {
-  bool AlphaBlend = false;       // per-window opacity is switched on
-  int32_t AlphaValue = 255;      // window opacity 0..255 while AlphaBlend is on
-  int64_t FadeStartTime = 0;     // when start-up began the fade-in
-  int32_t VolumePanelTime = 0;   // ms the bell-volume panel stays visible
+  bool AlphaBlend = false;      // per-window opacity is switched on
+  int32_t AlphaValue = 255;     // window opacity 0..255 while AlphaBlend is on
+  int64_t FadeStartTime = 0;    // when start-up began the fade-in
+  int32_t VolumePanelTime = 0;  // ms the bell-volume panel stays visible
 };
 
 extern THousekeeping Housekeeping;

@@ -26,8 +26,8 @@ int32_t RingStore(const uint8_t* bytes, int32_t count) {
   // Each stored LF is one echo the paste engine may be waiting for.
   for (int32_t i = 0; i < stored && Paste.PendingLineEchoes > 0; ++i)
     if (bytes[i] == 0x0A) --Paste.PendingLineEchoes;
-  const int32_t first = stored < RxRingSize - RxRing.WriteIndex ? stored
-                                                                : RxRingSize - RxRing.WriteIndex;
+  const int32_t first =
+      stored < RxRingSize - RxRing.WriteIndex ? stored : RxRingSize - RxRing.WriteIndex;
   std::memcpy(RxRing.Data + RxRing.WriteIndex, bytes, size_t(first));
   std::memcpy(RxRing.Data, bytes + first, size_t(stored - first));
   RxRing.WriteIndex = (RxRing.WriteIndex + stored) & RxRingMask;

@@ -11,16 +11,16 @@ enum class TPortState { Offline, Online };
 
 struct TSerialPort {
   TPortState PortState = TPortState::Offline;  // device open and configured
-  int PortHandle = -1;          // open file descriptor; -1 after a failed open or a close
-  std::string PortName;         // path of the current connection
-  int32_t PortBaud = 0;         // requested rate of the current connection; 0 offline
-  std::string LastPortName;     // path of the last successful connection
-  int32_t LastBaud = 0;         // rate of the last successful connection
-  bool ReadBusy = false;        // ReadPort is running
-  bool WriteBusy = false;       // SendToPort is running
-  int64_t LastRxTime = 0;       // last read that returned data
-  int64_t LastTxTime = 0;       // last write that sent data
-  int64_t ConnectTime = 0;      // last successful OpenPort
+  int PortHandle = -1;       // open file descriptor; -1 after a failed open or a close
+  std::string PortName;      // path of the current connection
+  int32_t PortBaud = 0;      // requested rate of the current connection; 0 offline
+  std::string LastPortName;  // path of the last successful connection
+  int32_t LastBaud = 0;      // rate of the last successful connection
+  bool ReadBusy = false;     // ReadPort is running
+  bool WriteBusy = false;    // SendToPort is running
+  int64_t LastRxTime = 0;    // last read that returned data
+  int64_t LastTxTime = 0;    // last write that sent data
+  int64_t ConnectTime = 0;   // last successful OpenPort
 };
 
 extern TSerialPort Port;

@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
+#include "common/clock.h"
 #include "common/log_sink.h"
 #include "common/paste_state.h"
-#include "common/clock.h"
 #include "decoders/vt_decoder.h"
 #include "link/rx_ring.h"
 #include "link/serial_port.h"
@@ -20,14 +20,14 @@ TStatusLine InitialStatusLine() {
     const char* text;
     uint32_t rgb;
   } initial[9] = {{"", 0},
-                 {"00 row=01 col=01 key=00", RgbSilver},
-                 {"00000", RgbSilver},
-                 {"00000", RgbSilver},
-                 {"00%", RgbGrey},
-                 {"online", RgbLime},
-                 {"logging", RgbYellow},
-                 {"[000000]", RgbAqua},
-                 {"dtr rts cts dsr", RgbSilver}};
+                  {"00 row=01 col=01 key=00", RgbSilver},
+                  {"00000", RgbSilver},
+                  {"00000", RgbSilver},
+                  {"00%", RgbGrey},
+                  {"online", RgbLime},
+                  {"logging", RgbYellow},
+                  {"[000000]", RgbAqua},
+                  {"dtr rts cts dsr", RgbSilver}};
   for (int i = 1; i <= 8; ++i) {
     s.Field[i].Text = initial[i].text;
     s.Field[i].Rgb = initial[i].rgb;
@@ -142,7 +142,8 @@ bool StatusLabel7Step() {
     text = buf;
   }
   const bool changed = SetText(7, text);
-  if (changed) StatusLine.Field[7].Rgb = Elapsed(VtDecoder.LastSequenceTime) > 500 ? RgbLime : RgbAqua;
+  if (changed)
+    StatusLine.Field[7].Rgb = Elapsed(VtDecoder.LastSequenceTime) > 500 ? RgbLime : RgbAqua;
   StatusLine.Field[7].Visible = PasteInProgress() || LampTest;
   return changed;
 }
@@ -160,8 +161,7 @@ bool StatusLabel8Step() {
   std::string text = "### ### ### ###";
   if (PortOnline()) {
     int bits = 0;
-    text = ioctl(Port.PortHandle, TIOCMGET, &bits) == 0 ? ModemLinesText(bits)
-                                                          : "??? ??? ??? ???";
+    text = ioctl(Port.PortHandle, TIOCMGET, &bits) == 0 ? ModemLinesText(bits) : "??? ??? ??? ???";
   }
   const bool changed = SetText(8, text);
   StatusLine.Field[8].Visible = LinkShown();

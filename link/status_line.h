@@ -23,10 +23,10 @@ struct TStatusField {
 };
 
 struct TStatusLine {
-  TStatusField Field[9];        // Field[1]..Field[8] are Label1..Label8 (0 unused)
-  int PreviousPortState = -1;   // link state seen by the last caption step; -1 none yet
-  std::string Caption;          // the window caption
-  std::string AppTitle;         // the application title
+  TStatusField Field[9];                 // Field[1]..Field[8] are Label1..Label8 (0 unused)
+  int PreviousPortState = -1;            // link state seen by the last caption step; -1 none yet
+  std::string Caption;                   // the window caption
+  std::string AppTitle;                  // the application title
   uint64_t Label1Values = ~uint64_t(0);  // the values Label1's text was last formatted from
 };
 
@@ -40,14 +40,14 @@ TStatusLine InitialStatusLine();
 // The refresh, one step per field, in the order the tick calls them. Each
 // returns true when the field's text (and with it possibly its colour)
 // changed; visibility is recomputed every time.
-bool StatusCaptionStep();  // true when the caption and title changed
-bool StatusLabel1Step();   // last byte, cursor position, last key
-bool StatusLabel2Step();   // time since the last receive
-bool StatusLabel3Step();   // time since the last send
-bool StatusLabel4Step();   // receive ring usage (runs UsageUpdate)
+bool StatusCaptionStep();     // true when the caption and title changed
+bool StatusLabel1Step();      // last byte, cursor position, last key
+bool StatusLabel2Step();      // time since the last receive
+bool StatusLabel3Step();      // time since the last send
+bool StatusLabel4Step();      // receive ring usage (runs UsageUpdate)
 void StatusLabel5And6Step();  // visibility of "online" and "logging"
-bool StatusLabel7Step();   // bytes left of a paste
-bool StatusLabel8Step();   // modem lines, read on every tick
+bool StatusLabel7Step();      // bytes left of a paste
+bool StatusLabel8Step();      // modem lines, read on every tick
 
 // "59.9s", "02:05" or " >1h " for a time in ms.
 std::string FormatSinceText(int64_t ms);

@@ -9,7 +9,7 @@ PACKAGES=(
   libgtest-dev googletest libbenchmark-dev
   fonts-dejavu-core
   xvfb xauth xdotool imagemagick xclip x11-utils x11-xkb-utils socat python3
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   desktop-file-utils appstream dpkg-dev groff-base
 )
 

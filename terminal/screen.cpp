@@ -77,18 +77,11 @@ void PutChar(uint8_t b) {
           ++s.CursorCol;
         } while ((s.CursorCol - 1) % 8 != 0);
         break;
-      case 0x0A:
-        NextRow();
-        break;
+      case 0x0A: NextRow(); break;
       case 0x0B:
-      case 0x0C:
-        NextRow();
-        return;
-      case 0x0D:
-        s.CursorCol = 1;
-        break;
-      default:
-        return;
+      case 0x0C: NextRow(); return;
+      case 0x0D: s.CursorCol = 1; break;
+      default: return;
     }
   }
   TextCursor.CursorMoved = true;

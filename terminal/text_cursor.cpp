@@ -2,8 +2,8 @@
 
 #include <QChar>
 
-#include "common/paste_state.h"
 #include "common/clock.h"
+#include "common/paste_state.h"
 #include "common/screen_font_state.h"
 #include "terminal/screen.h"
 
@@ -13,15 +13,13 @@ void LightCursor() {
   if (ScreenState.CursorVisible && !PasteInProgress()) TextCursor.Shown = true;
 }
 
-void CursorColourStep(bool lowerCase) {
-  TextCursor.BlockRgb = lowerCase ? 0xFF0000 : 0x00FF00;
-}
+void CursorColourStep(bool lowerCase) { TextCursor.BlockRgb = lowerCase ? 0xFF0000 : 0x00FF00; }
 
 void CursorBlinkStep() {
   const bool phase = NowMs() % 1000 < 500;
   if (phase == TextCursor.PreviousPhase) return;
-  TextCursor.Shown = (phase || TextCursor.CursorMoved) && ScreenState.CursorVisible &&
-                     !PasteInProgress();
+  TextCursor.Shown =
+      (phase || TextCursor.CursorMoved) && ScreenState.CursorVisible && !PasteInProgress();
   TextCursor.CursorMoved = false;
   TextCursor.PreviousPhase = phase;
 }
@@ -38,6 +36,8 @@ void CursorPositionStep() {
 bool LettersLowerCase(bool capsLock, bool shift) { return capsLock == shift; }
 
 void NoteTypedCharacter(char32_t ch, bool shift) {
-  if (QChar::isUpper(ch)) TextCursor.CapsLockGuess = !shift;
-  else if (QChar::isLower(ch)) TextCursor.CapsLockGuess = shift;
+  if (QChar::isUpper(ch))
+    TextCursor.CapsLockGuess = !shift;
+  else if (QChar::isLower(ch))
+    TextCursor.CapsLockGuess = shift;
 }

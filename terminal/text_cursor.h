@@ -4,13 +4,13 @@
 #include "common/colour.h"
 
 struct TTextCursor {
-  bool CursorMoved = false;   // the cursor moved since the last blink phase change
-  bool PreviousPhase = false; // blink phase seen by the last tick
-  bool Shown = false;         // VTcursor is visible
-  uint32_t BlockRgb = 0xFF0000; // block colour as 0xRRGGBB (red: lower case)
-  int Left = 0;               // block position relative to the text layer
+  bool CursorMoved = false;      // the cursor moved since the last blink phase change
+  bool PreviousPhase = false;    // blink phase seen by the last tick
+  bool Shown = false;            // VTcursor is visible
+  uint32_t BlockRgb = 0xFF0000;  // block colour as 0xRRGGBB (red: lower case)
+  int Left = 0;                  // block position relative to the text layer
   int Top = 0;
-  bool CapsLockGuess = false; // Caps Lock as inferred from typed letters (no X11)
+  bool CapsLockGuess = false;  // Caps Lock as inferred from typed letters (no X11)
 };
 
 extern TTextCursor TextCursor;

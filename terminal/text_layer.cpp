@@ -71,7 +71,7 @@ class GlyphMasks {
 // simply starts afresh; a tile costs a blend of one mask, not a text drawing.
 class TileCache {
  public:
-  static constexpr int Slots = 16384;          // table size, a power of two
+  static constexpr int Slots = 16384;            // table size, a power of two
   static constexpr size_t PoolBytes = 16 << 20;  // pixel memory for tiles
 
   void Reset(const QFont& font, int w, int h) {
@@ -139,6 +139,7 @@ class TileCache {
   CellKey Keys[Slots];
   int32_t Index[Slots];
   int32_t Count = 0;
+
  public:
   uint32_t Generation = 0;  // counts the fresh starts: older tile pointers are stale
   std::vector<uint32_t> Pool;
@@ -149,7 +150,7 @@ struct TTextLayerModel {
   CellKey Shown[ScreenRows][ScreenCols];  // what the image shows at each cell
   QImage Image;                           // the rasterised layer
   QFont Font;
-  int W = 10, H = 19;                     // cell size in pixels
+  int W = 10, H = 19;  // cell size in pixels
   TileCache Cache;
 };
 

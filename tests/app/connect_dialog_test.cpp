@@ -10,8 +10,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "common/app_flags.h"
 #include "app/connect_state.h"
+#include "common/app_flags.h"
 #include "link/serial_port.h"
 #include "support/fixtures.h"
 #include "tests/app/fake_sysfs.h"
@@ -50,10 +50,10 @@ TEST_F(ConnectDialog, ControlsTheirInitialState) {
   EXPECT_EQ(dialog.ComboBox2->width(), 120);
   EXPECT_EQ(dialog.ComboBox1->lineEdit()->contextMenuPolicy(), Qt::NoContextMenu);
   EXPECT_EQ(Items(dialog.ComboBox1), (QStringList{"/dev/ttyACM0", "/dev/ttyUSB0", "/dev/ttyUSB1"}));
-  EXPECT_EQ(Items(dialog.ComboBox2),
-            (QStringList{"50", "75", "110", "134", "150", "200", "300", "600", "1200", "1800",
-                         "2400", "4800", "9600", "19200", "38400", "57600", "115200", "230400",
-                         "460800"}));
+  EXPECT_EQ(
+      Items(dialog.ComboBox2),
+      (QStringList{"50", "75", "110", "134", "150", "200", "300", "600", "1200", "1800", "2400",
+                   "4800", "9600", "19200", "38400", "57600", "115200", "230400", "460800"}));
   EXPECT_EQ(dialog.ComboBox1->currentText(), "/dev/ttyACM0");
   EXPECT_EQ(dialog.ComboBox2->currentText(), "38400");
   EXPECT_EQ(dialog.Label3->text(), "0000");
@@ -68,7 +68,7 @@ TEST_F(ConnectDialog, OpensOnTheLastPortAndRate) {
     EXPECT_EQ(dialog.ComboBox2->currentText(), "115200");
   }
   ConnectState.ConnectPortName = "/dev/ttyUSB7";  // unplugged since
-  ConnectState.ConnectBaud = 12345;                // not in the list
+  ConnectState.ConnectBaud = 12345;               // not in the list
   TForm3 dialog;
   EXPECT_EQ(dialog.ComboBox1->currentText(), "/dev/ttyACM0");
   EXPECT_EQ(dialog.ComboBox2->currentText(), "38400");
@@ -153,7 +153,7 @@ TEST_F(ConnectDialog, OpeningTheListRescansAndKeepsTheChoice) {
   TForm3 dialog;
   dialog.show();
   dialog.ComboBox1->setCurrentIndex(1);  // /dev/ttyUSB0
-  sysfs.Port("ttyACM1", "cdc_acm");       // plugged in meanwhile
+  sysfs.Port("ttyACM1", "cdc_acm");      // plugged in meanwhile
   dialog.ComboBox1->showPopup();
   dialog.ComboBox1->hidePopup();
   EXPECT_EQ(Items(dialog.ComboBox1),
@@ -218,8 +218,7 @@ TEST_F(ConnectDialog, TheHotkeyReconnectsWithoutTheDialog) {
   Connect(nullptr);  // no dialog: exec would block here
   EXPECT_FALSE(AppFlags.ModalDialogOpen);
   ASSERT_EQ(messages.Texts.size(), 1u);
-  EXPECT_NE(messages.Texts[0].find("Failed to open /nonexistent/vantrel-port"),
-            std::string::npos);
+  EXPECT_NE(messages.Texts[0].find("Failed to open /nonexistent/vantrel-port"), std::string::npos);
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ struct Road {
   const char* Name;
   void (*Enter)(QLineEdit*);
 };
-const Road Roads[] = {{"drop", Drop}, {"input method", InputMethod}, {"selection paste", SelectionPaste}};
+const Road Roads[] = {
+    {"drop", Drop}, {"input method", InputMethod}, {"selection paste", SelectionPaste}};
 
 class ConnectDialogTextEntry : public ::testing::Test {
  protected:

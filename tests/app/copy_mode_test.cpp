@@ -17,8 +17,8 @@ TEST(CopyModeSnapshot, TwentyFourTrimmedLinesWithoutFinalBreak) {
   ShadowCell(5, 5) = 0x1F;  // anything below 32 shows as a space
   ShadowCell(6, 5) = 'k';
   std::string text = CopyModeSnapshot();
-  std::string expect = "first line\n\n  thirdx\n\n     k" + std::string(19, '\n') +
-                       std::string(79, ' ') + "Z";
+  std::string expect =
+      "first line\n\n  thirdx\n\n     k" + std::string(19, '\n') + std::string(79, ' ') + "Z";
   EXPECT_EQ(text, expect);
   ResetAllState();
 }

@@ -46,8 +46,7 @@ TEST_F(WindowKeys, CopyModeShowsTheScreenTextAndEnterLeaves) {
   EXPECT_TRUE(memo->isEnabled());
   EXPECT_EQ(memo->size(), QSize(CellWidth * 80, CellHeight * 24));
   EXPECT_EQ(memo->pos(), QPoint(0, 0));
-  EXPECT_EQ(memo->toPlainText().toStdString(),
-            "Hello, world\nsecond line" + std::string(22, '\n'));
+  EXPECT_EQ(memo->toPlainText().toStdString(), "Hello, world\nsecond line" + std::string(22, '\n'));
   EXPECT_EQ(memo->font().family(), ScreenFont.family());
   EXPECT_FALSE(memo->font().bold());
   EXPECT_EQ(memo->palette().color(QPalette::Base), QColor(192, 192, 192));

@@ -31,9 +31,11 @@ class FakeSysfs {
   void Port(const std::string& name, const std::string& driver) {
     std::filesystem::create_directories(Root / "drivers" / driver);
     std::filesystem::create_directories(Root / "devices" / name);
-    std::filesystem::create_directory_symlink("../../drivers/" + driver, Root / "devices" / name / "driver");
+    std::filesystem::create_directory_symlink("../../drivers/" + driver,
+                                              Root / "devices" / name / "driver");
     std::filesystem::create_directories(Root / "tty" / name);
-    std::filesystem::create_directory_symlink("../../devices/" + name, Root / "tty" / name / "device");
+    std::filesystem::create_directory_symlink("../../devices/" + name,
+                                              Root / "tty" / name / "device");
   }
   std::filesystem::path Root;
 };

@@ -47,10 +47,12 @@ TEST_F(KeyboardState, AskedOnceAfterEachEventThatCanChangeIt) {
     void (*Event)(QWidget*);
   } events[] = {
       {"Shift pressed", [](QWidget* w) { QTest::keyPress(w, Qt::Key_Shift); }},
-      {"Shift released", [](QWidget* w) { QTest::keyRelease(w, Qt::Key_Shift, Qt::ShiftModifier); }},
+      {"Shift released",
+       [](QWidget* w) { QTest::keyRelease(w, Qt::Key_Shift, Qt::ShiftModifier); }},
       {"Caps Lock", [](QWidget* w) { QTest::keyClick(w, Qt::Key_CapsLock); }},
       {"a click", [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }},
-      {"the focus back", [](QWidget*) { emit qApp->applicationStateChanged(Qt::ApplicationActive); }},
+      {"the focus back",
+       [](QWidget*) { emit qApp->applicationStateChanged(Qt::ApplicationActive); }},
   };
   for (const auto& e : events) {
     e.Event(Form.get());

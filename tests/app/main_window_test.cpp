@@ -10,12 +10,11 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/ui_application_title.h"
-#include "common/app_flags.h"
 #include "app/log_file.h"
 #include "app/paste_engine.h"
+#include "app/ui_application_title.h"
+#include "common/app_flags.h"
 #include "common/clock.h"
-#include "support/pty_pair.h"
 #include "decoders/diagnostics.h"
 #include "decoders/vt_decoder.h"
 #include "graphics/graphics_layer.h"
@@ -25,6 +24,7 @@
 #include "link/serial_port.h"
 #include "link/status_line.h"
 #include "support/fixtures.h"
+#include "support/pty_pair.h"
 #include "terminal/screen.h"
 #include "terminal/text_cursor.h"
 #include "terminal/text_layer.h"
@@ -33,7 +33,9 @@ namespace {
 
 const char* const Caption = "Vantrel (LINUX)   (build: 12-july-2021)   RC5";
 
-uint32_t Background(const QWidget* w) { return w->palette().color(QPalette::Window).rgb() & 0xFFFFFF; }
+uint32_t Background(const QWidget* w) {
+  return w->palette().color(QPalette::Window).rgb() & 0xFFFFFF;
+}
 
 class MainWindow : public ::testing::Test {
  protected:
@@ -75,7 +77,8 @@ TEST_F(MainWindow, FirstRunStartUpState) {
   EXPECT_EQ(Background(&f), 0xC0C0C0u);
 
   // Timers: all running, precise, at their intervals.
-  const std::pair<QTimer*, int> timers[] = {{f.Timer1, 15}, {f.Timer2, 30}, {f.Timer3, 300}, {f.Timer4, 500}};
+  const std::pair<QTimer*, int> timers[] = {
+      {f.Timer1, 15}, {f.Timer2, 30}, {f.Timer3, 300}, {f.Timer4, 500}};
   for (auto [timer, interval] : timers) {
     EXPECT_TRUE(timer->isActive());
     EXPECT_EQ(timer->interval(), interval);
@@ -110,7 +113,8 @@ TEST_F(MainWindow, FirstRunStartUpState) {
   EXPECT_EQ(f.VTcursor->font(), ScreenFont);
   EXPECT_TRUE(f.Memo1->isHidden());
   EXPECT_FALSE(f.Memo1->isEnabled());
-  EXPECT_TRUE(f.Memo1->toolTip().startsWith("Select the text you want to copy using the mouse,\nthen"));
+  EXPECT_TRUE(
+      f.Memo1->toolTip().startsWith("Select the text you want to copy using the mouse,\nthen"));
   EXPECT_FALSE(f.Panel2->isHidden());  // hidden at the first activation
   EXPECT_EQ(f.Panel2->pos(), QPoint(0, 0));
   // Stacking, top first: the panel and the copy view over the cursor and pictures.
@@ -339,8 +343,8 @@ TEST_F(MainWindow, DeviceOutputShowsAtOnceWhenTheRingWasEmpty) {
 TEST_F(MainWindow, TimeSinceFields) {
   Connect();
   const std::pair<int64_t, const char*> cases[] = {
-      {0, "00.0s"},        {7300, "07.3s"},    {59999, "59.9s"},  {60000, "01:00"},
-      {125000, "02:05"},   {3599999, "59:59"}, {3600000, " >1h "}, {500000000, " >1h "}};
+      {0, "00.0s"},      {7300, "07.3s"},    {59999, "59.9s"},   {60000, "01:00"},
+      {125000, "02:05"}, {3599999, "59:59"}, {3600000, " >1h "}, {500000000, " >1h "}};
   for (auto [t, text] : cases) {
     Port.LastRxTime = NowMs() - t;
     Port.LastTxTime = NowMs() - t;
@@ -356,8 +360,9 @@ TEST_F(MainWindow, RingUsageTextAndColour) {
   Form->Timer1Timer();
   EXPECT_EQ(Form->Label4->text(), "00%");
   EXPECT_EQ(Background(Form->Label4), 0x808080u);  // grey until the text first changes
-  const std::pair<int, uint32_t> cases[] = {
-      {9, 0xC0C0C0}, {10, 0x00FFFF}, {39, 0x00FFFF}, {40, 0xFFFF00}, {69, 0xFFFF00}, {70, 0xFF0000}, {99, 0xFF0000}};
+  const std::pair<int, uint32_t> cases[] = {{9, 0xC0C0C0},  {10, 0x00FFFF}, {39, 0x00FFFF},
+                                            {40, 0xFFFF00}, {69, 0xFFFF00}, {70, 0xFF0000},
+                                            {99, 0xFF0000}};
   for (auto [percent, rgb] : cases) {
     RxRing.ReadIndex = 0;
     RxRing.WriteIndex = (RxRingSize * percent + 99) / 100;
@@ -428,7 +433,8 @@ TEST_F(MainWindow, CaptionFollowsTheLink) {
   Port.PortName = "/dev/ttyUSB0";
   Port.PortBaud = 115200;
   ASSERT_TRUE(StatusCaptionStep());
-  EXPECT_EQ(StatusLine.Caption, "/dev/ttyUSB0:115200   Vantrel (LINUX)   (build: 12-july-2021)   RC5");
+  EXPECT_EQ(StatusLine.Caption,
+            "/dev/ttyUSB0:115200   Vantrel (LINUX)   (build: 12-july-2021)   RC5");
   EXPECT_EQ(StatusLine.AppTitle, "/dev/ttyUSB0:115200");
   EXPECT_FALSE(StatusCaptionStep());  // only on a change of state
   Port.PortState = TPortState::Offline;
@@ -467,7 +473,7 @@ TEST_F(MainWindow, CursorBlinksAndStaysLitWhileMoving) {
   EXPECT_FALSE(Form->VTcursor->isHidden());
   TickAt(2001600);  // a full lit half without movement: dark
   EXPECT_TRUE(Form->VTcursor->isHidden());
-  PutChar('x');     // moving in the dark half lights it at once
+  PutChar('x');  // moving in the dark half lights it at once
   TickAt(2001700);
   EXPECT_FALSE(Form->VTcursor->isHidden());
   EXPECT_EQ(Form->VTcursor->pos(), QPoint(2 * CellWidth, 0));

@@ -29,13 +29,13 @@ std::vector<std::string> Listed() {
 
 TEST(PortDiscovery, ListsPortsInTheirSortOrder) {
   FakeSysfs sysfs;
-  for (const char* name : {"ttyS10", "ttyUSB10", "ttyS2", "ttyACM0", "ttyUSB2", "ttyS0",
-                           "rfcomm0", "ttyUSB0", "ttyACM10", "ttyAMA0"})
+  for (const char* name : {"ttyS10", "ttyUSB10", "ttyS2", "ttyACM0", "ttyUSB2", "ttyS0", "rfcomm0",
+                           "ttyUSB0", "ttyACM10", "ttyAMA0"})
     sysfs.Port(name, "usbserial");
-  EXPECT_EQ(Listed(), (std::vector<std::string>{
-                          "/dev/rfcomm0", "/dev/ttyACM0", "/dev/ttyACM10", "/dev/ttyAMA0",
-                          "/dev/ttyUSB0", "/dev/ttyUSB2", "/dev/ttyUSB10", "/dev/ttyS0",
-                          "/dev/ttyS2", "/dev/ttyS10"}));
+  EXPECT_EQ(Listed(),
+            (std::vector<std::string>{"/dev/rfcomm0", "/dev/ttyACM0", "/dev/ttyACM10",
+                                      "/dev/ttyAMA0", "/dev/ttyUSB0", "/dev/ttyUSB2",
+                                      "/dev/ttyUSB10", "/dev/ttyS0", "/dev/ttyS2", "/dev/ttyS10"}));
 }
 
 TEST(PortDiscovery, SortRuleOnPairs) {
@@ -43,11 +43,11 @@ TEST(PortDiscovery, SortRuleOnPairs) {
     const char *A, *B;
     bool Exchange;
   } cases[] = {
-      {"/dev/ttyUSB10", "/dev/ttyUSB2", true},  {"/dev/ttyUSB2", "/dev/ttyUSB10", false},
-      {"/dev/ttyS0", "/dev/ttyUSB0", true},     {"/dev/ttyUSB0", "/dev/ttyS0", false},
-      {"/dev/ttyS10", "/dev/ttyS9", true},      {"/dev/ttyUSB0", "/dev/ttyACM0", true},
-      {"/dev/ttyA", "/dev/ttyA0", false},       // no trailing digits: padded at the end,
-      {"/dev/ttyA0", "/dev/ttyA", false},       // so the two compare equal
+      {"/dev/ttyUSB10", "/dev/ttyUSB2", true}, {"/dev/ttyUSB2", "/dev/ttyUSB10", false},
+      {"/dev/ttyS0", "/dev/ttyUSB0", true},    {"/dev/ttyUSB0", "/dev/ttyS0", false},
+      {"/dev/ttyS10", "/dev/ttyS9", true},     {"/dev/ttyUSB0", "/dev/ttyACM0", true},
+      {"/dev/ttyA", "/dev/ttyA0", false},  // no trailing digits: padded at the end,
+      {"/dev/ttyA0", "/dev/ttyA", false},  // so the two compare equal
       {"/dev/ttyUSB1", "/dev/ttyUSB1", false},
   };
   for (const auto& c : cases) EXPECT_EQ(PortsOutOfOrder(c.A, c.B), c.Exchange) << c.A << " " << c.B;

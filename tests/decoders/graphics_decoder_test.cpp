@@ -1,21 +1,22 @@
 // The DLE graphics command decoder: rows of (bytes, commands executed,
 // bytes handed on), each also fed through the receive path split at every
 // offset; numbers; diagnostics; bounded cost of command bursts.
+#include "decoders/graphics_decoder.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 
+#include "app/paste_engine.h"
 #include "common/clock.h"
+#include "common/device_reply.h"
 #include "decoders/diagnostics.h"
-#include "decoders/graphics_decoder.h"
 #include "graphics/graphics_layer.h"
 #include "link/rx_ring.h"
 #include "link/serial_port.h"
-#include "app/paste_engine.h"
-#include "support/pty_pair.h"
-#include "common/device_reply.h"
 #include "support/fixtures.h"
+#include "support/pty_pair.h"
 
 namespace {
 
@@ -90,16 +91,16 @@ const Row Rows[] = {
     {DLE + "s 0 0 99 99 -10 0\r", "S(0,0,99,99,-10,0)", ""},
     {DLE + "? 5 6\r", "?()", ""},
     {DLE + "?\r", "?()", ""},
-    {DLE + "PLOT\r", "", DLE + "PLOT\r"},          // no TAB: the word stays "PLOT", no arguments
-    {DLE + "plot\r", "", DLE + "plot\r"},          // no TAB: not put into capitals
+    {DLE + "PLOT\r", "", DLE + "PLOT\r"},  // no TAB: the word stays "PLOT", no arguments
+    {DLE + "plot\r", "", DLE + "plot\r"},  // no TAB: not put into capitals
     {DLE + "CLR 1 2 3 4\r", "", DLE + "CLR 1 2 3 4\r"},
     {DLE + "MOVE 1 2\r", "", DLE + "MOVE 1 2\r"},
     {DLE + "DRAWTO5 6\r", "", DLE + "DRAWTO5 6\r"},
-    {DLE + "-5 6\r", "", DLE + "-5 6\r"},          // empty word
+    {DLE + "-5 6\r", "", DLE + "-5 6\r"},  // empty word
     {DLE + "X 1 2\r", "", DLE + "X 1 2\r"},
     {DLE + "P 1 x\r", "", DLE + "P 1 x\r"},
     {DLE + "P 1,,;  2\r", "P(1,2)", ""},
-    {DLE + "P-1-2\r", "", DLE + "P-1-2\r"},        // "-1-2" is one token
+    {DLE + "P-1-2\r", "", DLE + "P-1-2\r"},  // "-1-2" is one token
     {DLE + "P 4294967306 -4294967306\r", "P(10,-10)", ""},
     {DLE + "P inf -NaN\r", "P(0,0)", ""},
     // Line feeds: dropped only straight after an executed command.
@@ -176,25 +177,56 @@ TEST_F(GraphicsDecoderTest, NumbersAreTruncatedToSixtyFourBitsThenTheLowThirtyTw
     bool ok;
     int32_t value;
   } cases[] = {
-      {"0", true, 0},        {"17", true, 17},           {"+17", true, 17},
-      {"-17", true, -17},    {"2.9", true, 2},           {"-2.9", true, -2},
-      {".", true, 0},        {"e5", true, 0},            {"-.", true, 0},
-      {"+", true, 0},        {"5.", true, 5},            {".75e1", true, 7},
-      {"1e1", true, 10},     {"1E+2", true, 100},        {"12345e-2", true, 123},
-      {"0.0001e4", true, 1}, {"1e-1", true, 0},          {"0e999999999999999", true, 0},
-      {"2147483647", true, 2147483647},                  {"2147483648", true, INT32_MIN},
-      {"4294967306", true, 10},                          {"-4294967306", true, -10},
-      {"9223372036854775807", true, -1},                 {"9223372036854775808", true, 0},
-      {"-9223372036854775808", true, 0},                 {"-9223372036854775809", true, 0},
-      {"4294967297e0", true, 1},                         {"42949672.97e2", true, 1},
-      {"1e19", true, 0},     {"1e999999999999", true, 0}, {"-1e18", true, 1486618624},
-      {"00000000000000000000000000000012", true, 12},    {"2.99999999999999999999", true, 2},
-      {"Inf", true, 0},      {"-inf", true, 0},          {"NAN", true, 0},
-      {"+nan", true, 0},     {"", false, 0},             {"e", false, 0},
-      {"1e", false, 0},      {"1e+", false, 0},          {"--1", false, 0},
-      {"1.2.3", false, 0},   {"0x10", false, 0},         {"1,5", false, 0},
-      {"Infinity", false, 0}, {"in", false, 0},          {" 1", false, 0},
-      {"1-", false, 0},      {"1e1.5", false, 0},
+      {"0", true, 0},
+      {"17", true, 17},
+      {"+17", true, 17},
+      {"-17", true, -17},
+      {"2.9", true, 2},
+      {"-2.9", true, -2},
+      {".", true, 0},
+      {"e5", true, 0},
+      {"-.", true, 0},
+      {"+", true, 0},
+      {"5.", true, 5},
+      {".75e1", true, 7},
+      {"1e1", true, 10},
+      {"1E+2", true, 100},
+      {"12345e-2", true, 123},
+      {"0.0001e4", true, 1},
+      {"1e-1", true, 0},
+      {"0e999999999999999", true, 0},
+      {"2147483647", true, 2147483647},
+      {"2147483648", true, INT32_MIN},
+      {"4294967306", true, 10},
+      {"-4294967306", true, -10},
+      {"9223372036854775807", true, -1},
+      {"9223372036854775808", true, 0},
+      {"-9223372036854775808", true, 0},
+      {"-9223372036854775809", true, 0},
+      {"4294967297e0", true, 1},
+      {"42949672.97e2", true, 1},
+      {"1e19", true, 0},
+      {"1e999999999999", true, 0},
+      {"-1e18", true, 1486618624},
+      {"00000000000000000000000000000012", true, 12},
+      {"2.99999999999999999999", true, 2},
+      {"Inf", true, 0},
+      {"-inf", true, 0},
+      {"NAN", true, 0},
+      {"+nan", true, 0},
+      {"", false, 0},
+      {"e", false, 0},
+      {"1e", false, 0},
+      {"1e+", false, 0},
+      {"--1", false, 0},
+      {"1.2.3", false, 0},
+      {"0x10", false, 0},
+      {"1,5", false, 0},
+      {"Infinity", false, 0},
+      {"in", false, 0},
+      {" 1", false, 0},
+      {"1-", false, 0},
+      {"1e1.5", false, 0},
   };
   for (const Case& c : cases) {
     int32_t v = 12345;
@@ -215,8 +247,8 @@ TEST_F(GraphicsDecoderTest, DiagnosticsLines) {
   DiagMode = 1;
   Decode(DLE + "P 1 2\r" + DLE + "P\r");
   const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out, "PASS: <DLE>PLOT 1\t2\nFAIL: <DLE>PLOT 5\nFAIL: <DLE>" +
-                     std::string(249, 'x') + "\n");
+  EXPECT_EQ(out,
+            "PASS: <DLE>PLOT 1\t2\nFAIL: <DLE>PLOT 5\nFAIL: <DLE>" + std::string(249, 'x') + "\n");
 }
 
 TEST_F(GraphicsDecoderTest, SizeQueryAnswersOverTheLinkUnlessOfflineOrPasting) {
@@ -294,8 +326,8 @@ TEST_F(GraphicsDecoderTest, BurstsOfFillsAndScrollsKeepTheTickBudget) {
   RecordProperty("ticks", ticks);
   RecordProperty("longest_tick_ms", int(longest));
   EXPECT_EQ(RingFill(), 0);
-  EXPECT_GT(ticks, 1);         // the budget cut the burst into several ticks
-  EXPECT_LT(longest, 29 + 50);  // one command's work past the budget at most (generous for CI)
+  EXPECT_GT(ticks, 1);           // the budget cut the burst into several ticks
+  EXPECT_LT(longest, 29 + 50);   // one command's work past the budget at most (generous for CI)
   EXPECT_EQ(ScreenLine(1), "");  // nothing reached the screen
 }
 

@@ -1,6 +1,8 @@
 // The VT escape-sequence decoder: a table of streams with the screen, modes,
 // bytes handed on and bytes sent they must give; every stream is also run
 // through the ring split at every offset and must end in the same state.
+#include "decoders/vt_decoder.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,7 +14,6 @@
 #include "common/clock.h"
 #include "decoders/diagnostics.h"
 #include "decoders/graphics_decoder.h"
-#include "decoders/vt_decoder.h"
 #include "link/rx_ring.h"
 #include "link/serial_port.h"
 #include "support/fixtures.h"
@@ -50,15 +51,15 @@ std::string Snapshot() {
     << " bg=" << s.BackColour << " style=" << int(s.FontStyle) << " dim=" << s.Dim
     << " reverse=" << s.Reverse << " mouse=" << std::hex << MouseMode << std::dec
     << " active=" << VtDecoder.EscapeActive << " buffer=" << VtDecoder.EscapeBuffer.Str()
-    << " saved=" << sc.Col << "," << sc.Row << "," << sc.ForeColour << "," << sc.BackColour
-    << "," << int(sc.FontStyle) << sc.Dim << sc.Reverse << " gfx=" << GraphicsDecoder.CommandActive
+    << " saved=" << sc.Col << "," << sc.Row << "," << sc.ForeColour << "," << sc.BackColour << ","
+    << int(sc.FontStyle) << sc.Dim << sc.Reverse << " gfx=" << GraphicsDecoder.CommandActive
     << GraphicsDecoder.CommandBuffer.Str() << "\n";
   uint64_t h = 1469598103934665603ull;  // FNV-1a over every cell picture
   for (int r = 1; r <= ScreenRows; ++r)
     for (int c = 1; c <= ScreenCols; ++c) {
       const TCellPicture p = TextLayerCell(c, r);
-      for (uint64_t v : {uint64_t(p.Glyph), uint64_t(p.Text), uint64_t(p.Background),
-                         uint64_t(p.Style)})
+      for (uint64_t v :
+           {uint64_t(p.Glyph), uint64_t(p.Text), uint64_t(p.Background), uint64_t(p.Style)})
         h = (h ^ v) * 1099511628211ull;
     }
   o << "cells=" << std::hex << h;
@@ -67,9 +68,9 @@ std::string Snapshot() {
 
 struct VtCase {
   const char* Name;
-  std::string Prep;      // fed first through the whole path
-  std::string Input;     // the stream under test
-  std::string HandedOn;  // what the decoder hands on for Input
+  std::string Prep;             // fed first through the whole path
+  std::string Input;            // the stream under test
+  std::string HandedOn;         // what the decoder hands on for Input
   std::function<void()> Check;  // the state after Prep + Input through the whole path
   bool Online = false;          // a device is connected
   std::string Sent{};           // what it must receive for Input
@@ -116,14 +117,13 @@ auto Region(int top, int bottom) {
 }
 
 const std::string Rows = E("^[1;1Hrow1\r\nrow2\r\nrow3\r\nrow4\r\nrow5");
-const std::string Full250 = E("^[") + std::string(246, '0') + "5A";   // 250 bytes
-const std::string Over251 = E("^[") + std::string(248, '0') + "A";    // 251 bytes
+const std::string Full250 = E("^[") + std::string(246, '0') + "5A";  // 250 bytes
+const std::string Over251 = E("^[") + std::string(248, '0') + "A";   // 251 bytes
 
 std::vector<VtCase> Cases() {
   return {
       {"plain byte", "", "A", "A", Line(1, "A")},
-      {"lone ESC keeps collecting", "", E("^"), "",
-       [] { EXPECT_TRUE(VtDecoder.EscapeActive); }},
+      {"lone ESC keeps collecting", "", E("^"), "", [] { EXPECT_TRUE(VtDecoder.EscapeActive); }},
       {"SGR empty resets", E("^[1;2;4;7;31;42m"), E("^[m"), "", ExpectDefaults},
       {"SGR 0 resets", E("^[1;2;4;7;31;42m"), E("^[0m"), "", ExpectDefaults},
       {"SGR bold and red", "", E("^[1;31m"), "",
@@ -164,8 +164,8 @@ std::vector<VtCase> Cases() {
       {"CUU above region", E("^[5;20r^[3;1H"), E("^[10A"), "", Cursor(1, 1)},
       {"CUU above region past row 1", E("^[5;20r^[2;4H"), E("^[3A"), "", Cursor(1, 4)},
       {"CUU max count", E("^[10;1H"), E("^[2147483647A"), "", Cursor(1, 1)},
-      {"CUU beyond 32 bits fails", E("^[10;1H"), E("^[99999999999A"),
-       E("^[99999999999A"), Line(10, "[99999999999A")},
+      {"CUU beyond 32 bits fails", E("^[10;1H"), E("^[99999999999A"), E("^[99999999999A"),
+       Line(10, "[99999999999A")},
       {"CUD stops at bottom margin", E("^[5;20r^[7;1H"), E("^[99B"), "", Cursor(20, 1)},
       {"CUD below region", E("^[5;20r^[22;1H"), E("^[B"), "", Cursor(23, 1)},
       {"CUD below region clamps", E("^[5;20r^[22;1H"), E("^[2147483647B"), "", Cursor(24, 1)},
@@ -188,8 +188,7 @@ std::vector<VtCase> Cases() {
       {"EL list fails", Rows + E("^[2;3H"), E("^[0;1K"), E("^[0;1K"), Line(2, "ro[0;1K")},
       {"ECH to the edge", std::string(80, 'x') + E("^[1;70H"), E("^[20X"), "",
        All({Line(1, std::string(69, 'x')), Cursor(1, 70)})},
-      {"ECH max count", std::string(80, 'x') + E("^[1;3H"), E("^[2147483647X"), "",
-       Line(1, "xx")},
+      {"ECH max count", std::string(80, 'x') + E("^[1;3H"), E("^[2147483647X"), "", Line(1, "xx")},
       {"ECH default one", "abc" + E("^[1;2H"), E("^[X"), "", Line(1, "a c")},
       {"ICH", "abcdef" + E("^[1;2H"), E("^[2@"), "", All({Line(1, "a  bcdef"), Cursor(1, 2)})},
       {"ICH max count", "abcdef" + E("^[1;2H"), E("^[2147483647@"), "", Line(1, "a")},
@@ -214,7 +213,8 @@ std::vector<VtCase> Cases() {
       {"cursor hide", "", E("^[?25l"), "", [] { EXPECT_FALSE(ScreenState.CursorVisible); }},
       {"cursor show", E("^[?25l"), E("^[?25h"), "", [] { EXPECT_TRUE(ScreenState.CursorVisible); }},
       {"unknown private mode", "", E("^[?7h"), E("^[?7h"), Line(1, "[?7h")},
-      {"mode 4 with ? fails", "", E("^[?4h"), E("^[?4h"), [] { EXPECT_FALSE(ScreenState.InsertMode); }},
+      {"mode 4 with ? fails", "", E("^[?4h"), E("^[?4h"),
+       [] { EXPECT_FALSE(ScreenState.InsertMode); }},
       {"mouse press+release then SGR", "", E("^[?1000h^[?1006h"), "", Mouse(0x110)},
       {"mouse X10 replaces tracking", E("^[?1000h^[?1006h"), E("^[?9h"), "", Mouse(0x101)},
       {"mouse reset clears its own bits", E("^[?1006h^[?9h"), E("^[?1000l"), "", Mouse(0x101)},
@@ -456,16 +456,62 @@ TEST_F(VtDecoderTest, EveryByteAfterEscAndCsi) {
 // controls: the screen state stays inside its bounds after every byte and
 // the decoder never stays stuck.
 TEST_F(VtDecoderTest, RandomStreamsKeepInvariants) {
-  const char* tokens[] = {"\x1b",       "\x1b[",   "[",        ";",        "?",
-                          "0",          "7",       "25",       "2147483647", "99999999999",
-                          "1000",       "1006",    "1015",     "9",        "h",
-                          "l",          "m",       "H",        "f",        "r",
-                          "J",          "K",       "@",        "P",        "L",
-                          "M",          "X",       "A",        "B",        "C",
-                          "D",          "n",       "E",        "8",        "\r",
-                          "\n",         "\x08",    "\t",       "\x05",     "\x10",
-                          "\x10LINE ",  "\x10" "ARC ", "\x10" "FILL ", ",",       "text",
-                          "\x1b[6n",    "\x1b" "7",   "\x1b" "8",    "\x1b" "D",    "\x1b" "M"};
+  const char* tokens[] = {"\x1b",
+                          "\x1b[",
+                          "[",
+                          ";",
+                          "?",
+                          "0",
+                          "7",
+                          "25",
+                          "2147483647",
+                          "99999999999",
+                          "1000",
+                          "1006",
+                          "1015",
+                          "9",
+                          "h",
+                          "l",
+                          "m",
+                          "H",
+                          "f",
+                          "r",
+                          "J",
+                          "K",
+                          "@",
+                          "P",
+                          "L",
+                          "M",
+                          "X",
+                          "A",
+                          "B",
+                          "C",
+                          "D",
+                          "n",
+                          "E",
+                          "8",
+                          "\r",
+                          "\n",
+                          "\x08",
+                          "\t",
+                          "\x05",
+                          "\x10",
+                          "\x10LINE ",
+                          "\x10"
+                          "ARC ",
+                          "\x10"
+                          "FILL ",
+                          ",",
+                          "text",
+                          "\x1b[6n",
+                          "\x1b"
+                          "7",
+                          "\x1b"
+                          "8",
+                          "\x1b"
+                          "D",
+                          "\x1b"
+                          "M"};
   std::mt19937 rng(20240611);
   ByteString out;
   for (int stream = 0; stream < 8; ++stream) {

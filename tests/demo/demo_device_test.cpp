@@ -23,13 +23,13 @@ TEST(DemoDevice, PromptEchoesAndEdits) {
   };
   const Case cases[] = {
       {"abc", "abc"},
-      {"ab\bc", "ab\b \bc"},                    // backspace rubs out
-      {"a\x7f\x7f\x7f", "a\b \b"},              // DEL too; nothing left to rub out
+      {"ab\bc", "ab\b \bc"},                                 // backspace rubs out
+      {"a\x7f\x7f\x7f", "a\b \b"},                           // DEL too; nothing left to rub out
       {"x\r", "x\r\n?Unknown command x - type HELP\r\n> "},  // CR answered with CR LF
-      {"\r\n", "\r\n> "},                        // the LF of a CR LF is ignored
-      {"ab\x03", "ab^C\r\n> "},                  // Ctrl+C abandons the line
-      {"a\x1b[A\x1b[15~b\x1bOc", "abc"},          // keys' sequences are swallowed
-      {"\t\x01\x80\xff", ""},                    // other controls and 8-bit bytes ignored
+      {"\r\n", "\r\n> "},                                    // the LF of a CR LF is ignored
+      {"ab\x03", "ab^C\r\n> "},                              // Ctrl+C abandons the line
+      {"a\x1b[A\x1b[15~b\x1bOc", "abc"},                     // keys' sequences are swallowed
+      {"\t\x01\x80\xff", ""},  // other controls and 8-bit bytes ignored
   };
   for (const Case& c : cases) {
     TDemoDevice d;
@@ -46,8 +46,8 @@ TEST(DemoDevice, ProgramLinesAreStoredAndListed) {
   // Typed or pasted: the line mode of a paste sends CR-ended lines.
   EXPECT_EQ(Type(d, "20 GOTO 10\r10 PRINT \"HI\"\r30 END\r"),
             "20 GOTO 10\r\n10 PRINT \"HI\"\r\n30 END\r\n");  // echo only, no prompt
-  Type(d, "30\r");                  // a number alone deletes
-  Type(d, "20   GOTO 5  \r");       // a number again replaces
+  Type(d, "30\r");                                           // a number alone deletes
+  Type(d, "20   GOTO 5  \r");                                // a number again replaces
   EXPECT_EQ(Type(d, "list\r"), "list\r\n10 PRINT \"HI\"\r\n20 GOTO 5\r\n> ");
   EXPECT_EQ(Type(d, "65530 X\r"), "65530 X\r\n?Line number out of range\r\n> ");
   EXPECT_EQ(Type(d, "1234567 X\r"), "1234567 X\r\n?Line number out of range\r\n> ");
@@ -61,8 +61,7 @@ TEST(DemoDevice, ProgramLinesAreStoredAndListed) {
 TEST(DemoDevice, AnswersAreAskedForAndPrinted) {
   TDemoDevice d;
   EXPECT_EQ(Type(d, "cursor\r", 1000), "cursor\r\nAsking where the cursor is: \x1b[6n");
-  EXPECT_EQ(Type(d, "\x1b[3;29R", 1100),
-            "Cursor at row 3, column 29 (answer ESC[3;29R)\r\n> ");
+  EXPECT_EQ(Type(d, "\x1b[3;29R", 1100), "Cursor at row 3, column 29 (answer ESC[3;29R)\r\n> ");
   EXPECT_EQ(Type(d, "SIZE\r", 2000), "SIZE\r\n\x10?\r");
   EXPECT_EQ(Type(d, "560, 336\r", 2100),
             "Graphics layer 560 x 336 pixels: cells of 7 x 14 (answer 560, 336<0D>)\r\n> ");
@@ -109,8 +108,9 @@ TEST(DemoDevice, MouseReportsOfEveryEncodingAreDecoded) {
   EXPECT_EQ(Type(d, "\x1b[<0;1"), "");
   EXPECT_EQ(Type(d, "2;7M"), "  press   col 12 row  7                 ESC[<0;12;7M\r\n");
   const std::string off = "\x1b[?9l\x1b[?1000l\x1b[?1006l\x1b[?1015l";
-  const char* const sets[6] = {"\x1b[?1000h", "\x1b[?9h\x1b[?1006h", "\x1b[?1000h\x1b[?1006h",
-                               "\x1b[?9h\x1b[?1015h", "\x1b[?1000h\x1b[?1015h", "\x1b[?9h"};
+  const char* const sets[6] = {
+      "\x1b[?1000h",         "\x1b[?9h\x1b[?1006h",    "\x1b[?1000h\x1b[?1006h",
+      "\x1b[?9h\x1b[?1015h", "\x1b[?1000h\x1b[?1015h", "\x1b[?9h"};
   for (int i = 0; i < 6; ++i) {  // SPACE steps through the six modes and round again
     const std::string next = Type(d, " ");
     EXPECT_EQ(next.rfind(off + sets[i] + "Mouse " + std::to_string((i + 1) % 6 + 1) + "/6: ", 0),
@@ -130,8 +130,7 @@ TEST(DemoDevice, TestCardIsTakenByTheTerminal) {
             " Vantrel64 test card: 8 colours, their dim half, attributes, box drawing");
   EXPECT_EQ(ScreenLine(3), " normal    30-37 black red green yellow blue magenta cyan white");
   EXPECT_EQ(ScreenLine(8), " ground    40-47 black red green yellow blue magenta cyan white");
-  EXPECT_EQ(ScreenLine(10),
-            " attributes: plain bold dim underline reverse bold+underline yellow");
+  EXPECT_EQ(ScreenLine(10), " attributes: plain bold dim underline reverse bold+underline yellow");
   // Box-drawing bytes are held as "?" in the screen's text.
   EXPECT_EQ(ScreenLine(14), "   ? one ? two ?   ? one ? two ?   shades");
   EXPECT_EQ(ScreenLine(17), "   ?????????????   ?????????????");
@@ -153,7 +152,7 @@ TEST(DemoDevice, DrawingIsTakenByTheTerminal) {
             "Drawn on a 800 x 456 layer. Menu \"clear/reset\" > \"graphics layer\" clears it.");
   for (int row = 2; row <= 24; ++row) EXPECT_EQ(ScreenLine(row), (row == 2 ? ">" : "")) << row;
   EXPECT_TRUE(GraphicsLayer.Visible);
-  EXPECT_EQ(LayerPixel(400, 0), 0xFFFFFFu);   // the white frame
+  EXPECT_EQ(LayerPixel(400, 0), 0xFFFFFFu);    // the white frame
   EXPECT_EQ(LayerPixel(400, 228), 0x00FFFFu);  // inside the filled yellow triangle
   EXPECT_EQ(LayerPixel(400, 10), 0u);          // the fill stayed inside it
   EXPECT_EQ(drawing.find("\x10L 4,451,"), drawing.find("\x10L"));  // the fan starts bottom left

@@ -1,4 +1,6 @@
 // The graphics layer's primitives on real pixels.
+#include "graphics/graphics_layer.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "graphics/graphics_layer.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -75,7 +76,7 @@ TEST_F(GraphicsLayerTest, ClearTakesBothCornersInclusiveInEitherOrder) {
       {10, 10, 10, 10, 10, 10, 10, 10},
       {20, 5, 10, 0, 10, 0, 20, 5},
       {10, 0, 20, 5, 10, 0, 20, 5},
-      {-5, -5, 3, 2, 0, 0, 3, 2},                       // clipped
+      {-5, -5, 3, 2, 0, 0, 3, 2},  // clipped
       {INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0, 0, 799, 455},
   };
   for (const Case& c : cases) {
@@ -201,7 +202,7 @@ TEST_F(GraphicsLayerTest, ThickLinesAreExactlyTheirWidthAcross) {
   struct Dir {
     int dx, dy;
   };
-  const Dir dirs[] = {{200, 0}, {-200, 0}, {0, 200}, {0, -200}, {160, 120},
+  const Dir dirs[] = {{200, 0},   {-200, 0},   {0, 200},    {0, -200}, {160, 120},
                       {120, 160}, {-160, 120}, {150, -150}, {200, 50}};
   const int x0 = 300, y0 = 200;
   for (int width = 2; width <= 6; ++width) {
@@ -223,8 +224,8 @@ TEST_F(GraphicsLayerTest, ThickLinesAreExactlyTheirWidthAcross) {
       for (int i = width + 2; i <= std::abs(major) - width - 2; ++i)
         if (count[i] < std::floor(across) || count[i] > std::ceil(across))
           bad += " " + std::to_string(i) + ":" + std::to_string(count[i]);
-      EXPECT_EQ(bad, "") << "width " << width << " towards " << d.dx << "," << d.dy
-                         << ", expected " << across << " across";
+      EXPECT_EQ(bad, "") << "width " << width << " towards " << d.dx << "," << d.dy << ", expected "
+                         << across << " across";
       for (auto [x, y] : px) {  // nothing strays from the segment
         const double t = std::clamp(((x - x0) * d.dx + (y - y0) * d.dy) / (len * len), 0.0, 1.0);
         const double dist = std::hypot(x - x0 - t * d.dx, y - y0 - t * d.dy);
@@ -340,8 +341,10 @@ TEST_F(GraphicsLayerTest, FillsTheWholeLayerAndAMaze) {
   ResetAllState();
   LayerInk(0, 255, 0, 1);
   for (int x = 1; x < 800; x += 2) {
-    if ((x / 2) % 2) LayerLine(x, 1, x, 455);
-    else LayerLine(x, 0, x, 454);
+    if ((x / 2) % 2)
+      LayerLine(x, 1, x, 455);
+    else
+      LayerLine(x, 0, x, 454);
   }
   LayerFill(0, 0);
   EXPECT_EQ(PixelsOf(Green).size(), size_t(800 * 456));
@@ -387,16 +390,25 @@ TEST_F(GraphicsLayerTest, ScrollMovesExactlyInEveryDirection) {
   struct Case {
     int x1, y1, x2, y2, dx, dy;
   } cases[] = {
-      {0, 0, 99, 99, 10, 0},   {0, 0, 99, 99, 0, -5},  {0, 0, 99, 99, 0, 3},
-      {0, 0, 99, 99, -7, 0},   {10, 20, 300, 200, 4, 9}, {10, 20, 300, 200, -4, 9},
-      {10, 20, 300, 200, 4, -9}, {10, 20, 300, 200, -4, -9},
-      {0, 0, 799, 455, 0, 19},  {0, 0, 799, 455, 0, -19},  // whole layer by a cell row
-      {300, 200, 10, 20, 5, 5},                             // corners in reverse order
-      {0, 0, 99, 99, 100, 0},   {0, 0, 99, 99, 0, -400},    // shift beyond the rectangle
-      {-50, -50, 100, 100, 20, 20},                         // source partly off the layer
+      {0, 0, 99, 99, 10, 0},
+      {0, 0, 99, 99, 0, -5},
+      {0, 0, 99, 99, 0, 3},
+      {0, 0, 99, 99, -7, 0},
+      {10, 20, 300, 200, 4, 9},
+      {10, 20, 300, 200, -4, 9},
+      {10, 20, 300, 200, 4, -9},
+      {10, 20, 300, 200, -4, -9},
+      {0, 0, 799, 455, 0, 19},
+      {0, 0, 799, 455, 0, -19},  // whole layer by a cell row
+      {300, 200, 10, 20, 5, 5},  // corners in reverse order
+      {0, 0, 99, 99, 100, 0},
+      {0, 0, 99, 99, 0, -400},       // shift beyond the rectangle
+      {-50, -50, 100, 100, 20, 20},  // source partly off the layer
       {700, 400, 900, 600, -30, -30},
-      {0, 0, 799, 455, 2147483647, 0}, {0, 0, 799, 455, 0, -2147483647},
-      {INT_MIN, INT_MIN, INT_MAX, INT_MAX, 1, 1}, {INT_MIN, INT_MIN, INT_MAX, INT_MAX, -1, -1},
+      {0, 0, 799, 455, 2147483647, 0},
+      {0, 0, 799, 455, 0, -2147483647},
+      {INT_MIN, INT_MIN, INT_MAX, INT_MAX, 1, 1},
+      {INT_MIN, INT_MIN, INT_MAX, INT_MAX, -1, -1},
       {5, 5, 5, 5, 1, 0},
   };
   for (const Case& c : cases) {
@@ -530,8 +542,7 @@ class GuardedLayerTest : public GraphicsLayerTest {
     GraphicsLayerTest::SetUp();
     stride = W() + Pad;
     buffer.assign(size_t(stride) * H() + 2 * Pad, Guard);
-    for (int y = 0; y < H(); ++y)
-      std::fill_n(&buffer[Pad + size_t(y) * stride], W(), 0u);
+    for (int y = 0; y < H(); ++y) std::fill_n(&buffer[Pad + size_t(y) * stride], W(), 0u);
     GraphicsLayer.Bitmap = QImage(reinterpret_cast<uchar*>(&buffer[Pad]), W(), H(), stride * 4,
                                   QImage::Format_ARGB32_Premultiplied);
   }

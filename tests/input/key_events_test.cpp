@@ -44,7 +44,7 @@ TEST(KeyPressCharacters, WhatTheCharacterEventReceives) {
       {'A', 0, "a", "a"},
       {'A', ssShift, "A", "A"},
       {'C', ssCtrl, QString(QChar(3)), "\x03"},
-      {'C', ssCtrl, "", "\x03"},       // platforms without text for Ctrl+letter
+      {'C', ssCtrl, "", "\x03"},  // platforms without text for Ctrl+letter
       {'C', ssCtrl, "c", "\x03"},
       {'C', ssCtrl | ssShift, "C", "\x03"},
       {13, 0, "\r", "\r"},
@@ -52,8 +52,8 @@ TEST(KeyPressCharacters, WhatTheCharacterEventReceives) {
       {8, 0, "\b", "\b"},
       {8, 0, "", "\b"},
       {27, 0, "", "\x1b"},
-      {'X', ssAlt, "x", "x"},          // not a hotkey: its character goes out
-      {'U', ssAlt, "u", ""},           // hotkeys give no character
+      {'X', ssAlt, "x", "x"},  // not a hotkey: its character goes out
+      {'U', ssAlt, "u", ""},   // hotkeys give no character
       {188, ssAlt, ",", ""},
       {'1', ssAlt, "1", ""},
       {'U', ssAlt | ssShift, "U", "U"},

@@ -11,8 +11,8 @@
 #include "link/serial_port.h"
 #include "link/status_line.h"
 #include "support/fixtures.h"
-#include "terminal/screen.h"
 #include "support/pty_pair.h"
+#include "terminal/screen.h"
 
 namespace {
 
@@ -61,15 +61,12 @@ struct KeyCase {
 
 TEST_F(KeyboardOnline, KeyDownSendsSpecialKeysOnceAndSwallowsThem) {
   const KeyCase cases[] = {
-      {9, None, "\t", 1, 9},           {33, None, "\x1b[5~", 4, -1},
-      {34, None, "\x1b[6~", 4, -1},    {35, None, "\x1b[4~", 4, -1},
-      {36, None, "\x1b[1~", 4, -1},    {37, None, "\x1b[D", 3, -1},
-      {38, None, "\x1b[A", 3, -1},     {38, Shift, "\x1b[A", 3, -1},
-      {38, Ctrl, "\x1b[A", 3, -1},     {39, None, "\x1b[C", 3, -1},
-      {40, None, "\x1b[B", 3, -1},     {45, None, "\x1b[2~", 4, -1},
-      {46, None, "\x7f", 1, 127},      {13, Alt, "\r\n", 2, 255},
-      {13, Ctrl, "\n", 1, 10},         {13, Ctrl | Alt, "\n", 1, 10},
-      {48, Ctrl, "\0", 1, 0},          {48, Ctrl | Shift, "\0", 1, 0},
+      {9, None, "\t", 1, 9},         {33, None, "\x1b[5~", 4, -1}, {34, None, "\x1b[6~", 4, -1},
+      {35, None, "\x1b[4~", 4, -1},  {36, None, "\x1b[1~", 4, -1}, {37, None, "\x1b[D", 3, -1},
+      {38, None, "\x1b[A", 3, -1},   {38, Shift, "\x1b[A", 3, -1}, {38, Ctrl, "\x1b[A", 3, -1},
+      {39, None, "\x1b[C", 3, -1},   {40, None, "\x1b[B", 3, -1},  {45, None, "\x1b[2~", 4, -1},
+      {46, None, "\x7f", 1, 127},    {13, Alt, "\r\n", 2, 255},    {13, Ctrl, "\n", 1, 10},
+      {13, Ctrl | Alt, "\n", 1, 10}, {48, Ctrl, "\0", 1, 0},       {48, Ctrl | Shift, "\0", 1, 0},
   };
   for (const KeyCase& c : cases) {
     ScreenState.LastKeyCode = 0x55;
@@ -163,11 +160,12 @@ TEST_F(KeyboardOnline, InformationBoxTellsTheLinkTimes) {
   type.Key('8', Ctrl);
   ASSERT_EQ(messages.Texts.size(), 1u);
   const std::string f = ScreenFont.family().toStdString();
-  EXPECT_EQ(messages.Texts[0], "\r      " + f + "      \r\r      (10 x 19)      \r"
-                               "\r      connected for 1m 01s      \r"
-                               "      last RxD was 1 second ago      \r"
-                               "      last TxD was 0 ms ago      \r\r"
-                               "      last paste took 12.3 seconds      \r");
+  EXPECT_EQ(messages.Texts[0], "\r      " + f +
+                                   "      \r\r      (10 x 19)      \r"
+                                   "\r      connected for 1m 01s      \r"
+                                   "      last RxD was 1 second ago      \r"
+                                   "      last TxD was 0 ms ago      \r\r"
+                                   "      last paste took 12.3 seconds      \r");
   EXPECT_EQ(device.Drain(5), "");
 }
 
@@ -320,9 +318,14 @@ TEST_F(Keyboard, CopyModeHoldsBackEveryKeyButTheLeavingRelease) {
 
 TEST(FormatDuration, Examples) {
   const std::pair<int64_t, const char*> cases[] = {
-      {0, "0 ms"},           {999, "999 ms"},        {1500, "1 second"},
-      {2000, "2 seconds"},   {61000, "1m 01s"},      {3600000, "1h 00m 00s"},
-      {90000000, "1 day, 01h 00m 00s"},              {172800000, "2 days, 00h 00m 00s"},
+      {0, "0 ms"},
+      {999, "999 ms"},
+      {1500, "1 second"},
+      {2000, "2 seconds"},
+      {61000, "1m 01s"},
+      {3600000, "1h 00m 00s"},
+      {90000000, "1 day, 01h 00m 00s"},
+      {172800000, "2 days, 00h 00m 00s"},
   };
   for (auto [ms, text] : cases) EXPECT_EQ(FormatDuration(ms), text) << ms;
 }

@@ -64,7 +64,8 @@ TEST_F(ModemHotkeys, EachKeyMakesItsRequestOnTheOpenDevice) {
   // Only Alt alone.
   Requests.clear();
   for (int key : {'1', '2', '3', '4', 'B'})
-    for (TShiftState s : {TShiftState(ssAlt | ssShift), TShiftState(ssAlt | ssCtrl), TShiftState(ssShift)})
+    for (TShiftState s :
+         {TShiftState(ssAlt | ssShift), TShiftState(ssAlt | ssCtrl), TShiftState(ssShift)})
       AltKey(key, s);
   EXPECT_TRUE(Requests.empty());
 }

@@ -29,29 +29,65 @@ const std::string DLE = "\x10";
 std::string Stream(uint32_t seed, size_t size) {
   std::mt19937 rng(seed);
   auto pick = [&](size_t n) { return size_t(rng() % n); };
-  const char* sequences[] = {"\x1b[33;44m", "\x1b[0m",     "\x1b[7;2;1m", "\x1b[12;40H", "\x1b[24;1H",
-                             "\x1b[2L",     "\x1b[M",      "\x1b[5;20r",  "\x1b[r",      "\x1b[3@",
-                             "\x1b[2P",     "\x1b[K",      "\x1b[1J",     "\x1b[?25l",   "\x1b[?25h",
-                             "\x1b[9z",     "\x1b[5\r",    "\x1b[4h",     "\x1b[4l",     "\x1b" "7",
-                             "\x1b" "8",    "\x1b[3;4f",   "\x1b[A",      "\x1b[2B",     "\x1b[3C"};
-  const std::string commands[] = {
-      DLE + "LINE 10,10,300,200\r",   DLE + "INK 0 255 0 4\r",          DLE + "INK 255 0 0 1\r",
-      DLE + "PLOT 1 2\r",             DLE + "MOVETO 400 50\r",          DLE + "DRAWTO 20 400\r",
-      DLE + "ARC 100 100 200 180 30 300\r", DLE + "CLEAR 0 0 200 100\r", DLE + "SCROLL 0 0 400 300 5 -3\r",
-      DLE + "FILL 790 450\r",         DLE + "?\r",                      DLE + "FOO 1\r",
-      DLE + "PLOT 5\r",               DLE + "PLOT 3 4\r\n\n",           DLE + "LINE 1 2"};
+  const char* sequences[] = {"\x1b[33;44m",
+                             "\x1b[0m",
+                             "\x1b[7;2;1m",
+                             "\x1b[12;40H",
+                             "\x1b[24;1H",
+                             "\x1b[2L",
+                             "\x1b[M",
+                             "\x1b[5;20r",
+                             "\x1b[r",
+                             "\x1b[3@",
+                             "\x1b[2P",
+                             "\x1b[K",
+                             "\x1b[1J",
+                             "\x1b[?25l",
+                             "\x1b[?25h",
+                             "\x1b[9z",
+                             "\x1b[5\r",
+                             "\x1b[4h",
+                             "\x1b[4l",
+                             "\x1b"
+                             "7",
+                             "\x1b"
+                             "8",
+                             "\x1b[3;4f",
+                             "\x1b[A",
+                             "\x1b[2B",
+                             "\x1b[3C"};
+  const std::string commands[] = {DLE + "LINE 10,10,300,200\r",
+                                  DLE + "INK 0 255 0 4\r",
+                                  DLE + "INK 255 0 0 1\r",
+                                  DLE + "PLOT 1 2\r",
+                                  DLE + "MOVETO 400 50\r",
+                                  DLE + "DRAWTO 20 400\r",
+                                  DLE + "ARC 100 100 200 180 30 300\r",
+                                  DLE + "CLEAR 0 0 200 100\r",
+                                  DLE + "SCROLL 0 0 400 300 5 -3\r",
+                                  DLE + "FILL 790 450\r",
+                                  DLE + "?\r",
+                                  DLE + "FOO 1\r",
+                                  DLE + "PLOT 5\r",
+                                  DLE + "PLOT 3 4\r\n\n",
+                                  DLE + "LINE 1 2"};
   const char controls[] = "\r\n\t\b\a\x05\x0b\x0c\x7f\xc4\xdb\x10";
   std::string s;
   while (s.size() < size) {
     switch (pick(10)) {
-      case 0: case 1: case 2: {  // text
+      case 0:
+      case 1:
+      case 2: {  // text
         const size_t n = pick(160);
         for (size_t i = 0; i < n; ++i) s += char(0x20 + pick(95));
         break;
       }
-      case 3: case 4: s += sequences[pick(std::size(sequences))]; break;
+      case 3:
+      case 4: s += sequences[pick(std::size(sequences))]; break;
       case 5: s += commands[pick(std::size(commands))]; break;
-      case 6: s += DLE + "PLOT 1 2\r" + std::string(1 + pick(3), 'a') + "\n"; break;  // the LF after text
+      case 6:
+        s += DLE + "PLOT 1 2\r" + std::string(1 + pick(3), 'a') + "\n";
+        break;  // the LF after text
       default: s += controls[pick(sizeof controls - 1)]; break;
     }
   }
@@ -62,13 +98,27 @@ std::string Stream(uint32_t seed, size_t size) {
 std::string Snapshot() {
   std::string out = ScreenDump();
   const TScreenState& s = ScreenState;
-  for (int v : {int(s.LastByte), s.ForeColour, s.BackColour, int(s.FontStyle), int(s.Dim),
-                int(s.Reverse), int(s.InsertMode), int(s.CursorVisible), s.ScrollTop,
-                s.ScrollBottom, int(PendingBells.load()), int(TextCursor.CursorMoved),
-                int(TextCursor.Shown), int(VtDecoder.EscapeActive),
-                int(GraphicsDecoder.CommandActive), int(GraphicsDecoder.SkipLineFeed),
-                int(GraphicsLayer.Visible), int(GraphicsLayer.PenColour), GraphicsLayer.PenWidth,
-                GraphicsLayer.CurrentPosition.x(), GraphicsLayer.CurrentPosition.y()})
+  for (int v : {int(s.LastByte),
+                s.ForeColour,
+                s.BackColour,
+                int(s.FontStyle),
+                int(s.Dim),
+                int(s.Reverse),
+                int(s.InsertMode),
+                int(s.CursorVisible),
+                s.ScrollTop,
+                s.ScrollBottom,
+                int(PendingBells.load()),
+                int(TextCursor.CursorMoved),
+                int(TextCursor.Shown),
+                int(VtDecoder.EscapeActive),
+                int(GraphicsDecoder.CommandActive),
+                int(GraphicsDecoder.SkipLineFeed),
+                int(GraphicsLayer.Visible),
+                int(GraphicsLayer.PenColour),
+                GraphicsLayer.PenWidth,
+                GraphicsLayer.CurrentPosition.x(),
+                GraphicsLayer.CurrentPosition.y()})
     out += std::to_string(v) + " ";
   out += "log " + std::to_string(Log.LogFile ? std::ftell(Log.LogFile) : -1) + "\n";
   for (int r = 1; r <= 24; ++r)
@@ -133,7 +183,8 @@ TEST_F(FastLanes, EveryChunkLeavesTheStateOfByteAtATime) {
           ASSERT_TRUE(Snapshot() == want[n])
               << "seed " << seed << ", chunks of " << chunk << ", ring from " << ringStart
               << ": differs after chunk " << n << " (bytes " << pos << ".." << pos + part.size()
-              << ")\n" << ScreenDump();
+              << ")\n"
+              << ScreenDump();
         }
         EXPECT_TRUE(LogText() == wantLog) << "seed " << seed << ", chunks of " << chunk;
       }

@@ -1,5 +1,7 @@
 // The receive ring, the processing tick's limits, the plain-text fast lane,
 // and draw suppression.
+#include "link/rx_ring.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -8,7 +10,6 @@
 #include "common/clock.h"
 #include "decoders/graphics_decoder.h"
 #include "decoders/vt_decoder.h"
-#include "link/rx_ring.h"
 #include "support/fixtures.h"
 #include "terminal/screen.h"
 #include "terminal/text_layer.h"
@@ -95,7 +96,9 @@ TEST_F(Ring, TickDrainsEverythingWithoutScrolling) {
 }
 
 TEST_F(Ring, EnqNeverReachesTheScreenOffline) {
-  Store("a\x05" "b");
+  Store(
+      "a\x05"
+      "b");
   Timer2Timer();
   EXPECT_EQ(ScreenLine(1), "ab");
   EXPECT_EQ(ScreenState.LastByte, 'b');
@@ -105,8 +108,8 @@ TEST_F(Ring, EnqNeverReachesTheScreenOffline) {
 // progress through a sequence.
 std::string Snapshot() {
   std::string out = ScreenDump() + char(ScreenState.LastByte);
-  out += std::string(VtDecoder.EscapeActive ? "E" : "-") +
-         (GraphicsDecoder.CommandActive ? "G" : "-");
+  out +=
+      std::string(VtDecoder.EscapeActive ? "E" : "-") + (GraphicsDecoder.CommandActive ? "G" : "-");
   out.reserve(out.size() + 24 * 80 * sizeof(TCellPicture));
   for (int r = 1; r <= 24; ++r)
     for (int c = 1; c <= 80; ++c) {
@@ -123,11 +126,28 @@ std::string Snapshot() {
 TEST_F(Ring, TextRunsAndSequencesMatchByteByByteProcessing) {
   std::mt19937 rng(99);
   const char alphabet[] = "abcdefghij   ,.;:\r\n\t\b\a\x05\x1b[1;31m\x10PLOT 1 2\r\x7f\xc4";
-  const char* sequences[] = {"\x1b[33;44m", "\x1b[0m",    "\x1b[7;2;1m", "\x1b[12;40H",
-                             "\x1b[24;1H",  "\x1b[2L",    "\x1b[M",      "\x1b[5;20r",
-                             "\x1b[r",      "\x1b[3@",    "\x1b[2P",     "\x1b[K",
-                             "\x1b[?25l",   "\x1b[1;2;3H", "\x1b[9z",    "\x1b[5\r",
-                             "\x1b[4h",     "\x1b[4l",    "\x1b" "7",     "\x1b" "8"};
+  const char* sequences[] = {"\x1b[33;44m",
+                             "\x1b[0m",
+                             "\x1b[7;2;1m",
+                             "\x1b[12;40H",
+                             "\x1b[24;1H",
+                             "\x1b[2L",
+                             "\x1b[M",
+                             "\x1b[5;20r",
+                             "\x1b[r",
+                             "\x1b[3@",
+                             "\x1b[2P",
+                             "\x1b[K",
+                             "\x1b[?25l",
+                             "\x1b[1;2;3H",
+                             "\x1b[9z",
+                             "\x1b[5\r",
+                             "\x1b[4h",
+                             "\x1b[4l",
+                             "\x1b"
+                             "7",
+                             "\x1b"
+                             "8"};
   std::string stream;
   for (int i = 0; i < 50000; ++i) {
     const unsigned pick = rng() % 10;
@@ -166,8 +186,20 @@ TEST_F(Ring, TextRunsAndSequencesMatchByteByByteProcessing) {
 TEST_F(Ring, TicksMatchByteByByteProcessingAfterEveryChunk) {
   std::mt19937 rng(7);
   auto lines = [&](const char* setup, int count) {
-    const char* extras[] = {"\x1b" "D", "\x1b" "M", "\x1b[L", "\x1b[M", "\x1b[3L",
-                            "\x1b[2M",  "\x1b" "E", "\x1b[1;31m", "\x1b[0m", "\t"};
+    const char* extras[] = {
+        "\x1b"
+        "D",
+        "\x1b"
+        "M",
+        "\x1b[L",
+        "\x1b[M",
+        "\x1b[3L",
+        "\x1b[2M",
+        "\x1b"
+        "E",
+        "\x1b[1;31m",
+        "\x1b[0m",
+        "\t"};
     std::string s = setup;
     for (int i = 0; i < count; ++i) {
       s += std::to_string(rng() % 100000) + "\r\n";
@@ -183,7 +215,8 @@ TEST_F(Ring, TicksMatchByteByByteProcessingAfterEveryChunk) {
       {"region 5..20", lines("\x1b[5;20r\x1b[20;1H", 3000)},
       {"one-row region", lines("\x1b[12;12r\x1b[12;1H", 1000)},
       {"below the region", lines("\x1b[3;10r\x1b[22;1H", 1000)},
-      {"long lines wrapping", [&] {
+      {"long lines wrapping",
+       [&] {
          std::string s = "\x1b[2;23r\x1b[23;1H";
          for (int i = 0; i < 400; ++i) s += std::string(rng() % 200, char('a' + i % 26)) + "\r\n";
          return s;

@@ -1,6 +1,9 @@
 // The serial port against pseudo-terminals and socat pairs: the test plays
 // the device on the other side.
+#include "link/serial_port.h"
+
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <poll.h>
@@ -12,8 +15,6 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
@@ -30,7 +31,6 @@
 #include "decoders/vt_decoder.h"
 #include "link/link_supervision.h"
 #include "link/rx_ring.h"
-#include "link/serial_port.h"
 #include "support/fixtures.h"
 #include "support/pty_pair.h"
 #include "terminal/screen.h"
@@ -62,7 +62,9 @@ class SocatPair {
     Stop();
     if (OwnDir) std::filesystem::remove_all(Dir);
   }
-  bool Ready() const { return access(Link0.c_str(), F_OK) == 0 && access(Link1.c_str(), F_OK) == 0; }
+  bool Ready() const {
+    return access(Link0.c_str(), F_OK) == 0 && access(Link1.c_str(), F_OK) == 0;
+  }
   void Stop() {
     if (Pid <= 0) return;
     kill(Pid, SIGTERM);
@@ -212,12 +214,12 @@ TEST_F(SerialPortTest, LineSettingsAppliedToTheDevice) {
   };
   PtyPair device;
   for (const Row& r : std::initializer_list<Row>{
-           {50, B50},       {75, B75},         {110, B110},       {134, B134},
-           {150, B150},     {200, B200},       {300, B300},       {600, B600},
-           {1200, B1200},   {1800, B1800},     {2400, B2400},     {4800, B4800},
-           {9600, B9600},   {19200, B19200},   {38400, B38400},   {57600, B57600},
+           {50, B50},         {75, B75},         {110, B110},       {134, B134},
+           {150, B150},       {200, B200},       {300, B300},       {600, B600},
+           {1200, B1200},     {1800, B1800},     {2400, B2400},     {4800, B4800},
+           {9600, B9600},     {19200, B19200},   {38400, B38400},   {57600, B57600},
            {115200, B115200}, {230400, B230400}, {460800, B460800}, {14400, B38400},
-           {0, B38400},     {921600, B38400},
+           {0, B38400},       {921600, B38400},
        }) {
     SCOPED_TRACE(r.Baud);
     OpenPort(device.SlavePath, r.Baud, 8, 0, 1);
@@ -265,10 +267,10 @@ TEST_F(SerialPortTest, OpenFailures) {
   EXPECT_EQ(Port.PortHandle, -1);
   EXPECT_EQ(Port.LastPortName, "");
   EXPECT_EQ(Port.PortBaud, 0);
-  EXPECT_EQ(Messages.Texts, (std::vector<std::string>{
-                                "\r      Failed to open /tmp/vantrel-no-such-device      \r",
-                                "\r      Failed to flush /dev/null      \r",
-                                "\r      Failed to flush " + file + "      \r"}));
+  EXPECT_EQ(Messages.Texts,
+            (std::vector<std::string>{"\r      Failed to open /tmp/vantrel-no-such-device      \r",
+                                      "\r      Failed to flush /dev/null      \r",
+                                      "\r      Failed to flush " + file + "      \r"}));
   std::remove(file.c_str());
 }
 
@@ -362,11 +364,14 @@ TEST_F(SerialPortTest, HangUpWhileThePathStaysIsTheReadOrWriteError) {
     std::string Expected;
   };
   for (const Row& r : std::initializer_list<Row>{
-           {false, false, FramedMessage({"Error reading data from comm port", "- Input/output error"})},
-           {true, false, FramedMessage({"Error writing data to comm port", "- Input/output error"})},
+           {false, false,
+            FramedMessage({"Error reading data from comm port", "- Input/output error"})},
+           {true, false,
+            FramedMessage({"Error writing data to comm port", "- Input/output error"})},
            {false, true, DeviceMissingMessage(stays)},
        }) {
-    SCOPED_TRACE(std::string(r.ByWrite ? "write" : "read") + (r.PathGoesLater ? ", path goes" : ""));
+    SCOPED_TRACE(std::string(r.ByWrite ? "write" : "read") +
+                 (r.PathGoesLater ? ", path goes" : ""));
     ResetAllState();
     MessageCapture messages;
     std::ofstream(stays) << "x";
@@ -644,7 +649,9 @@ TEST_F(SerialPortTest, EnqIsAnsweredWithAck) {
   EXPECT_EQ(ScreenState.LastByte, 'a');
 
   // Through the ring as the device sends it.
-  device.Write("b\x05" "c");
+  device.Write(
+      "b\x05"
+      "c");
   usleep(20000);
   PortReadStep();
   Timer2Timer();
@@ -784,9 +791,12 @@ TEST_F(SerialPortTest, UnprivilegedReconnectToTheSameDevice) {
     int code = 0;
     for (int i = 0; i < 3 && code == 0; ++i) {
       OpenPort(device.SlavePath, 115200, 8, 0, 1);
-      if (!PortOnline()) code = 10 + i;
-      else if (!SendToPort(ByteString(std::string(1, char('0' + i))))) code = 20 + i;
-      else if (device.Read(1) != std::string(1, char('0' + i))) code = 30 + i;
+      if (!PortOnline())
+        code = 10 + i;
+      else if (!SendToPort(ByteString(std::string(1, char('0' + i)))))
+        code = 20 + i;
+      else if (device.Read(1) != std::string(1, char('0' + i)))
+        code = 30 + i;
       ClosePort();
     }
     _exit(code);
@@ -856,14 +866,16 @@ TEST_F(SerialPortTest, RxDumpOfEachRead) {
   ByteString chunk;
   ASSERT_TRUE(ReadPort(chunk));
   std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_TRUE(std::regex_match(out, std::regex("\\d\\dh \\d\\dm \\d\\ds \\d{4}ms   1 bytes\n<00>\n\n")))
+  EXPECT_TRUE(
+      std::regex_match(out, std::regex("\\d\\dh \\d\\dm \\d\\ds \\d{4}ms   1 bytes\n<00>\n\n")))
       << out;
 
   testing::internal::CaptureStdout();
   chunk.Assign(std::string("OK\r\n\x1b[2J\x07\x08\t\x7f\x0c\xc3 ~\x1f", 17));
   RxDump(chunk);
   out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out.substr(out.find('\n') + 1), "OK<CR><LF><ESC>[2J<BEL><BS><TAB><DEL><0C><C3> ~<1F>\n\n");
+  EXPECT_EQ(out.substr(out.find('\n') + 1),
+            "OK<CR><LF><ESC>[2J<BEL><BS><TAB><DEL><0C><C3> ~<1F>\n\n");
   EXPECT_TRUE(std::regex_match(out.substr(0, out.find('\n')),
                                std::regex("\\d\\dh \\d\\dm \\d\\ds \\d{4}ms   17 bytes")));
 

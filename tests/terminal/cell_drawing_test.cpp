@@ -1,5 +1,7 @@
 // Colour choice of DrawCell on real pixels, the code page 437 map, draw
 // suppression, and the text layer's rendering staying exact through scrolls.
+#include "terminal/cell_drawing.h"
+
 #include <gtest/gtest.h>
 
 #include <QPainter>
@@ -8,7 +10,6 @@
 #include "graphics/screen_font.h"
 #include "link/rx_ring.h"
 #include "support/fixtures.h"
-#include "terminal/cell_drawing.h"
 #include "terminal/screen.h"
 #include "terminal/text_layer.h"
 
@@ -21,8 +22,8 @@ class CellDrawing : public ::testing::Test {
   // full-block glyph (text colour) and of a space (background colour).
   static Colour PixelAt(int col, int row, int dx, int dy) {
     TextLayerRender();
-    return RgbToColour(TextLayerImage().pixel((col - 1) * CellWidth + dx,
-                                              (row - 1) * CellHeight + dy));
+    return RgbToColour(
+        TextLayerImage().pixel((col - 1) * CellWidth + dx, (row - 1) * CellHeight + dy));
   }
 };
 
@@ -34,12 +35,18 @@ TEST_F(CellDrawing, PaletteHalvesFollowDimmableTextDimAndReverse) {
     bool dim, reverse;
     int wantText, wantBack;  // palette entries
   } cases[] = {
-      {0, 7, 0, false, false, 15, 0},  {0, 7, 0, true, false, 7, 0},
-      {1, 7, 0, true, false, 15, 0},   {2, 7, 0, true, false, 15, 0},
-      {0, 2, 4, false, false, 10, 4},  {1, 2, 4, false, false, 10, 4},
-      {2, 2, 4, false, false, 10, 12}, {2, 2, 0, false, false, 10, 0},
-      {0, 7, 0, false, true, 0, 15},   {2, 3, 5, true, true, 13, 11},
-      {0, 3, 5, true, true, 5, 3},     {7, 1, 6, false, false, 9, 14},  // any other value: "bright #2"
+      {0, 7, 0, false, false, 15, 0},
+      {0, 7, 0, true, false, 7, 0},
+      {1, 7, 0, true, false, 15, 0},
+      {2, 7, 0, true, false, 15, 0},
+      {0, 2, 4, false, false, 10, 4},
+      {1, 2, 4, false, false, 10, 4},
+      {2, 2, 4, false, false, 10, 12},
+      {2, 2, 0, false, false, 10, 0},
+      {0, 7, 0, false, true, 0, 15},
+      {2, 3, 5, true, true, 13, 11},
+      {0, 3, 5, true, true, 5, 3},
+      {7, 1, 6, false, false, 9, 14},  // any other value: "bright #2"
   };
   for (const Case& c : cases) {
     ScreenState.DimmableText = c.dimmable;

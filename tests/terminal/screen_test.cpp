@@ -1,5 +1,7 @@
 // Character output, wrapping, scrolling, tabs, insert mode, clamping, the
 // shadow grid, bells and the log hook.
+#include "terminal/screen.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,7 +12,6 @@
 #include "app/log_file.h"
 #include "link/rx_ring.h"
 #include "support/fixtures.h"
-#include "terminal/screen.h"
 #include "terminal/text_cursor.h"
 
 namespace {
@@ -54,10 +55,8 @@ TEST_F(Screen, ControlBytesMoveTheCursor) {
       {81, 5, "\b", 80, 5},    // BS from the pending wrap
       {10, 5, "\n", 10, 6},    // LF keeps the column
       {10, 5, "\v\f", 10, 7},  // VT and FF act as LF
-      {1, 5, "\t", 9, 5},
-      {9, 5, "\t", 17, 5},
-      {80, 5, "\t", 81, 5},
-      {81, 5, "\t", 9, 6},     // wraps first
+      {1, 5, "\t", 9, 5},           {9, 5, "\t", 17, 5},
+      {80, 5, "\t", 81, 5},         {81, 5, "\t", 9, 6},  // wraps first
       {3, 5, "\x01\x1b\x7f", 4, 5},  // other controls do nothing; 0x7F is printable
   };
   for (const Case& c : cases) {
@@ -65,8 +64,8 @@ TEST_F(Screen, ControlBytesMoveTheCursor) {
     ScreenState.CursorCol = c.col;
     ScreenState.CursorRow = c.row;
     Put(c.bytes);
-    EXPECT_EQ(Cursor(), std::make_pair(c.wantCol, c.wantRow)) << "bytes " << c.bytes.size()
-                                                              << " from col " << c.col;
+    EXPECT_EQ(Cursor(), std::make_pair(c.wantCol, c.wantRow))
+        << "bytes " << c.bytes.size() << " from col " << c.col;
   }
 }
 

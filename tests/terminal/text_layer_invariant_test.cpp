@@ -45,8 +45,10 @@ struct Model {
   }
   void Shift(int l, int r, int row, int dir) {
     TCellPicture* c = Cell[row];
-    if (dir == +1) std::copy_backward(c + l, c + r, c + r + 1);
-    else std::copy(c + l + 1, c + r + 1, c + l);
+    if (dir == +1)
+      std::copy_backward(c + l, c + r, c + r + 1);
+    else
+      std::copy(c + l + 1, c + r + 1, c + l);
     c[dir == +1 ? l : r] = Blank();
   }
 };
