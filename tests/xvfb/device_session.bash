@@ -104,3 +104,42 @@ connect_through_dialog() {
   wait_for "xdotool getwindowname $W | grep -q '^$T/ttyV0:115200 '" 50 ||
     fail "not connected: caption '$(xdotool getwindowname "$W")'"
 }
+
+# The device side of the pair: records everything the program sends in
+# $T/rx.bin. With --echo it also sends every byte back, CR as CR LF, as a
+# BASIC board does.
+record_device_bytes() {
+  : >"$T/rx.bin"
+  python3 - "$T/ttyV1" "$T/rx.bin" "${1:-}" <<'PY' &
+import os, sys, tty
+fd = os.open(sys.argv[1], os.O_RDWR | os.O_NOCTTY)
+tty.setraw(fd)
+echo = sys.argv[3] == "--echo"
+with open(sys.argv[2], "ab", buffering=0) as out:
+    while True:
+        data = os.read(fd, 4096)
+        if not data:
+            break
+        out.write(data)
+        if echo:
+            os.write(fd, data.replace(b"\r", b"\r\n"))
+PY
+  PIDS+=($!)
+}
+
+# The bytes received so far must become exactly $1 (a Python bytes literal)
+# within three seconds.
+expect_rx() {
+  python3 - "$T/rx.bin" "$1" <<'PY' || fail "device bytes differ"
+import ast, sys, time
+want = ast.literal_eval(sys.argv[2])
+for _ in range(30):
+    got = open(sys.argv[1], "rb").read()
+    if got == want:
+        sys.exit(0)
+    time.sleep(0.1)
+print("device received:", repr(got))
+print("expected:       ", repr(want))
+sys.exit(1)
+PY
+}

@@ -14,35 +14,7 @@ enter_device_session "$@"
 command -v setxkbmap >/dev/null || { echo "SKIP: no setxkbmap"; exit 77; }
 
 start_device_pair
-: >"$T/rx.bin"
-python3 - "$T/ttyV1" "$T/rx.bin" <<'PY' &
-import os, sys, tty
-fd = os.open(sys.argv[1], os.O_RDWR | os.O_NOCTTY)
-tty.setraw(fd)
-with open(sys.argv[2], "ab", buffering=0) as out:
-    while True:
-        data = os.read(fd, 4096)
-        if not data:
-            break
-        out.write(data)
-PY
-PIDS+=($!)
-
-# The bytes received so far must become exactly $1 (a Python bytes literal).
-expect_rx() {
-  python3 - "$T/rx.bin" "$1" <<'PY' || fail "device bytes differ"
-import ast, sys, time
-want = ast.literal_eval(sys.argv[2])
-for _ in range(30):
-    got = open(sys.argv[1], "rb").read()
-    if got == want:
-        sys.exit(0)
-    time.sleep(0.1)
-print("device received:", repr(got))
-print("expected:       ", repr(want))
-sys.exit(1)
-PY
-}
+record_device_bytes
 
 start_program
 connect_through_dialog

@@ -29,19 +29,7 @@ echo "pcm.!default { type file; slave.pcm \"null\"; file \"| sh $T/sink.sh\"; fo
   >"$HOME/.asoundrc"
 
 start_device_pair
-: >"$T/rx.bin"
-python3 - "$T/ttyV1" "$T/rx.bin" <<'PY' &
-import os, sys, tty
-fd = os.open(sys.argv[1], os.O_RDWR | os.O_NOCTTY)
-tty.setraw(fd)
-with open(sys.argv[2], "ab", buffering=0) as out:
-    while True:
-        data = os.read(fd, 4096)
-        if not data:
-            break
-        out.write(data)
-PY
-PIDS+=($!)
+record_device_bytes
 
 # The bytes received since the last call must become exactly $1 (a Python
 # bytes literal) within three seconds.

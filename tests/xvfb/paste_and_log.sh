@@ -19,20 +19,7 @@ source "$HERE/device_session.bash"
 enter_device_session "$@"
 
 start_device_pair
-: >"$T/rx.bin"
-python3 - "$T/ttyV1" "$T/rx.bin" <<'PY' &
-import os, sys, tty
-fd = os.open(sys.argv[1], os.O_RDWR | os.O_NOCTTY)
-tty.setraw(fd)
-with open(sys.argv[2], "ab", buffering=0) as out:
-    while True:
-        data = os.read(fd, 4096)
-        if not data:
-            break
-        out.write(data)
-        os.write(fd, data.replace(b"\r", b"\r\n"))
-PY
-PIDS+=($!)
+record_device_bytes --echo
 
 # The cleaning, written out independently: $1 "file" (read as lines first)
 # or "text"; the source on stdin, the cleaned bytes on stdout.
