@@ -39,23 +39,7 @@ stop_session_processes() {
   wait 2>/dev/null || true
 }
 
-shot() { import -window root "$OUT/xvfb_${SHOT_PREFIX}_$1.png" 2>/dev/null || true; }
-
-fail() {
-  echo "FAIL: $*"
-  shot failure
-  exit 1
-}
-
-# Waits up to $2 tenths of a second for the command $1 to succeed.
-wait_for() {
-  local i
-  for ((i = 0; i < $2; i++)); do
-    if eval "$1"; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/script_helpers.bash"
 
 # The device: a socat pair; the program gets $T/ttyV0, the script plays $T/ttyV1.
 start_device_pair() {

@@ -5,33 +5,9 @@
 # is checked by the widget tests; here it must appear on the real screen.
 # Usage: bash font_too_large.sh <path-to-Vantrel64>
 set -euo pipefail
-exe=$(readlink -f "$1")
-if [[ -z "${VANTREL_IN_XVFB:-}" ]]; then
-  VANTREL_IN_XVFB=1 exec xvfb-run -a -s '-screen 0 800x600x24 -noreset' bash "$0" "$@"
-fi
-out=${VANTREL_BUILD_DIR:-$(dirname "$exe")}
-tmp=$(mktemp -d)
-pid=
-cleanup() {
-  [[ -n "$pid" ]] && kill "$pid" 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  import -window root "$out/font_too_large_failure.png" 2>/dev/null || true
-  exit 1
-}
-wait_for() {
-  local i
-  for ((i = 0; i < $2; i++)); do
-    if eval "$1"; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
-export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home/.config QT_QPA_PLATFORM=xcb
-mkdir -p "$XDG_CONFIG_HOME"
+SHOT_PREFIX=font_too_large
+source "$(dirname "$(readlink -f "$0")")/window_session.bash"
+enter_window_session 800x600 "$@"
 
 "$exe" >"$tmp/log" 2>&1 &
 pid=$!

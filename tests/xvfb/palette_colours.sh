@@ -7,37 +7,9 @@
 # settings file colours the screen and the frame from the start.
 # Usage: bash palette_colours.sh PATH-TO-Vantrel64   (VANTREL_BUILD_DIR: where the screenshots go)
 set -euo pipefail
-exe=$(readlink -f "$1")
-if [[ -z "${VANTREL_IN_XVFB:-}" ]]; then
-  VANTREL_IN_XVFB=1 exec xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' bash "$0" "$@"
-fi
-out=${VANTREL_BUILD_DIR:-$(dirname "$exe")}
-tmp=$(mktemp -d)
-pid=
-cleanup() {
-  [[ -n "$pid" ]] && kill "$pid" 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  import -window root "$out/xvfb_palette_colours_failure.png" 2>/dev/null || true
-  exit 1
-}
-export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home/.config XDG_RUNTIME_DIR=$tmp/run
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-export QT_QPA_PLATFORM=xcb
-
-# Waits up to $2 tenths of a second for the command $1 to succeed.
-wait_for() {
-  local i
-  for ((i = 0; i < $2; i++)); do
-    if eval "$1"; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
+SHOT_PREFIX=palette_colours
+source "$(dirname "$(readlink -f "$0")")/window_session.bash"
+enter_window_session 1280x1024 "$@"
 pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
 # Whether the w x h area at x, y of picture $1 holds a pixel of colour $6 (RRGGBB).
 holds() { convert "$1" -crop "$4x$5+$2+$3" +repage -format %c histogram:info:- | grep -qi "#$6"; }

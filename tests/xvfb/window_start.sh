@@ -5,29 +5,12 @@
 # window to close. Nothing may be written to standard error.
 # Usage: bash window_start.sh PATH-TO-Vantrel64   (VANTREL_BUILD_DIR: where the screenshot goes)
 set -euo pipefail
-exe=$(readlink -f "$1")
 here=$(cd "$(dirname "$0")" && pwd)
-if [[ -z "${VANTREL_IN_XVFB:-}" ]]; then
-  VANTREL_IN_XVFB=1 exec xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' bash "$0" "$@"
-fi
-out=${VANTREL_BUILD_DIR:-$(dirname "$exe")}
-tmp=$(mktemp -d)
-pid=
-cleanup() {
-  [[ -n "$pid" ]] && kill "$pid" 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
+SHOT_PREFIX=window_start
+source "$here/window_session.bash"
+enter_window_session 1280x1024 "$@"
 
 cc -o "$tmp/wm_delete_window" "$here/wm_delete_window.c" -lX11
-export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home/.config XDG_RUNTIME_DIR=$tmp/run
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-export QT_QPA_PLATFORM=xcb
 
 "$exe" 2>"$tmp/stderr" &
 pid=$!
