@@ -73,17 +73,33 @@ std::string CommandMix(int count) {
   return s;
 }
 
+int ExecutedCommands = 0;  // counted by the observer in the checking pass
+void CountCommand(uint8_t, const int32_t*, int) { ++ExecutedCommands; }
+
 void BM_command_mix(benchmark::State& state) {
   constexpr int Commands = 20000;
   static const std::string mix = CommandMix(Commands);
   Setup();
-  for (auto _ : state) {
+  auto runMix = [] {
     for (size_t pos = 0; pos < mix.size(); pos += RenderEvery) {
       const size_t n = std::min(RenderEvery, mix.size() - pos);
       RingStore(reinterpret_cast<const uint8_t*>(mix.data() + pos), int32_t(n));
       Drain();
     }
+  };
+  // The figure counts commands that ran: one untimed pass checks that every
+  // command of the mix is executed, none rejected as text.
+  ExecutedCommands = 0;
+  GraphicsCommandObserver = CountCommand;
+  runMix();
+  GraphicsCommandObserver = nullptr;
+  if (ExecutedCommands != Commands) {
+    state.SkipWithError(("the mix ran " + std::to_string(ExecutedCommands) + " of " +
+                         std::to_string(Commands) + " commands")
+                            .c_str());
+    return;
   }
+  for (auto _ : state) runMix();
   state.SetItemsProcessed(int64_t(state.iterations()) * Commands);
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(mix.size()));
   state.counters["bytes_per_command"] = double(mix.size()) / Commands;
