@@ -809,7 +809,11 @@ TEST_F(SerialPortTest, UnprivilegedReconnectToTheSameDevice) {
 }
 
 // Every ENQ of a long burst through a socat pair is answered: the replies a
-// full output buffer refuses wait in the queue instead of being dropped.
+// full output buffer refuses wait in the queue instead of being dropped. The
+// device keeps at most 128 KiB of ENQs unanswered, as a device that waits for
+// its ACKs does: socat writes blocking, so a device that never waited could
+// fill the terminal's ring and leave socat and the terminal waiting on each
+// other.
 TEST_F(SerialPortTest, FiveMillionEnqsGetFiveMillionAcks) {
   if (!HaveSocat()) GTEST_SKIP() << "socat is not installed";
   constexpr size_t Count = 5000000;
@@ -822,12 +826,14 @@ TEST_F(SerialPortTest, FiveMillionEnqsGetFiveMillionAcks) {
   std::atomic<size_t> acks{0}, others{0};
   std::atomic<bool> done{false};
   std::thread player([&] {
+    constexpr size_t Outstanding = 131072;  // ENQs sent and not yet answered, at most
     const std::string enqs(65536, '\x05');
     size_t sent = 0;
     char buf[65536];
     int idle = 0;
     while (idle < 2000 && acks < Count) {
-      pollfd p{device, short(POLLIN | (sent < Count ? POLLOUT : 0)), 0};
+      const bool more = sent < Count && sent - acks < Outstanding;
+      pollfd p{device, short(POLLIN | (more ? POLLOUT : 0)), 0};
       if (poll(&p, 1, 1) <= 0) {
         ++idle;
         continue;
@@ -837,8 +843,9 @@ TEST_F(SerialPortTest, FiveMillionEnqsGetFiveMillionAcks) {
         const ssize_t n = read(device, buf, sizeof buf);
         for (ssize_t i = 0; i < n; ++i) (buf[i] == '\x06' ? acks : others)++;
       }
-      if ((p.revents & POLLOUT) && sent < Count) {
-        const ssize_t n = write(device, enqs.data(), std::min(enqs.size(), Count - sent));
+      if ((p.revents & POLLOUT) && sent < Count && sent - acks < Outstanding) {
+        const size_t room = Outstanding - (sent - acks);
+        const ssize_t n = write(device, enqs.data(), std::min({enqs.size(), Count - sent, room}));
         if (n > 0) sent += size_t(n);
       }
     }
