@@ -80,7 +80,7 @@ struct TReadCase {
   std::function<void()> Check;  // what the records hold afterwards
 };
 
-TEST_F(SettingsFile, ReadsEachFileAsDesigned) {
+TEST_F(SettingsFile, ReadsEachFileOfTheTable) {
   const auto defaultsKept = [] {
     EXPECT_EQ(Port.LastPortName, "");
     EXPECT_EQ(Port.LastBaud, 0);
