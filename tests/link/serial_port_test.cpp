@@ -567,6 +567,14 @@ TEST_F(SerialPortTest, StalledDeviceQueuesWithoutWaiting) {
   // The kernel's buffer fills first, then the queue.
   for (int i = 0; i < 1000 && TxQueue.Count == 0; ++i) ASSERT_EQ(send(piece), 255);
   ASSERT_GT(TxQueue.Count, 0) << "the unwritten rest was not queued";
+  // The pseudo-terminal moves written bytes to its other side in the
+  // background, which can make room for a few more: wait until it takes none.
+  for (int still = 0, i = 0; i < 100 && still < 5; ++i) {  // 100 ms without a change
+    const int32_t last = TxQueue.Count;
+    usleep(20000);
+    DrainTxQueue();
+    still = TxQueue.Count == last ? still + 1 : 0;
+  }
   const int64_t txTime = Port.LastTxTime;
   AdvanceClock(1000);
   const int32_t sendLimit = TxQueueSize - TxReplyReserve;
