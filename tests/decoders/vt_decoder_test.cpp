@@ -41,31 +41,6 @@ void FeedRing(std::string_view bytes) {
   }
 }
 
-// Everything the decoder and the screen below it can change.
-std::string Snapshot() {
-  const TScreenState& s = ScreenState;
-  const TSavedCursor& sc = VtDecoder.SavedCursor;
-  std::ostringstream o;
-  o << ScreenDump() << "region=" << s.ScrollTop << ".." << s.ScrollBottom
-    << " insert=" << s.InsertMode << " visible=" << s.CursorVisible << " fg=" << s.ForeColour
-    << " bg=" << s.BackColour << " style=" << int(s.FontStyle) << " dim=" << s.Dim
-    << " reverse=" << s.Reverse << " mouse=" << std::hex << MouseMode << std::dec
-    << " active=" << VtDecoder.EscapeActive << " buffer=" << VtDecoder.EscapeBuffer.Str()
-    << " saved=" << sc.Col << "," << sc.Row << "," << sc.ForeColour << "," << sc.BackColour << ","
-    << int(sc.FontStyle) << sc.Dim << sc.Reverse << " gfx=" << GraphicsDecoder.CommandActive
-    << GraphicsDecoder.CommandBuffer.Str() << "\n";
-  uint64_t h = 1469598103934665603ull;  // FNV-1a over every cell picture
-  for (int r = 1; r <= ScreenRows; ++r)
-    for (int c = 1; c <= ScreenCols; ++c) {
-      const TCellPicture p = TextLayerCell(c, r);
-      for (uint64_t v :
-           {uint64_t(p.Glyph), uint64_t(p.Text), uint64_t(p.Background), uint64_t(p.Style)})
-        h = (h ^ v) * 1099511628211ull;
-    }
-  o << "cells=" << std::hex << h;
-  return o.str();
-}
-
 struct VtCase {
   const char* Name;
   std::string Prep;             // fed first through the whole path
@@ -297,7 +272,7 @@ TEST_F(VtDecoderTest, TableOfStreams) {
     }
     Feed(c.Prep);
     Feed(c.Input);
-    const std::string expected = Snapshot();
+    const std::string expected = ReceivePathState();
     c.Check();
     if (device) {
       EXPECT_EQ(device->Read(c.Sent.size()) + device->Drain(20), c.Sent);
@@ -310,7 +285,7 @@ TEST_F(VtDecoderTest, TableOfStreams) {
       FeedRing(c.Prep);
       FeedRing(std::string_view(c.Input).substr(0, split));
       FeedRing(std::string_view(c.Input).substr(split));
-      ASSERT_EQ(Snapshot(), expected) << "split at " << split;
+      ASSERT_EQ(ReceivePathState(), expected) << "split at " << split;
     }
   }
 }

@@ -94,45 +94,6 @@ std::string Stream(uint32_t seed, size_t size) {
   return s;
 }
 
-// Everything the bytes can change, as text.
-std::string Snapshot() {
-  std::string out = ScreenDump();
-  const TScreenState& s = ScreenState;
-  for (int v : {int(s.LastByte),
-                s.ForeColour,
-                s.BackColour,
-                int(s.FontStyle),
-                int(s.Dim),
-                int(s.Reverse),
-                int(s.InsertMode),
-                int(s.CursorVisible),
-                s.ScrollTop,
-                s.ScrollBottom,
-                int(PendingBells.load()),
-                int(TextCursor.CursorMoved),
-                int(TextCursor.Shown),
-                int(VtDecoder.EscapeActive),
-                int(GraphicsDecoder.CommandActive),
-                int(GraphicsDecoder.SkipLineFeed),
-                int(GraphicsLayer.Visible),
-                int(GraphicsLayer.PenColour),
-                GraphicsLayer.PenWidth,
-                GraphicsLayer.CurrentPosition.x(),
-                GraphicsLayer.CurrentPosition.y()})
-    out += std::to_string(v) + " ";
-  out += "log " + std::to_string(Log.LogFile ? std::ftell(Log.LogFile) : -1) + "\n";
-  for (int r = 1; r <= 24; ++r)
-    for (int c = 1; c <= 80; ++c) {
-      const TCellPicture p = TextLayerCell(c, r);
-      out += std::to_string(p.Glyph) + "/" + std::to_string(p.Text) + "/" +
-             std::to_string(p.Background) + "/" + std::to_string(p.Style) + " ";
-    }
-  const QImage& g = GraphicsLayer.Bitmap;
-  out += " layer " + std::to_string(std::hash<std::string_view>{}(std::string_view(
-                         reinterpret_cast<const char*>(g.constBits()), size_t(g.sizeInBytes()))));
-  return out;
-}
-
 class FastLanes : public ::testing::Test {
  protected:
   void SetUp() override { ResetAllState(); }
@@ -167,7 +128,7 @@ TEST_F(FastLanes, EveryChunkLeavesTheStateOfByteAtATime) {
       for (size_t pos = 0; pos < stream.size(); pos += chunk) {
         NewChunk();
         for (char c : stream.substr(pos, chunk)) ProcessRingByte(uint8_t(c));
-        want.push_back(Snapshot());
+        want.push_back(ReceivePathState());
       }
       const std::string wantLog = LogText();
 
@@ -180,7 +141,7 @@ TEST_F(FastLanes, EveryChunkLeavesTheStateOfByteAtATime) {
           ASSERT_EQ(RingStore(reinterpret_cast<const uint8_t*>(part.data()), int32_t(part.size())),
                     int32_t(part.size()));
           while (RingFill() > 0) Timer2Timer();
-          ASSERT_TRUE(Snapshot() == want[n])
+          ASSERT_TRUE(ReceivePathState() == want[n])
               << "seed " << seed << ", chunks of " << chunk << ", ring from " << ringStart
               << ": differs after chunk " << n << " (bytes " << pos << ".." << pos + part.size()
               << ")\n"

@@ -104,22 +104,6 @@ TEST_F(Ring, EnqNeverReachesTheScreenOffline) {
   EXPECT_EQ(ScreenState.LastByte, 'b');
 }
 
-// Screen text, cursor, last byte, every cell picture and the decoders'
-// progress through a sequence.
-std::string Snapshot() {
-  std::string out = ScreenDump() + char(ScreenState.LastByte);
-  out +=
-      std::string(VtDecoder.EscapeActive ? "E" : "-") + (GraphicsDecoder.CommandActive ? "G" : "-");
-  out.reserve(out.size() + 24 * 80 * sizeof(TCellPicture));
-  for (int r = 1; r <= 24; ++r)
-    for (int c = 1; c <= 80; ++c) {
-      const TCellPicture p = TextLayerCell(c, r);
-      const uint32_t fields[4] = {p.Glyph, p.Text, p.Background, p.Style};
-      out.append(reinterpret_cast<const char*>(fields), sizeof fields);
-    }
-  return out;
-}
-
 // The lanes for plain-text runs and whole escape sequences must leave exactly
 // the state that handing every byte on its own gives, also where the ring's
 // storage wraps round in the middle of a sequence.
@@ -162,7 +146,7 @@ TEST_F(Ring, TextRunsAndSequencesMatchByteByByteProcessing) {
     ResetAllState();
     ScreenState.InsertMode = insert;
     for (char c : stream) ProcessRingByte(uint8_t(c));
-    const std::string want = Snapshot();
+    const std::string want = ReceivePathState();
 
     for (int32_t start : {0, RxRingSize - 2501}) {
       ResetAllState();
@@ -173,7 +157,8 @@ TEST_F(Ring, TextRunsAndSequencesMatchByteByByteProcessing) {
         while (ProcessRingStep() > 0) {
         }
       }
-      EXPECT_TRUE(Snapshot() == want) << "insert mode " << insert << ", ring from " << start;
+      EXPECT_TRUE(ReceivePathState() == want)
+          << "insert mode " << insert << ", ring from " << start;
     }
   }
 }
@@ -234,7 +219,7 @@ TEST_F(Ring, TicksMatchByteByByteProcessingAfterEveryChunk) {
     for (size_t cut : cuts) {
       Feed(std::string_view(c.stream).substr(done, cut - done));
       done = cut;
-      want.push_back(Snapshot());
+      want.push_back(ReceivePathState());
     }
     ResetAllState();
     RxRing.ReadIndex = RxRing.WriteIndex = RxRingSize - 777;  // wrap inside the stream
@@ -244,7 +229,7 @@ TEST_F(Ring, TicksMatchByteByByteProcessingAfterEveryChunk) {
       done = cuts[i];
       Timer2Timer();
       ASSERT_EQ(RingFill(), 0);
-      ASSERT_TRUE(Snapshot() == want[i]) << c.name << ": differs after byte " << cuts[i];
+      ASSERT_TRUE(ReceivePathState() == want[i]) << c.name << ": differs after byte " << cuts[i];
     }
   }
 }
@@ -267,7 +252,7 @@ TEST_F(Ring, TickStopsAtItsBudgetAndTheNextGoesOnFromThere) {
     const int64_t spent = NowMs() - t0;
     const size_t taken = size_t(before - RingFill());
     stops.push_back((stops.empty() ? 0 : stops.back()) + taken);
-    states.push_back(Snapshot());
+    states.push_back(ReceivePathState());
     if (RingFill() > 0) {
       EXPECT_GE(spent, 30) << "a tick stopped early with bytes waiting";
       EXPECT_LE(spent, 31) << "a tick overran its budget";
@@ -283,7 +268,7 @@ TEST_F(Ring, TickStopsAtItsBudgetAndTheNextGoesOnFromThere) {
   for (size_t i = 0; i < stops.size(); ++i) {
     Feed(std::string_view(stream).substr(done, stops[i] - done));
     done = stops[i];
-    ASSERT_TRUE(Snapshot() == states[i]) << "tick " << i << " stopped at byte " << stops[i];
+    ASSERT_TRUE(ReceivePathState() == states[i]) << "tick " << i << " stopped at byte " << stops[i];
   }
 }
 

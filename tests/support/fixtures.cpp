@@ -1,15 +1,22 @@
 #include "support/fixtures.h"
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include "app/all_records.h"
 #include "app/settings_file.h"
 #include "common/clock.h"
+#include "common/log_sink.h"
 #include "common/message_box.h"
+#include "common/mouse_mode.h"
 #include "decoders/graphics_decoder.h"
 #include "decoders/vt_decoder.h"
+#include "graphics/graphics_layer.h"
 #include "link/rx_ring.h"
 #include "terminal/screen.h"
+#include "terminal/text_cursor.h"
+#include "terminal/text_layer.h"
 
 void ResetAllState() {
   DriveClock(1000000);
@@ -42,5 +49,53 @@ std::string ScreenDump() {
   }
   out += "cursor=" + std::to_string(ScreenState.CursorRow) + "," +
          std::to_string(ScreenState.CursorCol) + "\n";
+  return out;
+}
+
+std::string ReceivePathState() {
+  std::string out = ScreenDump();
+  const TScreenState& s = ScreenState;
+  const TSavedCursor& sc = VtDecoder.SavedCursor;
+  for (int64_t v : {int64_t(s.LastByte),
+                    int64_t(s.ForeColour),
+                    int64_t(s.BackColour),
+                    int64_t(s.FontStyle),
+                    int64_t(s.Dim),
+                    int64_t(s.Reverse),
+                    int64_t(s.InsertMode),
+                    int64_t(s.CursorVisible),
+                    int64_t(s.ScrollTop),
+                    int64_t(s.ScrollBottom),
+                    int64_t(MouseMode),
+                    int64_t(sc.Col),
+                    int64_t(sc.Row),
+                    int64_t(sc.ForeColour),
+                    int64_t(sc.BackColour),
+                    int64_t(sc.FontStyle),
+                    int64_t(sc.Dim),
+                    int64_t(sc.Reverse),
+                    int64_t(PendingBells.load()),
+                    int64_t(TextCursor.CursorMoved),
+                    int64_t(TextCursor.Shown),
+                    int64_t(VtDecoder.EscapeActive),
+                    int64_t(GraphicsDecoder.CommandActive),
+                    int64_t(GraphicsDecoder.SkipLineFeed),
+                    int64_t(GraphicsLayer.Visible),
+                    int64_t(GraphicsLayer.PenColour),
+                    int64_t(GraphicsLayer.PenWidth),
+                    int64_t(GraphicsLayer.CurrentPosition.x()),
+                    int64_t(GraphicsLayer.CurrentPosition.y())})
+    out += std::to_string(v) + " ";
+  out += "esc[" + VtDecoder.EscapeBuffer.Str() + "] dle[" + GraphicsDecoder.CommandBuffer.Str() +
+         "] log " + std::to_string(Log.LogFile ? std::ftell(Log.LogFile) : -1) + "\n";
+  for (int r = 1; r <= ScreenRows; ++r)
+    for (int c = 1; c <= ScreenCols; ++c) {
+      const TCellPicture p = TextLayerCell(c, r);
+      const uint32_t fields[4] = {p.Glyph, p.Text, p.Background, p.Style};
+      out.append(reinterpret_cast<const char*>(fields), sizeof fields);
+    }
+  const QImage& g = GraphicsLayer.Bitmap;
+  out += " layer " + std::to_string(std::hash<std::string_view>{}(std::string_view(
+                         reinterpret_cast<const char*>(g.constBits()), size_t(g.sizeInBytes()))));
   return out;
 }

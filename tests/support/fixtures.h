@@ -23,5 +23,11 @@ void Feed(std::string_view bytes);
 // The screen as 24 lines of 80 characters from the shadow grid, then a line
 // "cursor=<row>,<col>".
 std::string ScreenDump();
+// Everything received bytes can change, as text: the screen dump, the
+// attributes, modes and region, the mouse mode, the saved cursor, the
+// decoders' progress and buffers, the bell count, the cursor flags, the log
+// position, every cell picture and the graphics layer's pen and pixels. The
+// fast-lane tests compare it with byte-at-a-time processing.
+std::string ReceivePathState();
 // One row of the shadow grid with trailing spaces removed.
 std::string ScreenLine(int row);
