@@ -20,21 +20,14 @@
 #include "graphics/palette_editor_dialog.h"
 #include "graphics/screen_font.h"
 #include "support/fixtures.h"
+#include "support/window_test.h"
 #include "terminal/screen.h"
 #include "terminal/text_layer.h"
 
 namespace {
 
-class ColourMenus : public ::testing::Test {
+class ColourMenus : public WindowTest {
  protected:
-  void SetUp() override {
-    ResetAllState();
-    Form = std::make_unique<TForm1>();
-  }
-  void TearDown() override {
-    Form.reset();
-    ResetAllState();
-  }
   // The frame's colour on its pixels.
   Colour Frame() const { return RgbToColour(Form->Shape1->grab().toImage().pixel(1, 1)); }
   // The pixels of a full block (text colour) and of a space (background)
@@ -66,7 +59,6 @@ class ColourMenus : public ::testing::Test {
     EXPECT_TRUE(ran);
     EXPECT_FALSE(AppFlags.ModalDialogOpen);
   }
-  std::unique_ptr<TForm1> Form;
   MessageCapture Messages;
 };
 

@@ -25,6 +25,7 @@
 #include "link/rx_ring.h"
 #include "link/serial_port.h"
 #include "support/fixtures.h"
+#include "support/window_test.h"
 #include "terminal/screen.h"
 #include "terminal/text_layer.h"
 
@@ -52,16 +53,11 @@ struct TDialogSeen {
   bool PictureShown = false;
 };
 
-class FontChange : public ::testing::Test {
+class FontChange : public WindowTest {
  protected:
   void SetUp() override {
-    ResetAllState();
-    Form = std::make_unique<TForm1>();
+    WindowTest::SetUp();
     Form->ApplicationPropertiesActivate();  // the window is fixed from now on
-  }
-  void TearDown() override {
-    Form.reset();
-    ResetAllState();
   }
   // Chooses "screen font" and answers the dialog with `font` (cancels with none).
   TDialogSeen ChooseFont(std::optional<QFont> font) {
@@ -106,7 +102,6 @@ class FontChange : public ::testing::Test {
     Paste.PastePos = 1;
   }
   MessageCapture Messages;
-  std::unique_ptr<TForm1> Form;
 };
 
 TEST_F(FontChange, AcceptedFontResizesEverythingAndResetsTheTerminal) {

@@ -11,19 +11,15 @@
 #include "common/clock.h"
 #include "link/housekeeping.h"
 #include "support/fixtures.h"
+#include "support/window_test.h"
 
 namespace {
 
-class KeyboardState : public ::testing::Test {
+class KeyboardState : public WindowTest {
  protected:
   void SetUp() override {
-    ResetAllState();
-    Form = std::make_unique<TForm1>();
+    WindowTest::SetUp();
     Form->show();
-  }
-  void TearDown() override {
-    Form.reset();
-    ResetAllState();
   }
   // Queries made by this many ticks.
   int QueriesIn(int ticks) {
@@ -34,7 +30,6 @@ class KeyboardState : public ::testing::Test {
     }
     return KeyboardStateQueries() - before;
   }
-  std::unique_ptr<TForm1> Form;
 };
 
 TEST_F(KeyboardState, AskedOnceAfterEachEventThatCanChangeIt) {

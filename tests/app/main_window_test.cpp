@@ -25,6 +25,7 @@
 #include "link/status_line.h"
 #include "support/fixtures.h"
 #include "support/pty_pair.h"
+#include "support/window_test.h"
 #include "terminal/screen.h"
 #include "terminal/text_cursor.h"
 #include "terminal/text_layer.h"
@@ -37,16 +38,8 @@ uint32_t Background(const QWidget* w) {
   return w->palette().color(QPalette::Window).rgb() & 0xFFFFFF;
 }
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public WindowTest {
  protected:
-  void SetUp() override {
-    ResetAllState();
-    Form = std::make_unique<TForm1>();
-  }
-  void TearDown() override {
-    Form.reset();
-    ResetAllState();
-  }
   void Tick(int times = 1) {
     for (int i = 0; i < times; ++i) {
       AdvanceClock(HousekeepingInterval);
@@ -65,7 +58,6 @@ class MainWindow : public ::testing::Test {
   }
   MessageCapture Messages;
   PtyPair Device;
-  std::unique_ptr<TForm1> Form;
 };
 
 TEST_F(MainWindow, FirstRunStartUpState) {

@@ -17,6 +17,7 @@
 #include "link/serial_port.h"
 #include "support/fixtures.h"
 #include "support/pty_pair.h"
+#include "support/window_test.h"
 #include "terminal/screen.h"
 
 namespace {
@@ -30,19 +31,32 @@ std::string Esc(const std::string& rest) { return "\x1b" + rest; }
 // ESC [ M and three single-byte values.
 std::string Single(int b, int x, int y) { return Esc("[M") + char(b) + char(x) + char(y); }
 
-class Mouse : public ::testing::Test {
+struct ClickCase {
+  const char* Name;
+  uint32_t Mode;
+  QPoint Pixel;
+  Qt::KeyboardModifiers Mods;
+  std::string Press, Release;
+};
+
+class Mouse : public WindowTest {
  protected:
   void SetUp() override {
-    ResetAllState();
-    Form = std::make_unique<TForm1>();
+    WindowTest::SetUp();
     OpenPort(Device.SlavePath, 115200, 8, 0, 1);
     ASSERT_TRUE(PortOnline());
     Device.Drain(10);
   }
-  void TearDown() override {
-    Form.reset();
-    CopyMode = TCopyMode{};
-    ResetAllState();
+  // Each case's press and release reports, clicked in its mode.
+  template <size_t N>
+  void ExpectReports(const ClickCase (&cases)[N]) {
+    for (const ClickCase& c : cases) {
+      SCOPED_TRACE(c.Name);
+      MouseMode = c.Mode;
+      const auto [press, release] = Click(c.Pixel, c.Mods);
+      EXPECT_EQ(press, c.Press);
+      EXPECT_EQ(release, c.Release);
+    }
   }
   void UseCell(int width, int height) {
     CellWidth = width;
@@ -79,15 +93,6 @@ class Mouse : public ::testing::Test {
   }
 
   PtyPair Device;
-  std::unique_ptr<TForm1> Form;
-};
-
-struct ClickCase {
-  const char* Name;
-  uint32_t Mode;
-  QPoint Pixel;
-  Qt::KeyboardModifiers Mods;
-  std::string Press, Release;
 };
 
 TEST_F(Mouse, ReportsAtAnEightBySixteenCell) {
@@ -117,13 +122,7 @@ TEST_F(Mouse, ReportsAtAnEightBySixteenCell) {
       {"encoding only", 0x0100, {0, 0}, None, "", ""},
       {"off", 0, {0, 0}, None, "", ""},
   };
-  for (const ClickCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    MouseMode = c.Mode;
-    const auto [press, release] = Click(c.Pixel, c.Mods);
-    EXPECT_EQ(press, c.Press);
-    EXPECT_EQ(release, c.Release);
-  }
+  ExpectReports(cases);
 }
 
 TEST_F(Mouse, ReportsAtTheDefaultCell) {
@@ -137,13 +136,7 @@ TEST_F(Mouse, ReportsAtTheDefaultCell) {
       {"just right of the screen", 0x0010, {800, 0}, None, "", ""},
       {"just below the screen", 0x0010, {0, 456}, None, "", ""},
   };
-  for (const ClickCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    MouseMode = c.Mode;
-    const auto [press, release] = Click(c.Pixel, c.Mods);
-    EXPECT_EQ(press, c.Press);
-    EXPECT_EQ(release, c.Release);
-  }
+  ExpectReports(cases);
 }
 
 TEST_F(Mouse, NoReportsForOtherButtonsOfflineOrDuringAPaste) {

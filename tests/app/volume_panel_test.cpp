@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "link/housekeeping.h"
 #include "support/fixtures.h"
+#include "support/window_test.h"
 #include "terminal/screen.h"
 
 namespace {
@@ -44,20 +45,14 @@ TEST(BellVolume, StepsByFiveWithinZeroToHundredAndReplaceTheQueue) {
   ResetAllState();
 }
 
-class VolumePanel : public ::testing::Test {
+class VolumePanel : public WindowTest {
  protected:
   void SetUp() override {
-    ResetAllState();
-    Form = std::make_unique<TForm1>();
+    WindowTest::SetUp();
     Form->Panel2->hide();
-  }
-  void TearDown() override {
-    Form.reset();
-    ResetAllState();
   }
   // Alt with comma or period, pressed and released on the window.
   void AltKey(Qt::Key key) { QTest::keyClick(Form.get(), key, Qt::AltModifier); }
-  std::unique_ptr<TForm1> Form;
 };
 
 TEST_F(VolumePanel, AltKeysShowTheCaptionCentredInThePanel) {
