@@ -89,15 +89,21 @@ connect_through_dialog() {
     fail "not connected: caption '$(xdotool getwindowname "$W")'"
 }
 
-# The device side of the pair: records everything the program sends in
-# $T/rx.bin. With --echo it also sends every byte back, CR as CR LF, as a
-# BASIC board does.
+# The device side of the pair: records everything the program sends, in
+# $T/rx.bin or the file given. With --echo it also sends every byte back, CR
+# as CR LF, as a BASIC board does. Returns once the device side is raw (which
+# discards what had arrived before).
 record_device_bytes() {
-  : >"$T/rx.bin"
-  python3 - "$T/ttyV1" "$T/rx.bin" "${1:-}" <<'PY' &
+  local echo=
+  if [[ "${1:-}" == --echo ]]; then echo=--echo; shift; fi
+  local file=${1:-$T/rx.bin}
+  : >"$file"
+  rm -f "$file.ready"
+  python3 - "$T/ttyV1" "$file" "$echo" <<'PY' &
 import os, sys, tty
 fd = os.open(sys.argv[1], os.O_RDWR | os.O_NOCTTY)
 tty.setraw(fd)
+open(sys.argv[2] + ".ready", "w").close()
 echo = sys.argv[3] == "--echo"
 with open(sys.argv[2], "ab", buffering=0) as out:
     while True:
@@ -109,21 +115,26 @@ with open(sys.argv[2], "ab", buffering=0) as out:
             os.write(fd, data.replace(b"\r", b"\r\n"))
 PY
   PIDS+=($!)
+  wait_for "[[ -e '$file.ready' ]]" 50 || fail "the device side did not start"
 }
 
-# The bytes received so far must become exactly $1 (a Python bytes literal)
-# within three seconds.
+# The bytes received must become exactly $1 (a Python bytes literal) within
+# three seconds. With EXPECT_RX_CLEARS set, the record starts afresh after
+# each match, so each call checks what came since the last.
 expect_rx() {
-  python3 - "$T/rx.bin" "$1" <<'PY' || fail "device bytes differ"
+  python3 - "$T/rx.bin" "$1" "${EXPECT_RX_CLEARS:-}" <<'PY' || fail "device bytes differ"
 import ast, sys, time
 want = ast.literal_eval(sys.argv[2])
 for _ in range(30):
     got = open(sys.argv[1], "rb").read()
     if got == want:
-        sys.exit(0)
+        break
     time.sleep(0.1)
-print("device received:", repr(got))
-print("expected:       ", repr(want))
-sys.exit(1)
+else:
+    print("device received:", repr(got))
+    print("expected:       ", repr(want))
+    sys.exit(1)
+if sys.argv[3]:
+    open(sys.argv[1], "wb").close()
 PY
 }

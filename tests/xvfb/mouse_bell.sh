@@ -31,24 +31,7 @@ echo "pcm.!default { type file; slave.pcm \"null\"; file \"| sh $T/sink.sh\"; fo
 start_device_pair
 record_device_bytes
 
-# The bytes received since the last call must become exactly $1 (a Python
-# bytes literal) within three seconds.
-expect_rx() {
-  python3 - "$T/rx.bin" "$1" <<'PY' || fail "device bytes differ"
-import ast, sys, time
-want = ast.literal_eval(sys.argv[2])
-for _ in range(30):
-    got = open(sys.argv[1], "rb").read()
-    if got == want:
-        break
-    time.sleep(0.1)
-else:
-    print("device received:", repr(got))
-    print("expected:       ", repr(want))
-    sys.exit(1)
-open(sys.argv[1], "wb").close()
-PY
-}
+EXPECT_RX_CLEARS=1  # each expect_rx checks what came since the last
 
 # A settings file that holds only the bell volume (and no palette): 98.
 printf 'v3\n98\n' >"$XDG_CONFIG_HOME/Vantrel64.cfg"

@@ -146,21 +146,7 @@ sleep 0.3
 # --- the device comes back at the same path: Ctrl+Space, twice ----------------
 start_pair
 rm -f "$T/read-now"
-: >"$T/rx2.bin"
-python3 - "$T/ttyV1" "$T/rx2.bin" "$T/reader-ready" <<'PY' &
-import os, sys, tty
-fd = os.open(sys.argv[1], os.O_RDWR | os.O_NOCTTY)
-tty.setraw(fd)  # discards what has arrived: say when it is done
-open(sys.argv[3], "w").close()
-with open(sys.argv[2], "ab", buffering=0) as out:
-    while True:
-        data = os.read(fd, 4096)
-        if not data:
-            break
-        out.write(data)
-PY
-PIDS+=($!)
-wait_for "[[ -e $T/reader-ready ]]" 50 || fail "device reader did not start"
+record_device_bytes "$T/rx2.bin"
 xdotool windowfocus "$W"
 for round in a b; do
   xdotool keydown ctrl key space keyup ctrl
