@@ -34,3 +34,5 @@ inline bool GraphicsPassesThrough(uint8_t b) {
          !(b == 0x0A && GraphicsDecoder.SkipLineFeed);
 }
 inline void GraphicsPassedThrough() { GraphicsDecoder.SkipLineFeed = false; }
+// Whether a command is being collected (bytes go in, nothing comes out).
+inline bool GraphicsCollecting() { return GraphicsDecoder.CommandActive; }

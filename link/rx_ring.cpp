@@ -1,7 +1,5 @@
 #include "link/rx_ring.h"
 
-#include <poll.h>
-
 #include <cstring>
 
 #include "common/byte_string.h"
@@ -41,13 +39,6 @@ void PortReadStep() {
   // It is called on a full ring too, to notice a device that has hung up.
   ByteString chunk;
   while (PortOnline() && ReadPort(chunk)) RingStore(chunk.Data, chunk.Len);
-  // Bytes that wait in the kernel behind a full ring are still data received:
-  // the time since the last receipt must not count up while they arrive.
-  if (PortOnline() && RingRoom() == 0) {
-    pollfd p{Port.PortHandle, POLLIN, 0};
-    if (poll(&p, 1, 0) > 0 && (p.revents & POLLIN) && !(p.revents & (POLLHUP | POLLERR)))
-      Port.LastRxTime = NowMs();
-  }
 }
 
 namespace {
@@ -189,8 +180,8 @@ void Timer2Timer() {
     if (RxRing.WriteIndex == RxRing.ReadIndex) break;
     if (!ReplyRoom()) break;  // the device is not taking its replies
     const uint8_t first = RxRing.Data[RxRing.ReadIndex];
-    const bool graphics = GraphicsDecoder.CommandActive;
-    const bool sequence = first == 0x1B || VtDecoder.EscapeActive;
+    const bool graphics = GraphicsCollecting();
+    const bool sequence = first == 0x1B || VtCollecting();
     const int32_t n = ProcessRingStep();
     if (graphics || (first < 0x20 && first != 0x1B))
       sinceClock = 32;

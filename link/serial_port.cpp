@@ -208,10 +208,17 @@ bool ReadPort(ByteString& chunk) {
       // tells it from a device that has hung up.
       LinkHungUp("Error reading data from comm port", EIO);
     }
-  } else if (HungUp(Port.PortHandle)) {
+  } else {
     // A full ring reads nothing, but an unplugged device is still noticed
-    // within the tick; what it sent last cannot be fetched after the unplug.
-    LinkHungUp("Error reading data from comm port", EIO);
+    // within the tick (what it sent last cannot be fetched after the unplug),
+    // and bytes waiting behind the ring still count as received: the time
+    // since the last receipt must not count up while they arrive.
+    pollfd p{Port.PortHandle, POLLIN, 0};
+    const bool ready = poll(&p, 1, 0) > 0;
+    if (ready && (p.revents & (POLLHUP | POLLERR | POLLNVAL)))
+      LinkHungUp("Error reading data from comm port", EIO);
+    else if (ready && (p.revents & POLLIN))
+      Port.LastRxTime = NowMs();
   }
   Port.ReadBusy = false;
   return result;
