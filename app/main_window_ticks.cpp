@@ -1,6 +1,4 @@
 // The housekeeping tick's window side, the repaint and the paste tick.
-#include <poll.h>
-
 #include <QGuiApplication>
 #include <QSocketNotifier>
 
@@ -149,10 +147,7 @@ void TForm1::PortReadable() {
   // nothing to read, and a full ring leaves the rest in the kernel: the
   // watch then pauses until the next housekeeping tick, so neither turns
   // into a busy loop.
-  if (!PortNotifier) return;
-  pollfd p{PortNotifierHandle, POLLIN, 0};
-  const bool hungUp = poll(&p, 1, 0) < 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL));
-  if (hungUp || RingRoom() == 0) PortNotifier->setEnabled(false);
+  if (PortNotifier && (PortHungUp() || RingRoom() == 0)) PortNotifier->setEnabled(false);
 }
 
 bool TForm1::PortReadAndShow() {

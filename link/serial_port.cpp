@@ -255,6 +255,8 @@ int32_t Send(const ByteString& s, int32_t limit) {
 
 }  // namespace
 
+bool PortHungUp() { return PortOnline() && HungUp(Port.PortHandle); }
+
 int32_t SendToPortCount(const ByteString& s) { return Send(s, TxQueueSize - TxReplyReserve); }
 
 bool SendReplyToPort(const ByteString& s) { return Send(s, TxQueueSize) > 0; }

@@ -51,6 +51,9 @@ constexpr int32_t MaxRepliesPerByte = 255;
 
 void OpenPort(const std::string& name, int32_t baud, int32_t dataBits, int32_t parity,
               int32_t stopBits);
+// Whether the open device has hung up (an unplugged bridge, a vanished
+// pseudo-terminal): its descriptor then stays readable with nothing to read.
+bool PortHungUp();
 // Reads at most 250 bytes, and never more than the receive ring has room for.
 bool ReadPort(ByteString& chunk);
 // True when s was taken: written to the device, or its unwritten rest queued.
