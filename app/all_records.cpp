@@ -5,6 +5,7 @@
 #include "app/port_discovery.h"
 #include "app/settings_file.h"
 #include "common/app_flags.h"
+#include "common/bell_state.h"
 #include "common/copy_mode_state.h"
 #include "common/device_reply.h"
 #include "common/log_sink.h"

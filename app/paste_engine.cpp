@@ -1,17 +1,13 @@
 #include "app/paste_engine.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QCoreApplication>
-#include <cerrno>
 #include <memory>
 #include <thread>
 
 #include "common/byte_string.h"
 #include "common/clock.h"
 #include "common/message_box.h"
+#include "common/text_file.h"
 #include "decoders/vt_decoder.h"
 #include "link/housekeeping.h"
 #include "link/serial_port.h"
@@ -198,21 +194,19 @@ void TPasteCleaner::Finish(std::string&) { HeldSpaces = 0; }
 void TPasteLineJoiner::Feed(const uint8_t* bytes, size_t count, TPasteCleaner& cleaner,
                             std::string& out) {
   static constexpr uint8_t lineEnd = LF;
-  size_t start = 0;  // first byte of the current stretch of line text
-  for (size_t i = 0; i < count; ++i) {
-    const uint8_t b = bytes[i];
-    if (b != CR && b != LF) {
-      PrevCR = false;
+  const std::string_view piece(reinterpret_cast<const char*>(bytes), count);
+  size_t pos = 0;
+  while (pos < piece.size()) {
+    bool ended;
+    const std::string_view line = Lines.Next(piece, pos, ended);
+    cleaner.Feed(reinterpret_cast<const uint8_t*>(line.data()), line.size(), out);
+    if (ended) {
+      cleaner.Feed(&lineEnd, 1, out);
+      InLine = false;
+    } else if (!line.empty()) {
       InLine = true;
-      continue;
     }
-    cleaner.Feed(bytes + start, i - start, out);
-    start = i + 1;
-    if (!(b == LF && PrevCR)) cleaner.Feed(&lineEnd, 1, out);  // CR LF ends one line
-    PrevCR = b == CR;
-    InLine = false;
   }
-  cleaner.Feed(bytes + start, count - start, out);
 }
 
 void TPasteLineJoiner::Finish(TPasteCleaner& cleaner, std::string& out) {
@@ -244,16 +238,10 @@ std::string CleanPasteFile(std::string_view fileBytes) {
 TPasteFileResult ReadPasteFile(const std::string& path, std::string& cleaned,
                                const std::atomic<bool>* cancelled) {
   cleaned.clear();
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return TPasteFileResult::Unreadable;
-  struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    if (st.st_size > MaxPasteSourceBytes) {
-      close(fd);
-      return TPasteFileResult::TooLarge;
-    }
-    cleaned.reserve(size_t(st.st_size) + 1);  // the text never grows by more than one LF
-  }
+  TTextFileReader file;
+  if (!file.Open(path)) return TPasteFileResult::Unreadable;
+  if (file.Size() > MaxPasteSourceBytes) return TPasteFileResult::TooLarge;
+  cleaned.reserve(size_t(file.Size()) + 1);  // the text never grows by more than one LF
   TPasteCleaner cleaner;
   TPasteLineJoiner joiner;
   const std::unique_ptr<uint8_t[]> chunk(new uint8_t[ReadChunk]);
@@ -261,21 +249,19 @@ TPasteFileResult ReadPasteFile(const std::string& path, std::string& cleaned,
   TPasteFileResult result = TPasteFileResult::Ok;
   for (;;) {
     if (cancelled && cancelled->load(std::memory_order_relaxed)) break;
-    const ssize_t n = read(fd, chunk.get(), ReadChunk);
-    if (n < 0 && errno == EINTR) continue;
+    const ssize_t n = file.Read(chunk.get(), ReadChunk);
     if (n < 0) {
       result = TPasteFileResult::Unreadable;
       break;
     }
     if (n == 0) break;
     total += n;
-    if (total > MaxPasteSourceBytes) {  // a device or a growing file
+    if (total > MaxPasteSourceBytes) {  // a file that grows while it is read
       result = TPasteFileResult::TooLarge;
       break;
     }
     joiner.Feed(chunk.get(), size_t(n), cleaner, cleaned);
   }
-  close(fd);
   if (result != TPasteFileResult::Ok) {
     std::string().swap(cleaned);
     return result;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/paste_state.h"
+#include "common/text_file.h"
 
 // Timer3's intervals: idle, and while a paste is sending.
 constexpr int32_t PasteIdleInterval = 300;
@@ -40,7 +41,7 @@ class TPasteLineJoiner {
   void Finish(TPasteCleaner& cleaner, std::string& out);
 
  private:
-  bool PrevCR = false;  // the previous byte ended a line with CR
+  TLineSplitter Lines;  // where the lines of the pieces end
   bool InLine = false;  // bytes of a line without its end seen
 };
 

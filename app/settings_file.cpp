@@ -8,10 +8,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
+#include "common/bell_state.h"
 #include "common/integer_text.h"
 #include "common/message_box.h"
+#include "common/text_file.h"
 #include "graphics/palette.h"
 #include "graphics/screen_font.h"
 #include "link/serial_port.h"
@@ -32,82 +35,47 @@ std::string WithSlash(std::string dir) {
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+std::string_view TrimFront(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  return s;
+}
 
 // The file's text read line by line the way the fields need it.
 class TSettingsReader {
  public:
-  explicit TSettingsReader(std::string text) : Text(std::move(text)) {}
+  explicit TSettingsReader(std::string_view text) : Lines(text) {}
 
-  bool AtEnd() const { return Pos >= Text.size(); }
+  bool AtEnd() const { return Lines.AtEnd(); }
 
   // The rest of the current line (empty at the end of the file).
-  std::string_view Line() {
-    const size_t start = Pos;
-    while (Pos < Text.size() && !IsLineEnd(Text[Pos])) ++Pos;
-    const std::string_view line(Text.data() + start, Pos - start);
-    SkipLineEnd();
-    return line;
-  }
+  std::string_view Line() { return Lines.Next(); }
 
   // One number: blanks and empty lines before it skipped, the token ending
   // at a blank or the line end, the rest of that line ignored. At the end of
   // the file it is 0.
   bool Number(int64_t& value) {
-    while (Pos < Text.size() && (IsBlank(Text[Pos]) || IsLineEnd(Text[Pos]))) ++Pos;
-    if (AtEnd()) {
-      value = 0;
-      return true;
+    while (!AtEnd()) {
+      const std::string_view line = TrimFront(Line());
+      if (line.empty()) continue;
+      size_t end = 0;
+      while (end < line.size() && !IsBlank(line[end])) ++end;
+      return ParseInteger(line.substr(0, end), value);
     }
-    const size_t start = Pos;
-    while (Pos < Text.size() && !IsBlank(Text[Pos]) && !IsLineEnd(Text[Pos])) ++Pos;
-    const std::string_view token(Text.data() + start, Pos - start);
-    Line();  // the rest of the line
-    return ParseInteger(token, value);
+    value = 0;
+    return true;
   }
 
   // A whole line holding one number after optional leading blanks.
   bool WholeLineNumber(int64_t& value) {
     if (AtEnd()) return false;
-    std::string_view line = Line();
-    while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
+    const std::string_view line = TrimFront(Line());
     return !line.empty() && ParseInteger(line, value);
   }
 
  private:
-  // LF, CR or CR LF.
-  void SkipLineEnd() {
-    if (Pos < Text.size() && Text[Pos] == '\r') {
-      ++Pos;
-      if (Pos < Text.size() && Text[Pos] == '\n') ++Pos;
-    } else if (Pos < Text.size() && Text[Pos] == '\n') {
-      ++Pos;
-    }
-  }
-
-  std::string Text;
-  size_t Pos = 0;
+  TLineReader Lines;
 };
-
-// Opens and reads the file without ever waiting: anything but a regular file
-// (a FIFO with no writer would block the open's reader) counts as unreadable.
-bool LoadSettingsText(const std::string& path, std::string& text) {
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  while (ok && text.size() < MaxSettingsBytes) {
-    char buffer[4096];
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    text.append(buffer, size_t(n));
-  }
-  close(fd);
-  if (text.size() > MaxSettingsBytes) text.resize(MaxSettingsBytes);
-  return ok;
-}
 
 // The stored font: the face on line 4 at the size on line 5, style normal.
 // A size the font system cannot draw leaves the default font.
@@ -116,17 +84,6 @@ void ApplyFontSize(int64_t points) {
     ScreenFont.setPointSize(int(points));
   else
     ScreenFont = DefaultScreenFont();
-}
-
-bool WriteAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += size_t(n);
-  }
-  return true;
 }
 
 bool MakeDirectories(const std::string& dir) {
@@ -157,8 +114,8 @@ bool ReadSettings() {
   struct stat st;
   if (stat(SettingsPath.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
   std::string text;
-  if (!LoadSettingsText(SettingsPath, text)) return false;
-  TSettingsReader in(std::move(text));
+  if (!ReadTextFile(SettingsPath, MaxSettingsBytes, text).Ok) return false;
+  TSettingsReader in(text);
   int64_t v = 0;
 
   if (in.Line() == FormatMark) {
@@ -222,33 +179,8 @@ void WriteSettings() {
     return;
   }
   // A settings file that is a symbolic link stays one: the file it names is
-  // replaced.
-  std::string target = SettingsPath;
-  if (char* real = realpath(SettingsPath.c_str(), nullptr)) {
-    target = real;
-    std::free(real);
-  }
-  const std::string temp = target + ".new." + std::to_string(getpid());
-  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
-  bool ok = fd >= 0;
-  if (ok) {
-    struct stat old;
-    if (stat(target.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
-    ok = WriteAll(fd, SettingsText()) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) unlink(temp.c_str());
-  }
-  if (!ok) {
-    ShowMessage(FramedMessage({"Failed to write to config file"}));
-    return;
-  }
-  // The rename itself reaches the disk with the directory.
-  const std::string targetDir = target.substr(0, target.find_last_of('/') + 1);
-  const int dfd =
-      open(targetDir.empty() ? "." : targetDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    fsync(dfd);
-    close(dfd);
-  }
+  // replaced, when that is a regular file.
+  if (const int error = WriteFileAtomically(SettingsPath, SettingsText()))
+    ShowMessage(
+        FramedMessage({"Failed to write to config file", SettingsPath, std::strerror(error)}));
 }

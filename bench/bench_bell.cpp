@@ -11,8 +11,9 @@
 #include <fstream>
 #include <memory>
 
-#include "app/bell_thread.h"
-#include "app/bell_tone.h"
+#include "bell/bell_thread.h"
+#include "bell/bell_tone.h"
+#include "common/bell_state.h"
 #include "link/rx_ring.h"
 #include "offscreen_main.h"
 #include "terminal/screen.h"

@@ -21,11 +21,11 @@
 #include <string>
 #include <thread>
 
-#include "app/main_window.h"
-#include "app/ui_message_box.h"
 #include "link/serial_port.h"
 #include "streams.h"
 #include "support/pty_pair.h"
+#include "ui/main_window.h"
+#include "ui/ui_message_box.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include <cstring>
 #include <vector>
 
-#include "app/main_window.h"
-#include "app/ui_message_box.h"
 #include "graphics/screen_font.h"
+#include "ui/main_window.h"
+#include "ui/ui_message_box.h"
 
 namespace {
 

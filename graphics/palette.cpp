@@ -1,6 +1,5 @@
 #include "graphics/palette.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 
 #include "common/integer_text.h"
 #include "common/message_box.h"
+#include "common/text_file.h"
 #include "terminal/screen.h"
 
 void InstallDefaultPalette() {
@@ -69,49 +69,6 @@ bool IsRegularFile(const std::string& path) {
 // a file that holds fewer than 16 lines within it is not a palette file.
 constexpr size_t MaxPaletteBytes = 1 << 20;
 
-// Reads up to MaxPaletteBytes + 1 bytes; false on any read error.
-bool ReadHead(const std::string& path, std::string& text) {
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  text.clear();
-  char buf[65536];
-  while (ok && text.size() <= MaxPaletteBytes) {
-    const ssize_t n = read(fd, buf, std::min(sizeof buf, MaxPaletteBytes + 1 - text.size()));
-    if (n < 0) {
-      ok = false;
-    } else if (n == 0) {
-      break;
-    } else {
-      text.append(buf, size_t(n));
-    }
-  }
-  close(fd);  // a failing close changes nothing
-  return ok;
-}
-
-// Lines ended by LF, CR or CR LF; past the end every line is empty.
-class TLineReader {
- public:
-  explicit TLineReader(std::string_view text) : Text(text) {}
-  std::string_view Next() {
-    const size_t start = Pos;
-    while (Pos < Text.size() && Text[Pos] != '\n' && Text[Pos] != '\r') ++Pos;
-    const std::string_view line = Text.substr(start, Pos - start);
-    if (Pos < Text.size()) {
-      if (Text[Pos] == '\r' && Pos + 1 < Text.size() && Text[Pos + 1] == '\n') ++Pos;
-      ++Pos;
-    }
-    return line;
-  }
-  size_t Position() const { return Pos; }
-
- private:
-  std::string_view Text;
-  size_t Pos = 0;
-};
-
 bool ParsePaletteText(std::string_view text, bool truncated, Colour (&out)[16]) {
   TLineReader lines(text);
   for (int i = 0; i < 16; ++i) {
@@ -143,7 +100,9 @@ TPaletteFileResult ReadPaletteFile(const std::string& path) {
   if (!IsRegularFile(path)) return TPaletteFileResult::Absent;
   std::string text;
   Colour values[16];
-  if (ReadHead(path, text) && ParsePaletteText(text, text.size() > MaxPaletteBytes, values)) {
+  // One byte past the limit tells whether the last line was read whole.
+  if (ReadTextFile(path, MaxPaletteBytes + 1, text).Ok &&
+      ParsePaletteText(text, text.size() > MaxPaletteBytes, values)) {
     for (int i = 0; i < 16; ++i) VtPalette[i] = values[i];
     if (SwapBlackWhite) InvertBlackWhite();
     return TPaletteFileResult::Read;

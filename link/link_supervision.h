@@ -1,34 +1,8 @@
 #pragma once
 // Link supervision: notices a serial device whose path has disappeared (an
-// unplugged USB-to-serial bridge) and closes the link.
-#include <cstdint>
-#include <string>
-
-// A hang-up seen while the device's path still existed. The kernel hangs a
-// vanishing device up a moment before its node and links go, so the report
-// waits a little to learn which it is.
-struct TLinkSupervision {
-  std::string HungUpPath;  // path of the link that hung up; empty: nothing waits
-  std::string HungUpText;  // the read or write error shown if the path stays
-  int64_t HungUpTime = 0;  // when it hung up
-};
-
-extern TLinkSupervision LinkSupervision;
-
-// How long a hung-up device's path may stay before the hang-up is reported
-// as the read or write error it gave.
-constexpr int64_t HangUpGraceMs = 250;
-
-// True when path names an existing entry that is not a directory, following
-// symbolic links (a dangling link is missing).
-bool DevicePathPresent(const char* path);
-
-// The message for a device whose path has gone.
-std::string DeviceMissingMessage(const std::string& path);
-
-// The link has hung up and is already offline: reports the device missing
-// when path is gone, else waits (see TLinkSupervision) before deciding.
-void ReportHangUp(const std::string& path, const std::string& errorText);
+// unplugged USB-to-serial bridge) and closes the link; decides the hang-up
+// reports the serial port leaves waiting.
+#include "link/hang_up_report.h"
 
 // The 500 ms supervision tick: while online, closes the link and reports it
 // when PortName is missing; decides a waiting hang-up report.

@@ -38,7 +38,7 @@ void PortReadStep() {
   // dropping it; the loop ends when the ring is full or the device is empty.
   // It is called on a full ring too, to notice a device that has hung up.
   ByteString chunk;
-  while (PortOnline() && ReadPort(chunk)) RingStore(chunk.Data, chunk.Len);
+  while (PortOnline() && ReadPort(chunk, RingRoom())) RingStore(chunk.Data, chunk.Len);
 }
 
 namespace {

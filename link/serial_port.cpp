@@ -13,8 +13,7 @@
 #include "common/message_box.h"
 #include "decoders/diagnostics.h"
 #include "decoders/vt_decoder.h"
-#include "link/link_supervision.h"
-#include "link/rx_ring.h"
+#include "link/hang_up_report.h"
 
 TSerialPort Port;
 TTxQueue TxQueue;
@@ -182,12 +181,12 @@ void OpenPort(const std::string& name, int32_t baud, int32_t dataBits, int32_t p
   Port.PortState = TPortState::Online;
 }
 
-bool ReadPort(ByteString& chunk) {
+bool ReadPort(ByteString& chunk, int32_t maxBytes) {
   if (Port.ReadBusy || !PortOnline()) return false;
   Port.ReadBusy = true;
   bool result = false;
-  // A full ring leaves the bytes in the kernel rather than dropping them.
-  const int room = RingRoom() < MaxReadChunk ? RingRoom() : MaxReadChunk;
+  // A caller with no room leaves the bytes in the kernel rather than dropping them.
+  const int room = maxBytes < MaxReadChunk ? maxBytes : MaxReadChunk;
   if (room > 0) {
     ssize_t n;
     do n = read(Port.PortHandle, chunk.Data, size_t(room));
@@ -209,7 +208,7 @@ bool ReadPort(ByteString& chunk) {
       LinkHungUp("Error reading data from comm port", EIO);
     }
   } else {
-    // A full ring reads nothing, but an unplugged device is still noticed
+    // No room reads nothing, but an unplugged device is still noticed
     // within the tick (what it sent last cannot be fetched after the unplug),
     // and bytes waiting behind the ring still count as received: the time
     // since the last receipt must not count up while they arrive.

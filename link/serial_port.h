@@ -54,8 +54,9 @@ void OpenPort(const std::string& name, int32_t baud, int32_t dataBits, int32_t p
 // Whether the open device has hung up (an unplugged bridge, a vanished
 // pseudo-terminal): its descriptor then stays readable with nothing to read.
 bool PortHungUp();
-// Reads at most 250 bytes, and never more than the receive ring has room for.
-bool ReadPort(ByteString& chunk);
+// Reads at most 250 bytes, and never more than maxBytes (the room the caller
+// has for them: 0 reads nothing but still notices a hang-up and waiting bytes).
+bool ReadPort(ByteString& chunk, int32_t maxBytes);
 // True when s was taken: written to the device, or its unwritten rest queued.
 // A send is taken whole or not at all, so a reply is never cut; it is
 // refused (false) while the queue cannot hold all of it. Never waits.

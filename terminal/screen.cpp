@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "common/bell_state.h"
 #include "common/log_sink.h"
 #include "common/message_box.h"
 #include "common/palette_state.h"
@@ -10,10 +11,6 @@
 #include "terminal/cell_drawing.h"
 #include "terminal/text_cursor.h"
 #include "terminal/text_layer.h"
-
-TScreenState ScreenState;
-std::atomic<uint8_t> PendingBells{0};
-std::atomic<uint8_t> BellVolume{50};
 
 namespace {
 
@@ -59,7 +56,7 @@ void PutChar(uint8_t b) {
     if (s.CursorCol > ScreenCols) LineWrap();
     if (s.InsertMode && s.CursorCol < ScreenCols)
       ShiftLine(s.CursorCol, ScreenCols, s.CursorRow, +1);
-    DrawCell(s.CursorCol, s.CursorRow, b);
+    DrawCell(s, s.CursorCol, s.CursorRow, b);
     ++s.CursorCol;
     if (b > 0x7E) return;  // no cursor or log hook for 0x7F..0xFF
   } else {
@@ -73,7 +70,7 @@ void PutChar(uint8_t b) {
       case 0x09:
         if (s.CursorCol > ScreenCols) LineWrap();
         do {
-          DrawCell(s.CursorCol, s.CursorRow, ' ');
+          DrawCell(s, s.CursorCol, s.CursorRow, ' ');
           ++s.CursorCol;
         } while ((s.CursorCol - 1) % 8 != 0);
         break;
@@ -93,7 +90,7 @@ int32_t PutPrintableRun(const uint8_t* bytes, int32_t count) {
   TScreenState& s = ScreenState;
   if (s.InsertMode || s.CursorCol > ScreenCols || count <= 0) return 0;
   const int32_t n = count < ScreenCols + 1 - s.CursorCol ? count : ScreenCols + 1 - s.CursorCol;
-  DrawCellRun(s.CursorCol, s.CursorRow, bytes, n);
+  DrawCellRun(s, s.CursorCol, s.CursorRow, bytes, n);
   s.CursorCol += n;
   s.LastByte = bytes[n - 1];
   TextCursor.CursorMoved = true;

@@ -5,7 +5,7 @@
 #include "common/clock.h"
 #include "common/paste_state.h"
 #include "common/screen_font_state.h"
-#include "terminal/screen.h"
+#include "terminal/screen_state.h"
 
 TTextCursor TextCursor;
 

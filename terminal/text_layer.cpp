@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "terminal/cell_drawing.h"
+#include "terminal/glyph_map.h"
 
 namespace {
 

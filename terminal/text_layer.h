@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "common/colour.h"
-#include "terminal/screen.h"
+#include "terminal/screen_state.h"
 
 // Sets the font and cell size and clears the layer to black (all cells
 // repainted on the next render).

@@ -3,7 +3,7 @@
 # prints the files that do. Fix with: clang-format -i <file>
 set -euo pipefail
 cd "${1:-.}"
-mapfile -t files < <(find common terminal graphics decoders link input app demo tests bench fuzz \
+mapfile -t files < <(find common terminal graphics decoders link input bell app ui demo tests bench fuzz \
   -name '*.cpp' -o -name '*.h' | sort)
 bad=0
 for f in "${files[@]}"; do

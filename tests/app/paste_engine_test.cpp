@@ -132,8 +132,8 @@ TEST_F(PasteFiles, UnreadableAndOversizedSources) {
   const std::string sparse = Write("huge.txt", "");
   ASSERT_EQ(truncate(sparse.c_str(), MaxPasteSourceBytes + 1), 0);
   EXPECT_EQ(ReadPasteFile(sparse, cleaned), TPasteFileResult::TooLarge);
-  // A device has no size to look at: the read itself stops at the limit.
-  EXPECT_EQ(ReadPasteFile("/dev/zero", cleaned), TPasteFileResult::TooLarge);
+  // Only regular files are read: a device chosen by name could never end.
+  EXPECT_EQ(ReadPasteFile("/dev/zero", cleaned), TPasteFileResult::Unreadable);
   EXPECT_TRUE(cleaned.empty());
 }
 

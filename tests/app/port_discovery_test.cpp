@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <map>
 
-#include "tests/app/fake_sysfs.h"
+#include "support/fake_sysfs.h"
 
 namespace fs = std::filesystem;
 

@@ -9,12 +9,15 @@
 
 #include <QFontInfo>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <sstream>
 
+#include "common/bell_state.h"
+#include "common/message_box.h"
 #include "graphics/palette.h"
 #include "graphics/screen_font.h"
 #include "link/serial_port.h"
@@ -391,7 +394,8 @@ TEST_F(SettingsFile, FailuresKeepTheOldFileAndSayWhy) {
   for (const auto& e : fs::directory_iterator(Dir)) files += e.is_regular_file();
   EXPECT_EQ(files, 1);  // the temporary file is gone
   ASSERT_EQ(Messages.Texts.size(), 1u);
-  EXPECT_EQ(Messages.Texts[0], "\r      Failed to write to config file      \r");
+  EXPECT_EQ(Messages.Texts[0],
+            FramedMessage({"Failed to write to config file", SettingsPath, std::strerror(EFBIG)}));
 
   // The folder cannot be made: a file stands where it should be.
   WriteWhole(Dir / "plain", "x");

@@ -223,15 +223,15 @@ TEST(PaletteChange, LaterCellsUseTheNewColours) {
     return RgbToColour(TextLayerImage().pixel((col - 1) * CellWidth + dx, dy));
   };
   const uint8_t block = 0xDB;  // full block: every pixel in the text colour
-  DrawCell(1, 1, block);
-  DrawCell(2, 1, ' ');
+  DrawCell(ScreenState, 1, 1, block);
+  DrawCell(ScreenState, 2, 1, ' ');
   TextLayerRender();
   EXPECT_EQ(pixel(1, 3, 3), 0xFFFFFFu);
   EXPECT_EQ(pixel(2, 3, 3), 0x000000u);
   VtPalette[15] = 0x3366CC;
   VtPalette[0] = 0x102030;
-  DrawCell(3, 1, block);
-  DrawCell(4, 1, ' ');
+  DrawCell(ScreenState, 3, 1, block);
+  DrawCell(ScreenState, 4, 1, ' ');
   TextLayerRender();
   EXPECT_EQ(pixel(1, 3, 3), 0xFFFFFFu);
   EXPECT_EQ(pixel(2, 3, 3), 0x000000u);

@@ -4,6 +4,7 @@
 
 #include "app/copy_mode.h"
 #include "app/paste_engine.h"
+#include "common/bell_state.h"
 #include "common/clock.h"
 #include "graphics/graphics_layer.h"
 #include "graphics/screen_font.h"

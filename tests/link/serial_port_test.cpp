@@ -107,7 +107,7 @@ std::string ReadAllFromPort(size_t count) {
   std::string got;
   ByteString chunk;
   for (int i = 0; i < 200 && got.size() < count && PortOnline(); ++i) {
-    if (ReadPort(chunk))
+    if (ReadPort(chunk, RingRoom()))
       got += chunk.View();
     else
       usleep(5000);
@@ -334,7 +334,7 @@ TEST_F(SerialPortTest, HangUpOfAVanishedDeviceReportsItMissing) {
       EXPECT_FALSE(PortOnline());
       EXPECT_EQ(Port.PortHandle, -1);
       EXPECT_EQ(TxQueue.Count, 0);
-      EXPECT_FALSE(ReadPort(nested));
+      EXPECT_FALSE(ReadPort(nested, RingRoom()));
       EXPECT_FALSE(SendToPort(ByteString("n")));
     });
     device.HangUp();
@@ -342,12 +342,13 @@ TEST_F(SerialPortTest, HangUpOfAVanishedDeviceReportsItMissing) {
     if (by == TSeenBy::ReadStepOnAFullRing)
       PortReadStep();
     else
-      EXPECT_FALSE(by == TSeenBy::Write ? SendToPort(ByteString("x")) : ReadPort(chunk));
+      EXPECT_FALSE(by == TSeenBy::Write ? SendToPort(ByteString("x"))
+                                        : ReadPort(chunk, RingRoom()));
     EXPECT_FALSE(PortOnline());
     EXPECT_FALSE(Port.ReadBusy);
     EXPECT_FALSE(Port.WriteBusy);
     EXPECT_EQ(underBox, std::vector<std::string>{DeviceMissingMessage(device.SlavePath)});
-    EXPECT_FALSE(ReadPort(chunk));
+    EXPECT_FALSE(ReadPort(chunk, RingRoom()));
     EXPECT_FALSE(SendToPort(ByteString("x")));
     Timer4Timer();
     EXPECT_EQ(underBox.size(), 1u);
@@ -381,7 +382,7 @@ TEST_F(SerialPortTest, HangUpWhileThePathStaysIsTheReadOrWriteError) {
     Port.PortName = stays;  // the path the link was opened by, still there
     device.HangUp();
     ByteString chunk;
-    EXPECT_FALSE(r.ByWrite ? SendToPort(ByteString("x")) : ReadPort(chunk));
+    EXPECT_FALSE(r.ByWrite ? SendToPort(ByteString("x")) : ReadPort(chunk, RingRoom()));
     EXPECT_FALSE(PortOnline());
     EXPECT_EQ(Port.PortHandle, -1);
     EXPECT_TRUE(messages.Texts.empty());
@@ -405,7 +406,7 @@ TEST_F(SerialPortTest, HangUpWhileThePathStaysIsTheReadOrWriteError) {
   Port.PortName = stays;
   first.HangUp();
   ByteString chunk;
-  ReadPort(chunk);
+  ReadPort(chunk, RingRoom());
   OpenPort(second.SlavePath, 115200, 8, 0, 1);
   AdvanceClock(HangUpGraceMs);
   Timer4Timer();
@@ -440,7 +441,7 @@ TEST_F(SerialPortTest, ReadWithNothingReceived) {
   AdvanceClock(100);
   ByteString chunk;
   chunk.Assign("keep");
-  EXPECT_FALSE(ReadPort(chunk));
+  EXPECT_FALSE(ReadPort(chunk, RingRoom()));
   EXPECT_EQ(Port.LastRxTime, NowMs() - 100);
   EXPECT_TRUE(PortOnline());
   EXPECT_TRUE(Messages.Texts.empty());
@@ -879,7 +880,7 @@ TEST_F(SerialPortTest, RxDumpOfEachRead) {
   usleep(20000);
   testing::internal::CaptureStdout();
   ByteString chunk;
-  ASSERT_TRUE(ReadPort(chunk));
+  ASSERT_TRUE(ReadPort(chunk, RingRoom()));
   std::string out = testing::internal::GetCapturedStdout();
   EXPECT_TRUE(
       std::regex_match(out, std::regex("\\d\\dh \\d\\dm \\d\\ds \\d{4}ms   1 bytes\n<00>\n\n")))
@@ -898,7 +899,7 @@ TEST_F(SerialPortTest, RxDumpOfEachRead) {
   device.Write("x");
   usleep(20000);
   testing::internal::CaptureStdout();
-  ASSERT_TRUE(ReadPort(chunk));
+  ASSERT_TRUE(ReadPort(chunk, RingRoom()));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/all_records.h"
 #include "app/settings_file.h"
+#include "common/bell_state.h"
 #include "common/clock.h"
 #include "common/log_sink.h"
 #include "common/message_box.h"

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "app/main_window.h"
 #include "support/fixtures.h"
+#include "ui/main_window.h"
 
 class WindowTest : public ::testing::Test {
  protected:

@@ -54,8 +54,8 @@ TEST_F(CellDrawing, PaletteHalvesFollowDimmableTextDimAndReverse) {
     ScreenState.BackColour = c.back;
     ScreenState.Dim = c.dim;
     ScreenState.Reverse = c.reverse;
-    DrawCell(1, 1, 0xDB);  // full block: its pixels are the text colour
-    DrawCell(2, 1, ' ');
+    DrawCell(ScreenState, 1, 1, 0xDB);  // full block: its pixels are the text colour
+    DrawCell(ScreenState, 2, 1, ' ');
     const std::string what = "dimmable " + std::to_string(c.dimmable) + " fore " +
                              std::to_string(c.fore) + " back " + std::to_string(c.back);
     EXPECT_EQ(PixelAt(1, 1, CellWidth / 2, CellHeight / 2), VtPalette[c.wantText]) << what;
@@ -66,7 +66,7 @@ TEST_F(CellDrawing, PaletteHalvesFollowDimmableTextDimAndReverse) {
 TEST_F(CellDrawing, ClearedCellsUseTheDimHalf) {
   ScreenState.DimmableText = 2;
   ScreenState.BackColour = 4;
-  DrawCell(1, 1, ' ');
+  DrawCell(ScreenState, 1, 1, ' ');
   ClearCells(2, 1, 2, 1);
   EXPECT_EQ(PixelAt(1, 1, 0, 0), VtPalette[12]);
   EXPECT_EQ(PixelAt(2, 1, 0, 0), VtPalette[4]);
@@ -80,19 +80,19 @@ TEST_F(CellDrawing, CharMapIsCodePage437WithTwoExceptions) {
   };
   for (auto [b, cp] : samples) EXPECT_EQ(GlyphFor(b), cp) << int(b);
   EXPECT_EQ(GlyphFor('A'), U'A');
-  DrawCell(1, 1, 0x7F);
-  DrawCell(2, 1, 0xB1);
+  DrawCell(ScreenState, 1, 1, 0x7F);
+  DrawCell(ScreenState, 2, 1, 0xB1);
   EXPECT_EQ(ShadowCell(1, 1), '?');
   EXPECT_EQ(ShadowCell(2, 1), '?');
   EXPECT_EQ(TextLayerCell(2, 1).Glyph, 0xB1);
 }
 
 TEST_F(CellDrawing, SuppressedDrawingKeepsPixelsButRecordsTheShadow) {
-  DrawCell(1, 1, 0xDB);
+  DrawCell(ScreenState, 1, 1, 0xDB);
   TextLayerRender();
   const QImage before = TextLayerImage().copy();
   DrawSuppressed = true;
-  DrawCell(1, 1, 'x');
+  DrawCell(ScreenState, 1, 1, 'x');
   TextLayerRender();
   EXPECT_EQ(TextLayerImage(), before);
   EXPECT_EQ(ShadowCell(1, 1), 'x');

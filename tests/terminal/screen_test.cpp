@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/log_file.h"
+#include "common/bell_state.h"
 #include "link/rx_ring.h"
 #include "support/fixtures.h"
 #include "terminal/text_cursor.h"

@@ -1,0 +1,4 @@
+#include "common/bell_state.h"
+
+std::atomic<uint8_t> PendingBells{0};
+std::atomic<uint8_t> BellVolume{50};

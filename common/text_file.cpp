@@ -1,0 +1,170 @@
+#include "common/text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+TTextFileReader::~TTextFileReader() {
+  if (Fd >= 0) close(Fd);  // a failing close of a read changes nothing
+}
+
+bool TTextFileReader::Open(const std::string& path) {
+  if (Fd >= 0) close(Fd);
+  Fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (Fd < 0) {
+    LastError = errno;
+    return false;
+  }
+  struct stat st;
+  const bool known = fstat(Fd, &st) == 0;
+  if (!known || !S_ISREG(st.st_mode)) {
+    LastError = !known ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    close(Fd);
+    Fd = -1;
+    return false;
+  }
+  FileSize = int64_t(st.st_size);
+  return true;
+}
+
+ssize_t TTextFileReader::Read(void* buffer, size_t count) {
+  if (Fd < 0) {
+    LastError = EBADF;
+    return -1;
+  }
+  ssize_t n;
+  do n = read(Fd, buffer, count);
+  while (n < 0 && errno == EINTR);
+  if (n < 0) LastError = errno;
+  return n;
+}
+
+TTextFileRead ReadTextFile(const std::string& path, size_t maxBytes, std::string& text) {
+  TTextFileRead result;
+  text.clear();
+  TTextFileReader file;
+  if (!file.Open(path)) {
+    result.Error = file.Error();
+    return result;
+  }
+  // One byte past the cap tells a file that holds more from one that fits.
+  char buffer[65536];
+  while (text.size() <= maxBytes) {
+    const size_t want = maxBytes + 1 - text.size();
+    const ssize_t n = file.Read(buffer, want < sizeof buffer ? want : sizeof buffer);
+    if (n < 0) {
+      result.Error = file.Error();
+      return result;
+    }
+    if (n == 0) break;
+    text.append(buffer, size_t(n));
+  }
+  if (text.size() > maxBytes) {
+    result.Truncated = true;
+    text.resize(maxBytes);
+  }
+  result.Ok = true;
+  return result;
+}
+
+std::string_view TLineSplitter::Next(std::string_view piece, size_t& pos, bool& ended) {
+  if (PrevCR && pos < piece.size()) {
+    PrevCR = false;
+    if (piece[pos] == '\n') ++pos;  // the LF of a CR LF split between pieces
+  }
+  const size_t start = pos;
+  while (pos < piece.size() && piece[pos] != '\n' && piece[pos] != '\r') ++pos;
+  const std::string_view line = piece.substr(start, pos - start);
+  ended = pos < piece.size();
+  if (ended) {
+    if (piece[pos] == '\r') {
+      if (pos + 1 < piece.size()) {
+        if (piece[pos + 1] == '\n') ++pos;
+      } else {
+        PrevCR = true;
+      }
+    }
+    ++pos;
+  }
+  return line;
+}
+
+namespace {
+
+bool WriteAll(int fd, const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += size_t(n);
+  }
+  return true;
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a write to path replaces: path itself, or what its links lead to.
+// 0, or why the write must not go ahead.
+int ResolveTarget(const std::string& path, std::string& target) {
+  target = path;
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+  if (!S_ISLNK(st.st_mode)) return S_ISREG(st.st_mode) ? 0 : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+  if (char* real = realpath(path.c_str(), nullptr)) {
+    target = real;
+    std::free(real);
+    if (stat(target.c_str(), &st) != 0) return errno;
+    return S_ISREG(st.st_mode) ? 0 : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+  }
+  if (errno != ENOENT) return errno;
+  // A dangling link: the file it names is created, but only in a folder of
+  // the user's own, never somewhere another user could have pointed it.
+  char link[4096];
+  const ssize_t n = readlink(path.c_str(), link, sizeof link - 1);
+  if (n <= 0) return n < 0 ? errno : ENOENT;
+  link[n] = 0;
+  target = link[0] == '/' ? std::string(link) : FolderOf(path) + '/' + link;
+  struct stat folder;
+  if (stat(FolderOf(target).c_str(), &folder) != 0) return errno;
+  if (!S_ISDIR(folder.st_mode)) return ENOTDIR;
+  if (folder.st_uid != geteuid()) return EACCES;
+  // The new file must not itself be a dangling link of another level.
+  if (lstat(target.c_str(), &st) == 0) return EINVAL;
+  return 0;
+}
+
+}  // namespace
+
+int WriteFileAtomically(const std::string& path, const std::string& text) {
+  std::string target;
+  if (const int refused = ResolveTarget(path, target)) return refused;
+  const std::string temp = target + ".new." + std::to_string(getpid());
+  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd < 0) return errno;
+  struct stat old;
+  if (stat(target.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
+  int error = 0;
+  errno = 0;
+  if (!WriteAll(fd, text) || fsync(fd) != 0) error = errno ? errno : EIO;
+  if (close(fd) != 0 && !error) error = errno;
+  if (!error && rename(temp.c_str(), target.c_str()) != 0) error = errno;
+  if (error) {
+    unlink(temp.c_str());
+    return error;
+  }
+  // The rename itself reaches the disk with the folder.
+  const int dfd = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    fsync(dfd);
+    close(dfd);
+  }
+  return 0;
+}

@@ -1,0 +1,84 @@
+#pragma once
+// Small text files the program reads and writes itself (settings, options,
+// palette, paste sources): a read that never waits and never takes more than
+// a cap, one way of splitting lines, and a write that is whole or nothing.
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// A regular file opened for reading. The open never waits (a FIFO without a
+// writer would hold it up) and anything but a regular file is refused, so a
+// device or FIFO chosen by name cannot block or never end.
+class TTextFileReader {
+ public:
+  TTextFileReader() = default;
+  TTextFileReader(const TTextFileReader&) = delete;
+  TTextFileReader& operator=(const TTextFileReader&) = delete;
+  ~TTextFileReader();
+
+  // False with Error() set when path cannot be opened or is not a regular
+  // file (EISDIR for a folder, EINVAL for a FIFO, device or socket).
+  bool Open(const std::string& path);
+  // The file's size when it was opened.
+  int64_t Size() const { return FileSize; }
+  // Up to count bytes into buffer: the number read, 0 at the end, -1 on a
+  // read error (Error() set). Interrupted reads are retried.
+  ssize_t Read(void* buffer, size_t count);
+  // The errno of the last failure.
+  int Error() const { return LastError; }
+
+ private:
+  int Fd = -1;
+  int64_t FileSize = 0;
+  int LastError = 0;
+};
+
+// What ReadTextFile gave.
+struct TTextFileRead {
+  bool Ok = false;         // opened and read without an error
+  bool Truncated = false;  // the file holds more than the cap allowed
+  int Error = 0;           // errno of the failure when !Ok
+};
+
+// Reads at most maxBytes of the regular file at path into text.
+TTextFileRead ReadTextFile(const std::string& path, size_t maxBytes, std::string& text);
+
+// Lines ended by LF, CR or CR LF, in text given whole or in pieces: a CR at
+// the end of one piece and an LF at the start of the next end one line.
+class TLineSplitter {
+ public:
+  // The line starting at pos in piece; pos moves past its end. ended tells
+  // whether a line end closed it (false: the piece ran out within the line).
+  std::string_view Next(std::string_view piece, size_t& pos, bool& ended);
+
+ private:
+  bool PrevCR = false;  // the last piece ended with a CR
+};
+
+// A whole text line by line; past the end every line is empty.
+class TLineReader {
+ public:
+  explicit TLineReader(std::string_view text) : Text(text) {}
+  std::string_view Next() {
+    bool ended;
+    return Splitter.Next(Text, Pos, ended);
+  }
+  bool AtEnd() const { return Pos >= Text.size(); }
+  // Where the next line starts.
+  size_t Position() const { return Pos; }
+
+ private:
+  std::string_view Text;
+  size_t Pos = 0;
+  TLineSplitter Splitter;
+};
+
+// Replaces the file at path with text, whole or not at all: a temporary file
+// beside the target, synced, renamed over it, and the folder synced. A path
+// that is a symbolic link stays one and the file it names is replaced, but
+// only when that is a regular file, or does not exist yet in a folder the
+// user owns: a link to a FIFO, a device or a folder is refused and its
+// target left alone. Returns 0, or the errno of the failure.
+int WriteFileAtomically(const std::string& path, const std::string& text);

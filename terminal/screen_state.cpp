@@ -1,0 +1,3 @@
+#include "terminal/screen_state.h"
+
+TScreenState ScreenState;

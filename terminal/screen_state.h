@@ -1,0 +1,42 @@
+#pragma once
+// The screen's state record: cursor, scroll region, the attributes of new
+// characters and the shadow grid of what each cell shows.
+#include <cstdint>
+
+constexpr int ScreenCols = 80;
+constexpr int ScreenRows = 24;
+
+// FontStyle is a set of these bits.
+enum FontStyleBit : uint8_t {
+  StyleBold = 1,
+  StyleItalic = 2,
+  StyleUnderline = 4,
+  StyleStrikeOut = 8,
+};
+
+struct TScreenState {
+  int32_t CursorCol = 1;                             // 1..80; 81 while a wrap is pending
+  int32_t CursorRow = 1;                             // 1..24
+  int32_t ScrollTop = 1;                             // first row of the scroll region
+  int32_t ScrollBottom = 24;                         // last row of the scroll region
+  bool InsertMode = false;                           // new characters push the row right
+  bool CursorVisible = true;                         // the text cursor may be shown
+  int32_t ForeColour = 7;                            // colour index 0..7 of new characters
+  int32_t BackColour = 0;                            // colour index 0..7 of new and cleared cells
+  int32_t DefaultForeColour = 7;                     // restored by attribute reset
+  int32_t DefaultBackColour = 0;                     // restored by attribute reset
+  uint8_t FontStyle = 0;                             // FontStyleBit set of new characters
+  bool Dim = false;                                  // faint attribute of new characters
+  bool Reverse = false;                              // reverse video of new characters
+  int32_t DimmableText = 0;                          // 0 "enabled", 1 "bright #1", 2 "bright #2"
+  uint8_t LastByte = 0;                              // last byte given to PutChar
+  uint8_t LastKeyCode = 0;                           // last key code (keyboard)
+  uint8_t ShadowGrid[ScreenRows * ScreenCols] = {};  // what each cell shows, row-major
+};
+
+extern TScreenState ScreenState;
+
+// Shadow grid byte of cell (col, row), both 1-based.
+inline uint8_t& ShadowCell(int col, int row) {
+  return ScreenState.ShadowGrid[(row - 1) * ScreenCols + (col - 1)];
+}

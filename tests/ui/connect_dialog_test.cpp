@@ -1,0 +1,224 @@
+#include "ui/connect_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "app/connect_state.h"
+#include "common/app_flags.h"
+#include "link/serial_port.h"
+#include "support/fake_sysfs.h"
+#include "support/fixtures.h"
+
+namespace {
+
+class ConnectDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetAllState();
+    sysfs.PointDiscoveryHere();
+    for (const char* name : {"ttyUSB1", "ttyACM0", "ttyUSB0"}) sysfs.Port(name, "cdc_acm");
+  }
+  void TearDown() override { ResetAllState(); }
+  FakeSysfs sysfs;
+};
+
+QStringList Items(QComboBox* box) {
+  QStringList items;
+  for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+  return items;
+}
+
+TEST_F(ConnectDialog, ControlsTheirInitialState) {
+  TForm3 dialog;
+  EXPECT_EQ(dialog.windowTitle(), "Connect . . .");
+  EXPECT_EQ(dialog.Label1->text(), "Serial port:");
+  EXPECT_EQ(dialog.Label2->text(), "Baud rate:");
+  EXPECT_EQ(dialog.CheckBox1->text(), "edit");
+  EXPECT_FALSE(dialog.CheckBox1->isChecked());
+  EXPECT_EQ(dialog.Button1->text(), "Cancel");
+  EXPECT_EQ(dialog.Button2->text(), "OK");
+  EXPECT_FALSE(dialog.Button1->isDefault() || dialog.Button1->autoDefault());
+  EXPECT_FALSE(dialog.Button2->isDefault() || dialog.Button2->autoDefault());
+  EXPECT_EQ(dialog.ComboBox1->width(), 192);
+  EXPECT_EQ(dialog.ComboBox2->width(), 120);
+  EXPECT_EQ(dialog.ComboBox1->lineEdit()->contextMenuPolicy(), Qt::NoContextMenu);
+  EXPECT_EQ(Items(dialog.ComboBox1), (QStringList{"/dev/ttyACM0", "/dev/ttyUSB0", "/dev/ttyUSB1"}));
+  EXPECT_EQ(
+      Items(dialog.ComboBox2),
+      (QStringList{"50", "75", "110", "134", "150", "200", "300", "600", "1200", "1800", "2400",
+                   "4800", "9600", "19200", "38400", "57600", "115200", "230400", "460800"}));
+  EXPECT_EQ(dialog.ComboBox1->currentText(), "/dev/ttyACM0");
+  EXPECT_EQ(dialog.ComboBox2->currentText(), "38400");
+  EXPECT_EQ(dialog.Label3->text(), "0000");
+}
+
+TEST_F(ConnectDialog, OpensOnTheLastPortAndRate) {
+  ConnectState.ConnectPortName = "/dev/ttyUSB1";
+  ConnectState.ConnectBaud = 115200;
+  {
+    TForm3 dialog;
+    EXPECT_EQ(dialog.ComboBox1->currentText(), "/dev/ttyUSB1");
+    EXPECT_EQ(dialog.ComboBox2->currentText(), "115200");
+  }
+  ConnectState.ConnectPortName = "/dev/ttyUSB7";  // unplugged since
+  ConnectState.ConnectBaud = 12345;               // not in the list
+  TForm3 dialog;
+  EXPECT_EQ(dialog.ComboBox1->currentText(), "/dev/ttyACM0");
+  EXPECT_EQ(dialog.ComboBox2->currentText(), "38400");
+}
+
+TEST_F(ConnectDialog, WithoutEditOnlyTabUpAndDownAct) {
+  TForm3 dialog;
+  dialog.show();
+  QLineEdit* port = dialog.ComboBox1->lineEdit();
+  QTest::keyClick(port, Qt::Key_X);
+  EXPECT_EQ(dialog.ComboBox1->currentText(), "/dev/ttyACM0");
+  EXPECT_EQ(dialog.Label3->text(), "0058");
+  QTest::keyClick(port, Qt::Key_Backspace);
+  QTest::keyClick(port, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(dialog.ComboBox1->currentText(), "/dev/ttyACM0");
+  QTest::keyClick(port, Qt::Key_Down);
+  EXPECT_EQ(dialog.ComboBox1->currentText(), "/dev/ttyUSB0");
+  EXPECT_EQ(dialog.Label3->text(), "0028");
+  // Enter and Escape neither type nor close.
+  QTest::keyClick(port, Qt::Key_Return);
+  EXPECT_EQ(dialog.Label3->text(), "000D");
+  QTest::keyClick(port, Qt::Key_Escape);
+  EXPECT_EQ(dialog.Label3->text(), "001B");
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+
+  // The baud field never takes typing, edit or not.
+  dialog.CheckBox1->setChecked(true);
+  QLineEdit* baud = dialog.ComboBox2->lineEdit();
+  QTest::keyClicks(baud, "9");
+  EXPECT_EQ(dialog.ComboBox2->currentText(), "38400");
+  QTest::keyClick(baud, Qt::Key_Up);
+  EXPECT_EQ(dialog.ComboBox2->currentText(), "19200");
+}
+
+TEST_F(ConnectDialog, WithEditAnyPathCanBeTypedAndIsTrimmed) {
+  TForm3 dialog;
+  dialog.show();
+  dialog.CheckBox1->setChecked(true);
+  QLineEdit* port = dialog.ComboBox1->lineEdit();
+  port->selectAll();
+  QTest::keyClicks(port, "  /tmp/ttyV0 ");
+  EXPECT_EQ(dialog.ComboBox1->currentText(), "  /tmp/ttyV0 ");
+  EXPECT_EQ(dialog.Label3->text(), "0020");
+  QTest::keyClick(port, Qt::Key_Return);  // no new list item, no closing
+  QTest::keyClick(port, Qt::Key_Escape);
+  EXPECT_EQ(dialog.ComboBox1->count(), 3);
+  EXPECT_TRUE(dialog.isVisible());
+  QTest::mouseClick(dialog.Button2, Qt::LeftButton);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(ConnectState.ConnectPortName, "/tmp/ttyV0");
+  EXPECT_EQ(ConnectState.ConnectBaud, 38400);
+}
+
+TEST_F(ConnectDialog, OkConvertsTheBaudText) {
+  const std::pair<const char*, int32_t> cases[] = {
+      {"115200", 115200}, {" 0x1C200 ", 115200}, {"$2580", 9600}, {"fast", 38400}, {"", 38400}};
+  for (auto [text, baud] : cases) {
+    TForm3 dialog;
+    dialog.ComboBox2->setEditText(text);
+    dialog.Button2Click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(ConnectState.ConnectBaud, baud) << text;
+  }
+}
+
+TEST_F(ConnectDialog, OkWithoutPortsIsCancel) {
+  FakeSysfs empty;
+  ConnectState.ConnectPortName = "/dev/ttyUSB0";
+  ConnectState.ConnectBaud = 9600;
+  TForm3 dialog;
+  EXPECT_EQ(Items(dialog.ComboBox1), QStringList{"  - no ports found -  "});
+  dialog.show();
+  QTest::mouseClick(dialog.Button2, Qt::LeftButton);
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(ConnectState.ConnectPortName, "/dev/ttyUSB0");
+  EXPECT_EQ(ConnectState.ConnectBaud, 9600);
+}
+
+TEST_F(ConnectDialog, OpeningTheListRescansAndKeepsTheChoice) {
+  TForm3 dialog;
+  dialog.show();
+  dialog.ComboBox1->setCurrentIndex(1);  // /dev/ttyUSB0
+  sysfs.Port("ttyACM1", "cdc_acm");      // plugged in meanwhile
+  dialog.ComboBox1->showPopup();
+  dialog.ComboBox1->hidePopup();
+  EXPECT_EQ(Items(dialog.ComboBox1),
+            (QStringList{"/dev/ttyACM0", "/dev/ttyACM1", "/dev/ttyUSB0", "/dev/ttyUSB1"}));
+  EXPECT_EQ(dialog.ComboBox1->currentText(), "/dev/ttyUSB0");
+}
+
+TEST_F(ConnectDialog, Label3ClickShowsAndHidesTheKeyCodes) {
+  TForm3 dialog;
+  dialog.show();
+  const QColor normal = dialog.palette().color(QPalette::WindowText);
+  EXPECT_EQ(dialog.Label3->palette().color(QPalette::WindowText).alpha(), 0);
+  QTest::mouseClick(dialog.Label3, Qt::LeftButton);
+  EXPECT_EQ(dialog.Label3->palette().color(QPalette::WindowText), normal);
+  QTest::mouseClick(dialog.Label3, Qt::LeftButton);
+  EXPECT_EQ(dialog.Label3->palette().color(QPalette::WindowText).alpha(), 0);
+}
+
+// Answers the modal dialog once it shows: records the flag, then presses a button.
+void AnswerDialog(bool ok, bool* flagSeen, QString* portShown) {
+  QTimer::singleShot(0, [=] {
+    auto* dialog = dynamic_cast<TForm3*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    *flagSeen = AppFlags.ModalDialogOpen;
+    *portShown = dialog->ComboBox1->currentText();
+    (ok ? dialog->Button2 : dialog->Button1)->click();
+  });
+}
+
+TEST_F(ConnectDialog, ConnectAsksWithASenderOrWithoutALastPort) {
+  MessageCapture messages;
+  QObject menuEntry;
+  bool flagSeen = false;
+  QString shown;
+
+  AnswerDialog(false, &flagSeen, &shown);  // first run: the hotkey asks
+  Connect(nullptr);
+  EXPECT_TRUE(flagSeen);
+  EXPECT_FALSE(AppFlags.ModalDialogOpen);
+  EXPECT_TRUE(messages.Texts.empty());  // Cancel opens nothing
+
+  Port.LastPortName = "/dev/ttyUSB1";
+  Port.LastBaud = 115200;
+  flagSeen = false;
+  AnswerDialog(false, &flagSeen, &shown);  // the menu entry always asks
+  Connect(&menuEntry);
+  EXPECT_TRUE(flagSeen);
+  EXPECT_EQ(shown, "/dev/ttyUSB1");
+  EXPECT_TRUE(messages.Texts.empty());
+
+  Port.LastPortName = "/nonexistent/vantrel-port";
+  AnswerDialog(true, &flagSeen, &shown);  // OK on item 0 of the list
+  Connect(&menuEntry);
+  ASSERT_EQ(messages.Texts.size(), 1u);
+  EXPECT_NE(messages.Texts[0].find("/dev/ttyACM0"), std::string::npos);
+}
+
+TEST_F(ConnectDialog, TheHotkeyReconnectsWithoutTheDialog) {
+  MessageCapture messages;
+  Port.LastPortName = "/nonexistent/vantrel-port ";
+  Port.LastBaud = 9600;
+  Connect(nullptr);  // no dialog: exec would block here
+  EXPECT_FALSE(AppFlags.ModalDialogOpen);
+  ASSERT_EQ(messages.Texts.size(), 1u);
+  EXPECT_NE(messages.Texts[0].find("Failed to open /nonexistent/vantrel-port"), std::string::npos);
+}
+
+}  // namespace

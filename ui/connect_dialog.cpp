@@ -1,0 +1,206 @@
+#include "ui/connect_dialog.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <vector>
+
+#include "app/connect_state.h"
+#include "app/port_discovery.h"
+#include "common/app_flags.h"
+#include "input/key_codes.h"
+
+namespace {
+
+void FillPortList(QComboBox* box) {
+  std::vector<std::string> ports;
+  ListSerialPorts(ports);
+  box->clear();
+  for (const std::string& p : ports) box->addItem(QString::fromStdString(p));
+}
+
+// Selects every item equal to text in turn (the last match wins).
+void SelectMatching(QComboBox* box, const QString& text) {
+  for (int i = 0; i < box->count(); ++i)
+    if (box->itemText(i) == text) box->setCurrentIndex(i);
+}
+
+// The code a key shows in Label3: its virtual key code where it has one,
+// else Qt's code for the Latin-1 keys.
+int DisplayedKeyCode(const QKeyEvent& event) {
+  const int vk = VirtualKeyCode(event.key(), event.modifiers() & Qt::KeypadModifier);
+  if (vk != 0) return vk;
+  return event.key() < 0x100 ? event.key() : 0;
+}
+
+}  // namespace
+
+void TDropDownComboBox::showPopup() {
+  if (OnDropDown) OnDropDown();
+  QComboBox::showPopup();
+}
+
+TForm3::TForm3(QWidget* parent) : QDialog(parent) {
+  setWindowTitle("Connect . . .");
+  // A frame with only the close button.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+
+  Panel1 = new QFrame(this);
+  Label1 = new QLabel("Serial port:", Panel1);
+  Label2 = new QLabel("Baud rate:", Panel1);
+  ComboBox1 = new TDropDownComboBox(Panel1);
+  ComboBox2 = new TDropDownComboBox(Panel1);
+  CheckBox1 = new QCheckBox("edit", Panel1);
+  Label3 = new QLabel("0000", Panel1);
+  Button1 = new QPushButton("Cancel", Panel1);
+  Button2 = new QPushButton("OK", Panel1);
+
+  for (TDropDownComboBox* box : {ComboBox1, ComboBox2}) {
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);  // typing never adds to the list
+    box->setContextMenuPolicy(Qt::NoContextMenu);
+    box->lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
+    box->installEventFilter(this);
+    box->lineEdit()->installEventFilter(this);
+  }
+  ComboBox1->setFixedWidth(192);
+  ComboBox2->setFixedWidth(120);
+  ComboBox1->OnDropDown = [this] { ComboBox1DropDown(); };
+  for (const char* rate : OfferedBaudRates) ComboBox2->addItem(rate);
+  ComboBox2->setCurrentIndex(ComboBox2->findText("38400"));
+
+  // Neither button is a default: Enter and Escape do not close the dialog.
+  for (QPushButton* b : {Button1, Button2}) {
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    b->setFocusPolicy(Qt::ClickFocus);  // not a tab stop
+  }
+  CheckBox1->setFocusPolicy(Qt::ClickFocus);
+  // Without "edit" text enters the port field only from its list: besides the
+  // keys (filtered below), a read-only field refuses selection paste, drops
+  // and input methods. The baud rate always comes from its list.
+  ComboBox2->lineEdit()->setReadOnly(true);
+  ComboBox1->lineEdit()->setReadOnly(true);
+  connect(CheckBox1, &QCheckBox::toggled, this,
+          [this](bool edit) { ComboBox1->lineEdit()->setReadOnly(!edit); });
+  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+  connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+
+  Label3->setAlignment(Qt::AlignCenter);
+  QPalette hidden = Label3->palette();
+  hidden.setColor(QPalette::WindowText, Qt::transparent);  // drawn in no colour
+  Label3->setPalette(hidden);
+  Label3->installEventFilter(this);
+
+  auto* grid = new QGridLayout(Panel1);
+  grid->addWidget(Label1, 0, 0);
+  grid->addWidget(ComboBox1, 0, 1, 1, 3);
+  grid->addWidget(Label2, 1, 0);
+  grid->addWidget(ComboBox2, 1, 1);
+  grid->addWidget(CheckBox1, 1, 2);
+  grid->addWidget(Label3, 1, 3);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(Button1);
+  buttons->addWidget(Button2);
+  grid->addLayout(buttons, 2, 0, 1, 4);
+  auto* outer = new QVBoxLayout(this);
+  outer->addWidget(Panel1);
+  outer->setSizeConstraint(QLayout::SetFixedSize);  // sizes itself to its content
+
+  FormCreate();
+  ComboBox1->setFocus();
+}
+
+void TForm3::FormCreate() {
+  FillPortList(ComboBox1);
+  ComboBox1->setCurrentIndex(0);
+  SelectMatching(ComboBox1, QString::fromStdString(ConnectState.ConnectPortName));
+  SelectMatching(ComboBox2, QString::number(ConnectState.ConnectBaud));
+}
+
+void TForm3::ComboBox1DropDown() {
+  const QString chosen = ComboBox1->currentText();
+  FillPortList(ComboBox1);
+  ComboBox1->setCurrentIndex(0);
+  SelectMatching(ComboBox1, chosen);
+}
+
+bool TForm3::ComboBoxANYKeyDown(QObject* sender, int key) {
+  Label3->setText(QString::asprintf("%.4X", unsigned(key) & 0xFFFF));
+  if (sender == ComboBox1 && CheckBox1->isChecked()) return false;
+  return !(key == VK::Tab || key == VK::Up || key == VK::Down);
+}
+
+void TForm3::Label3Click() {
+  QPalette p = Label3->palette();
+  const QColor normal = palette().color(QPalette::WindowText);
+  p.setColor(QPalette::WindowText,
+             p.color(QPalette::WindowText) == normal ? QColor(Qt::transparent) : normal);
+  Label3->setPalette(p);
+}
+
+void TForm3::Button1Click() { reject(); }
+
+void TForm3::Button2Click() {
+  if (ComboBox1->currentText() == NoPortsEntry) {
+    reject();
+    return;
+  }
+  ConnectState.ConnectPortName = TrimControls(ComboBox1->currentText().toStdString());
+  ConnectState.ConnectBaud = BaudFromText(TrimControls(ComboBox2->currentText().toStdString()));
+  accept();
+}
+
+bool TForm3::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Label3) {
+    if (event->type() == QEvent::MouseButtonPress) Label3Click();
+    return false;
+  }
+  // A read-only line edit still commits what an input method sends it.
+  if (event->type() == QEvent::InputMethod) {
+    auto* field = qobject_cast<QLineEdit*>(watched);
+    return field && field->isReadOnly();
+  }
+  // Keys arrive at the line edit of an editable combo box; the few it lets
+  // through (Tab, Up, Down) go on to the box itself and are judged again,
+  // which lets them pass again.
+  if (event->type() != QEvent::KeyPress) return false;
+  QObject* box = watched;
+  if (watched == ComboBox1->lineEdit())
+    box = ComboBox1;
+  else if (watched == ComboBox2->lineEdit())
+    box = ComboBox2;
+  else if (watched != ComboBox1 && watched != ComboBox2)
+    return false;
+  return ComboBoxANYKeyDown(box, DisplayedKeyCode(*static_cast<QKeyEvent*>(event)));
+}
+
+void TForm3::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: event->accept(); return;
+    default: QDialog::keyPressEvent(event);
+  }
+}
+
+void Connect(QObject* sender) {
+  SeedConnectState();
+  bool ok = true;
+  if (sender != nullptr || ConnectState.ConnectPortName.empty()) {
+    AppFlags.ModalDialogOpen = true;
+    struct ClearFlag {
+      ~ClearFlag() { AppFlags.ModalDialogOpen = false; }
+    } clearFlag;
+    TForm3 dialog;
+    ok = dialog.exec() == QDialog::Accepted;
+  }
+  if (ok) ConnectToChosenPort();
+}

@@ -1,0 +1,205 @@
+// Lifecycle of the main window: construction, start-up, activation and
+// shut-down.
+#include "ui/main_window.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QThread>
+
+#include "app/command_line.h"
+#include "app/log_file.h"
+#include "app/settings_file.h"
+#include "common/app_flags.h"
+#include "common/clock.h"
+#include "decoders/vt_decoder.h"
+#include "graphics/graphics_layer.h"
+#include "graphics/palette.h"
+#include "graphics/screen_font.h"
+#include "link/housekeeping.h"
+#include "link/serial_port.h"
+#include "link/status_line.h"
+#include "terminal/screen.h"
+#include "terminal/text_layer.h"
+#include "ui/ui_application_title.h"
+
+TForm1::TForm1()
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint) {
+  CreateComponents();
+  CreatePopupMenu();
+  FormCreate();
+}
+
+TForm1::~TForm1() {
+  if (!ShutDownDone) FormDestroy();
+}
+
+void TForm1::FormCreate() {
+  // 1. Caption and application title.
+  SetApplicationTitle(*this, "Vantrel64");
+  setWindowTitle("Vantrel64");
+  // 2-3. The stored choices. A damaged file keeps what was read before the
+  // damage, but never a half-inverted palette: the defaults installed while
+  // "swap B/W" is on get its inversion too. The stored font is measured and
+  // must fit the monitor before any bitmap is sized from it.
+  SettingsPath = SettingsPathFor("Vantrel64");
+  UseDefaultScreenFont();
+  if (!ReadSettings()) {
+    InstallDefaultPalette();
+    if (SwapBlackWhite) InvertBlackWhite();
+  }
+  SettleScreenFont(WindowSizeFor(MinCellWidth, MinCellWidth) -
+                       QSize(ScreenCols * MinCellWidth, ScreenRows * MinCellWidth),
+                   WorkArea());
+  VTcursor->setFont(ScreenFont);
+  SyncColourMenus();
+  // 4. The optional palette file next to the program, else beside the
+  // settings file.
+  ReadPaletteFile(FindPaletteFile(ProgramFilePath(), SettingsPath));
+
+  // 5-7. Frame and panel; the window follows its content until activated.
+  // 9-11. Layer bitmaps and controls.
+  TextLayerSetup(ScreenFont, CellWidth, CellHeight);
+  GraphicsLayerSetup(CellWidth, CellHeight);
+  RepaintScreen();
+  Image1->SetSource(&TextLayerImage());
+  Image1->PaintsGraphicsLayer = true;
+  Image3->resize(Image3->Picture().size());
+  Image3->move(0, 0);
+  Image3->hide();
+  // 8. Status fields two pixels to the right.
+  for (int i = 1; i <= 8; ++i) StatusLabels[i]->move(StatusLabels[i]->x() + 2, 0);
+  LayoutScreen();
+
+  // 12. The cursor block, red on red.
+  VTcursor->move(0, 0);
+  ShownCursorRgb = RgbRed;
+  QPalette cursor = VTcursor->palette();
+  cursor.setColor(QPalette::Window, RgbColour(RgbRed));
+  cursor.setColor(QPalette::WindowText, RgbColour(RgbRed));
+  VTcursor->setPalette(cursor);
+  VTcursor->setAutoFillBackground(true);
+
+  // 13. The copy view's hint.
+  Memo1->move(0, 0);
+  Memo1->setToolTip(
+      "Select the text you want to copy using the mouse,\nthen press control-C to copy it to "
+      "the clipboard.\nWhen finished, press ENTER to exit this view.");
+  // 14. Colours of "online", "logging" and the paste size.
+  SetBackground(Label5, RgbLime);
+  SetBackground(Label6, RgbYellow);
+  SetBackground(Label7, RgbAqua);
+  // 15-16. The bell-volume panel.
+  QFont volumeFont = Label9->font();
+  volumeFont.setPointSize(16);
+  Label9->setFont(volumeFont);
+  Panel2->adjustSize();
+  Panel2->move(0, 0);
+  // 17. File dialogs start in the executable's directory.
+  DialogDirectory = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath() + "/";
+  // 18. The copy view waits hidden at the back.
+  Memo1->setEnabled(false);
+  Memo1->hide();
+  Memo1->lower();
+  // 19. Mouse actions over the pictures reach Panel1.
+  for (TImageControl* image : {Image1, Image2, Image3}) {
+    image->setEnabled(false);
+    image->setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+  // 20. Z-order, top to bottom: VTcursor, Image3, Image2, Image1. The panel
+  // and the copy view lie above the pictures, so they can cover the screen.
+  Image1->raise();
+  Image2->raise();
+  Image3->raise();
+  VTcursor->raise();
+  Memo1->raise();
+  Panel2->raise();
+  // 21. The drawing code reaches the layers and the cursor through their
+  // state records; nothing to publish.
+
+  // 22. A clean screen and graphics layer, the cursor home.
+  ClearCells(1, 1, ScreenCols, ScreenRows);
+  LayerInk(255, 0, 0, 1);
+  LayerClear(0, 0, LayerWidth(), LayerHeight());
+  GraphicsLayer.Visible = false;
+  Image2->hide();
+  MoveCursor(1, 1);
+
+  // 23. Clock stamps.
+  const int64_t now = NowMs();
+  Port.LastRxTime = Port.LastTxTime = Port.ConnectTime = now;
+  VtDecoder.LastSequenceTime = now;
+  Housekeeping.FadeStartTime = now;
+
+  // 24. Fully transparent; the housekeeping tick fades the window in.
+  Housekeeping.AlphaBlend = true;
+  Housekeeping.AlphaValue = 0;
+  setWindowOpacity(0.0);
+
+  // 25. The four timers.
+  Timer1->start();
+  Timer2->start();
+  Timer3->start();
+  Timer4->start();
+  // 26. The bell thread.
+  BellThread = std::make_unique<TCheckThread>();
+}
+
+void TForm1::ApplicationPropertiesActivate() {
+  if (AppFlags.FirstActivation) {
+    AppFlags.FirstActivation = false;
+    if (QScreen* s = screen()) {
+      QRect frame = frameGeometry();
+      frame.moveCenter(s->availableGeometry().center());
+      move(frame.topLeft());
+    }
+    QCoreApplication::processEvents();
+    setFixedSize(size());  // not resizable from now on
+    SizeToContent = false;
+    Panel2->hide();
+  }
+  AppFlags.AppActive = true;
+}
+
+void TForm1::ApplicationPropertiesDeactivate() { AppFlags.AppActive = false; }
+
+void TForm1::ConnectAfterStart(const std::string& port, int32_t baud) {
+  QMetaObject::invokeMethod(
+      this, [port, baud] { ConnectFromCommandLine(port, baud); }, Qt::QueuedConnection);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  if (!ShutDownDone) FormDestroy();
+  event->accept();
+}
+
+void TForm1::FormDestroy() {
+  ShutDownDone = true;
+  // The bell worker winds down during the fade-out below.
+  if (BellThread) BellThread->RequestStop();
+  // 1. The settings, first: whatever fails later, the choices are kept.
+  WriteSettings();
+  // 2. The log file is closed; Logging itself stays as it is.
+  LogClose();
+  // 3. The link. (Offline there is nothing open, and a handle number kept
+  // from an earlier connection may by now belong to another file.)
+  if (PortOnline()) ClosePort();
+  // 4. The housekeeping tick stops; the other timers run on during the fade.
+  Timer1->stop();
+  // 5. Fade-out from the current opacity in steps of 17 every 15 ms.
+  int32_t alpha = Housekeeping.AlphaValue;
+  Housekeeping.AlphaBlend = true;
+  while (alpha > 0) {
+    alpha = FadeOutValue(alpha);
+    Housekeeping.AlphaValue = alpha;
+    setWindowOpacity(alpha / 255.0);
+    QCoreApplication::processEvents();
+    QThread::msleep(15);
+  }
+  // Joined if it has ended by now, else left to end with the process.
+  BellThread.reset();
+}

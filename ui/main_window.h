@@ -1,0 +1,202 @@
+#pragma once
+// TForm1, the main window: the status line, the framed screen with its
+// layers and cursor, the popup menu and the four timers. Start-up, the
+// housekeeping tick and shut-down run here; the work itself lives in the
+// core units the handlers call.
+#include <QActionGroup>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "bell/bell_thread.h"
+#include "ui/ui_controls.h"
+
+class QKeyEvent;
+class QMouseEvent;
+class QSocketNotifier;
+class QWheelEvent;
+
+class TForm1 : public QWidget {
+  Q_OBJECT
+
+ public:
+  TForm1();
+  ~TForm1() override;
+
+  // Status line.
+  QLabel* Label1;           // last byte, cursor position, last key
+  QLabel* Label2;           // time since last Rx
+  QLabel* Label3;           // time since last Tx
+  QLabel* Label4;           // Rx buffer usage
+  QLabel* Label5;           // "online"
+  QLabel* Label6;           // "logging"
+  QLabel* Label7;           // size of paste buffer
+  QLabel* Label8;           // modem lines
+  TShape* Shape1;           // frame around the screen
+  QWidget* Panel1;          // holds the screen layers
+  TImageControl* Image1;    // the screen: text layer with the graphics layer composed over it
+  TImageControl* Image2;    // graphics layer: shown and hidden with it (its pixels are in Image1)
+  TImageControl* Image3;    // keyboard-inactive picture (black transparent)
+  QLabel* VTcursor;         // the text cursor block
+  QPlainTextEdit* Memo1;    // copy view
+  QWidget* Panel2;          // bell-volume panel
+  QLabel* Label9;           // bell-volume text
+  QTimer* Timer1;           // 15 ms housekeeping
+  QTimer* Timer2;           // 30 ms receive processing
+  QTimer* Timer3;           // 300 ms paste pacing
+  QTimer* Timer4;           // 500 ms link supervision
+  QString DialogDirectory;  // initial directory of the file dialogs (with '/')
+  std::unique_ptr<TCheckThread> BellThread;  // the bell worker, from the end of start-up
+
+  // The popup menu and its entries.
+  QMenu* PopupMenu1;
+  QMenu* PopupMenu;      // the menu right-clicks open; null while copy mode is on
+  QAction* MenuItem1A;   // "CONNECT"
+  QAction* MenuItem1B;   // "DISCONNECT"
+  QAction* MenuItem2A;   // "LOG to file"
+  QAction* MenuItem2B;   // "STOP logging"
+  QAction* MenuItem3;    // "select/copy text"
+  QMenu* MenuItem4A;     // "paste" submenu
+  QAction* MenuItem4A1;  // "from clipboard"
+  QAction* MenuItem4A2;  // "from text file"
+  QAction* MenuItem4B;   // "CANCEL paste"
+  QAction* MenuItem5;    // "screen font"
+  QMenu* MenuItem6;      // "font colour" submenu
+  QAction* MenuItem6A;   // "Red" .. "swap B/W" (6A .. 6H)
+  QAction* MenuItem6B;
+  QAction* MenuItem6C;
+  QAction* MenuItem6D;
+  QAction* MenuItem6E;
+  QAction* MenuItem6F;
+  QAction* MenuItem6G;
+  QAction* MenuItem6H;
+  QActionGroup* FontColourGroup;
+  QMenu* MenuItem7;     // "dimmable text" submenu
+  QAction* MenuItem7A;  // "enabled"
+  QAction* MenuItem7B;  // "bright #1"
+  QAction* MenuItem7C;  // "bright #2"
+  QActionGroup* DimmableGroup;
+  QAction* MenuItem8;    // "palette editor"
+  QMenu* MenuItem9;      // "clear/reset" submenu
+  QAction* MenuItem9A;   // "graphics layer"
+  QAction* MenuItem9B;   // "text layer"
+  QAction* MenuItem9C;   // "ring buffer"
+  QAction* MenuItem9D;   // "RESET terminal"
+  QMenu* MenuItem10;     // "diagnostics" submenu
+  QAction* MenuItem10A;  // "off"
+  QAction* MenuItem10B;  // "Rx Data -> console"
+  QAction* MenuItem10C;  // "VT and GFX codes"
+  QActionGroup* DiagnosticsGroup;
+  QAction* MenuItem11;  // "exit"
+  QAction* MenuItem12;  // caption line
+
+  // Lifecycle.
+  void FormCreate();
+  void FormDestroy();
+  void ApplicationPropertiesActivate();
+  void ApplicationPropertiesDeactivate();
+  // Connects to the port named on the command line once the event loop runs,
+  // outside any handler, so a failure's message box stops no timer.
+  void ConnectAfterStart(const std::string& port, int32_t baud);
+
+  // Timers.
+  void Timer1Timer();
+  void Timer3Timer();
+
+  // Menu.
+  void PopupMenu1Popup();
+  void MenuItem1AClick();
+  void MenuItem1BClick();
+  void MenuItem2AClick();
+  void MenuItem2BClick();
+  void MenuItem3Click();
+  void MenuItem4A1and2Click(QAction* item);
+  void MenuItem4BClick();
+  void MenuItem5Click();
+  void MenuItem6MultiClick(QAction* item);
+  void MenuItem7MultiClick(QAction* item);
+  void MenuItem8Click();
+  void MenuItem9MultiClick(QAction* item);
+  void MenuItem10MultiClick(QAction* item);
+  void MenuItem11Click();
+  // The "font colour" and "dimmable text" check marks from their records.
+  void SyncColourMenus();
+
+  // Keys, seen before any control (key preview). FormKeyDown gets every key
+  // press; returning true swallows it (no FormKeyPress, no control sees it).
+  // FormKeyPress follows for keys that produce text; true swallows it too.
+  bool FormKeyDown(QKeyEvent* event);
+  bool FormKeyPress(QKeyEvent* event);
+  void FormKeyUp(QKeyEvent* event);
+
+  // Mouse.
+  // The panel's handlers, for events from Panel1 or VTcursor (sender).
+  void Panel1MouseDown(QObject* sender, QMouseEvent* event);
+  void Panel1MouseUp(QObject* sender, QMouseEvent* event);
+  void Panel1MouseMove(QObject* sender, QMouseEvent* event);
+  // True when the wheel event is handled (always, except in copy mode).
+  bool FormMouseWheel(QWheelEvent* event);
+  void GenericMouseClick();
+  // Centres Panel2 in Panel1 and shows it with Label9's new caption (CR
+  // breaks the line).
+  void ShowVolumePanel(const std::string& caption);
+
+  // Places the frame, the panel and the layer controls for the current cell
+  // size and sizes the window to its content (until the first activation).
+  void LayoutScreen();
+  // The window size that holds the status line and the framed screen for a
+  // cell of the given size.
+  QSize WindowSizeFor(int cellWidth, int cellHeight) const;
+  // The work area of the monitor that shows the window.
+  QSize WorkArea() const;
+  // Shape1 takes VtPalette[0] as its pen colour.
+  void ShowFrameColour();
+  // Brings the screen controls up to date: the changed text cells, the
+  // graphics layer and its visibility.
+  void RepaintScreen();
+  // RepaintScreen now, or at the start of the next display frame when the
+  // screen was repainted less than a frame ago.
+  void RequestRepaint();
+  // The port's descriptor became readable: read it into the ring and, when
+  // the ring was empty, process and show what came at once.
+  void PortReadable();
+  // The port read step; when the ring was empty, what came is processed and
+  // shown at once. Returns whether anything came.
+  bool PortReadAndShow();
+  // Watches the open port's descriptor (none while offline); re-arms a
+  // watch that was paused.
+  void SyncPortNotifier();
+  // Whether letters typed now would come out in lower case.
+  bool LowerCaseNow() const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  void CreateComponents();
+  void CreatePopupMenu();
+  void ApplyStatusField(int field, bool textChanged);
+  void ApplyCursor();
+  void ShowGraphicsLayerControl();  // Image2 shown exactly while the layer is visible
+  bool KeyPreview(QObject* watched, QKeyEvent* event);
+  bool IsClickLabel(QObject* watched) const;
+
+  QLabel* StatusLabels[9];                  // Label1..Label8 by number (0 unused)
+  bool SizeToContent = true;                // the window follows its content's size
+  bool ShutDownDone = false;                // FormDestroy has run
+  bool Panel1DoubleBuffered = true;         // Panel1's double buffering (Ctrl+1 switches it)
+  uint32_t ShownCursorRgb = 0;              // the colour VTcursor shows now
+  QSocketNotifier* PortNotifier = nullptr;  // readable-watch on the open port
+  int PortNotifierHandle = -1;              // the descriptor PortNotifier watches
+  bool PaintAtOnce = false;                 // RepaintScreen paints synchronously
+  QTimer* FrameTimer = nullptr;             // single-shot: the repaint deferred to the next frame
+  int64_t LastRepaintTime = -1000;          // clock time of the last repaint that changed pixels
+};

@@ -1,0 +1,194 @@
+// The housekeeping tick's window side, the repaint and the paste tick.
+#include <QGuiApplication>
+#include <QSocketNotifier>
+
+#include "app/paste_engine.h"
+#include "common/clock.h"
+#include "graphics/graphics_layer.h"
+#include "link/housekeeping.h"
+#include "link/rx_ring.h"
+#include "link/serial_port.h"
+#include "link/status_line.h"
+#include "terminal/text_cursor.h"
+#include "terminal/text_layer.h"
+#include "ui/main_window.h"
+#include "ui/ui_application_title.h"
+#include "ui/ui_caps_lock.h"
+
+bool TForm1::LowerCaseNow() const {
+  const TKeyboardLocks locks = KeyboardLocksNow();
+  const int caps = locks.CapsLock < 0 ? TextCursor.CapsLockGuess : locks.CapsLock;
+  return LettersLowerCase(caps != 0, locks.Shift);
+}
+
+void TForm1::ApplyStatusField(int field, bool textChanged) {
+  QLabel* label = StatusLabels[field];
+  const TStatusField& f = StatusLine.Field[field];
+  if (textChanged) {
+    label->setText(QString::fromStdString(f.Text));
+    if (label->palette().color(QPalette::Window).rgb() != RgbColour(f.Rgb).rgb())
+      SetBackground(label, f.Rgb);
+  }
+  if (label->isHidden() == f.Visible) label->setVisible(f.Visible);
+}
+
+void TForm1::ApplyCursor() {
+  if (TextCursor.BlockRgb != ShownCursorRgb) {
+    ShownCursorRgb = TextCursor.BlockRgb;
+    QPalette pal = VTcursor->palette();
+    pal.setColor(QPalette::Window, RgbColour(ShownCursorRgb));
+    pal.setColor(QPalette::WindowText, RgbColour(ShownCursorRgb));
+    VTcursor->setPalette(pal);
+  }
+  if (VTcursor->pos() != QPoint(TextCursor.Left, TextCursor.Top))
+    VTcursor->move(TextCursor.Left, TextCursor.Top);
+  if (VTcursor->isHidden() == TextCursor.Shown) VTcursor->setVisible(TextCursor.Shown);
+}
+
+void TForm1::Timer1Timer() {
+  // 1. Fade-in.
+  if (Housekeeping.AlphaBlend) {
+    FadeInStep();
+    setWindowOpacity(Housekeeping.AlphaBlend ? Housekeeping.AlphaValue / 255.0 : 1.0);
+  }
+  // 2-3. Cursor colour and blink.
+  CursorColourStep(LowerCaseNow());
+  CursorBlinkStep();
+  // 4. Caption and application title when the link state changed.
+  if (StatusCaptionStep()) {
+    SetApplicationTitle(*this, QString::fromStdString(StatusLine.AppTitle));
+    setWindowTitle(QString::fromStdString(StatusLine.Caption));
+    if (PortOnline()) SetBackground(Label5, StatusLine.Field[5].Rgb);
+  }
+  // 5-11. The status fields.
+  ApplyStatusField(1, StatusLabel1Step());
+  ApplyStatusField(2, StatusLabel2Step());
+  ApplyStatusField(3, StatusLabel3Step());
+  ApplyStatusField(4, StatusLabel4Step());
+  StatusLabel5And6Step();
+  ApplyStatusField(5, false);
+  ApplyStatusField(6, false);
+  ApplyStatusField(7, StatusLabel7Step());
+  ApplyStatusField(8, StatusLabel8Step());
+  // 12. Cursor position.
+  CursorPositionStep();
+  ApplyCursor();
+  // 13. Bell-volume panel.
+  if (VolumePanelStep()) {
+    Panel2->hide();
+    Panel2->move(0, 0);
+  }
+  // 14. Keyboard-inactive picture at the top right of the text layer.
+  switch (KeyboardPictureStep(!Image3->isHidden())) {
+    case TPictureChange::Show:
+      Image3->move(Image1->width() - Image3->width(), Image3->y());
+      Image3->show();
+      break;
+    case TPictureChange::Hide:
+      Image3->move(0, Image3->y());
+      Image3->hide();
+      break;
+    case TPictureChange::None: break;
+  }
+  // 15. Port read step, after the bytes waiting for a device that had no
+  // room have been offered again.
+  DrainTxQueue();
+  PortReadAndShow();
+  SyncPortNotifier();
+
+  RequestRepaint();
+}
+
+namespace {
+constexpr int64_t FrameMs = 16;  // one display frame
+}  // namespace
+
+void TForm1::RepaintScreen() {
+  // Only the changed part is repainted; Image1 paints the text with the
+  // graphics layer over it, so Image2 itself paints nothing.
+  const QRect changed = TextLayerRender() | TakeGraphicsDirty();
+  if (!changed.isEmpty()) {
+    if (PaintAtOnce)
+      Image1->repaint(changed);
+    else
+      Image1->update(changed);
+    LastRepaintTime = NowMs();
+  }
+  ShowGraphicsLayerControl();
+}
+
+void TForm1::ShowGraphicsLayerControl() {
+  if (Image2->isHidden() == GraphicsLayer.Visible) Image2->setVisible(GraphicsLayer.Visible);
+}
+
+void TForm1::RequestRepaint() {
+  // Under a flood bytes arrive far more often than a screen can show them:
+  // one repaint per frame keeps the window system's share small.
+  ShowGraphicsLayerControl();
+  const int64_t since = NowMs() - LastRepaintTime;
+  if (since >= FrameMs || since < 0) {
+    FrameTimer->stop();
+    PaintAtOnce = true;  // no frame is waiting: paint now, not after the queued events
+    RepaintScreen();
+    PaintAtOnce = false;
+  } else if (!FrameTimer->isActive()) {
+    FrameTimer->start(int(FrameMs - since));
+  }
+}
+
+void TForm1::PortReadable() {
+  if (!PortOnline() || Port.PortHandle != PortNotifierHandle) {
+    SyncPortNotifier();
+    return;
+  }
+  if (PortReadAndShow()) return;
+  // Nothing came. Often the housekeeping tick took it first, which is no
+  // reason to stop watching. But a hung-up descriptor stays readable with
+  // nothing to read, and a full ring leaves the rest in the kernel: the
+  // watch then pauses until the next housekeeping tick, so neither turns
+  // into a busy loop.
+  if (PortNotifier && (PortHungUp() || RingRoom() == 0)) PortNotifier->setEnabled(false);
+}
+
+bool TForm1::PortReadAndShow() {
+  const int32_t before = RingFill();
+  PortReadStep();
+  SyncPortNotifier();  // a read error closes the port
+  const bool came = RingFill() != before;
+  // Nothing was waiting: what came (a key's echo, the start of a burst) is
+  // processed and shown now, not at the next ticks. A backlog stays with the
+  // processing tick and its budget.
+  if (came && before == 0) {
+    Timer2Timer();
+    CursorPositionStep();
+    ApplyCursor();
+    RequestRepaint();
+  }
+  return came;
+}
+
+void TForm1::SyncPortNotifier() {
+  const int handle = PortOnline() ? Port.PortHandle : -1;
+  if (handle != PortNotifierHandle) {
+    if (PortNotifier) {
+      // Unwatched at once; deleted later, since this may run inside its signal.
+      PortNotifier->setEnabled(false);
+      PortNotifier->deleteLater();
+      PortNotifier = nullptr;
+    }
+    PortNotifierHandle = handle;
+    if (handle >= 0) {
+      PortNotifier = new QSocketNotifier(qintptr(handle), QSocketNotifier::Read, this);
+      connect(PortNotifier, &QSocketNotifier::activated, this, &TForm1::PortReadable);
+    }
+  } else if (PortNotifier && !PortNotifier->isEnabled()) {
+    PortNotifier->setEnabled(true);
+  }
+}
+
+// Paste pacing: 300 ms while idle, 15 ms while a paste is sending.
+void TForm1::Timer3Timer() {
+  int32_t interval = Timer3->interval();
+  PasteTick(interval);
+  if (interval != Timer3->interval()) Timer3->setInterval(interval);
+}

@@ -1,0 +1,77 @@
+#include "ui/ui_controls.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "graphics/graphics_layer.h"
+
+TImageControl::TImageControl(QWidget* parent, bool blackTransparent)
+    : QWidget(parent), BlackTransparent(blackTransparent) {
+  setAttribute(Qt::WA_OpaquePaintEvent, !blackTransparent);
+}
+
+void TImageControl::SetSource(const QImage* source) {
+  Source = source;
+  update();
+}
+
+void TImageControl::UpdatePicture(const QImage& source, const QRect& rect) {
+  QRect r = rect;
+  if (Overlay.size() != source.size()) {
+    Overlay = QImage(source.size(), QImage::Format_ARGB32_Premultiplied);
+    r = Overlay.rect();
+  }
+  r &= Overlay.rect();
+  if (r.isEmpty()) return;
+  const QImage rgb =
+      source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32
+          ? source
+          : source.convertToFormat(QImage::Format_RGB32);
+  for (int y = r.top(); y <= r.bottom(); ++y) {
+    const QRgb* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+    QRgb* out = reinterpret_cast<QRgb*>(Overlay.scanLine(y));
+    for (int x = r.left(); x <= r.right(); ++x) {
+      const QRgb c = in[x] & 0xFFFFFF;
+      out[x] = c == 0 && BlackTransparent ? 0 : 0xFF000000u | c;
+    }
+  }
+  update(r);
+}
+
+void TImageControl::paintEvent(QPaintEvent* event) {
+  QPainter p(this);
+  const QRect r = event->rect();
+  if (Source) {
+    p.drawImage(r.topLeft(), *Source, r);
+    if (PaintsGraphicsLayer) PaintGraphicsLayer(p, r);
+  } else if (!Overlay.isNull())
+    p.drawImage(r.topLeft(), Overlay, r);
+}
+
+TShape::TShape(QWidget* parent) : QWidget(parent) {}
+
+void TShape::SetPen(uint32_t rgb, int width) {
+  PenRgb = rgb;
+  PenWidth = width;
+  update();
+}
+
+void TShape::paintEvent(QPaintEvent*) {
+  // The pen lies wholly inside the control, from its outer edge inwards.
+  QPainter p(this);
+  const QColor colour(QRgb(0xFF000000u | PenRgb));
+  const int w = width(), h = height(), pw = PenWidth;
+  p.fillRect(0, 0, w, pw, colour);
+  p.fillRect(0, h - pw, w, pw, colour);
+  p.fillRect(0, 0, pw, h, colour);
+  p.fillRect(w - pw, 0, pw, h, colour);
+}
+
+QColor RgbColour(uint32_t rgb) { return QColor(QRgb(0xFF000000u | rgb)); }
+
+void SetBackground(QWidget* w, uint32_t rgb) {
+  QPalette pal = w->palette();
+  pal.setColor(QPalette::Window, RgbColour(rgb));
+  w->setPalette(pal);
+  w->setAutoFillBackground(true);
+}
