@@ -36,7 +36,13 @@ TCommandLine Refused(const std::string& why) {
 
 }  // namespace
 
-TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+const std::vector<TAddedOption>& AddedOptions() {
+  static const std::vector<TAddedOption> options = {};
+  return options;
+}
+
+TCommandLine ParseCommandLine(const std::vector<std::string>& arguments,
+                              const std::vector<TAddedOption>& added) {
   QCommandLineParser parser;
   parser.setApplicationDescription(
       "A serial terminal: an 80 x 24 VT-style screen with a graphics layer the device draws on.");
@@ -45,6 +51,14 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   const QCommandLineOption help(QStringList{"h", "help"}, "Show this help and exit.");
   const QCommandLineOption version(QStringList{"V", "version"}, "Show the version and exit.");
   parser.addOption(baud);
+  std::vector<QCommandLineOption> addedOptions;
+  for (const TAddedOption& a : added) {
+    QStringList names;
+    for (const std::string& n : a.Names) names << QString::fromStdString(n);
+    addedOptions.emplace_back(names, QString::fromStdString(a.Help),
+                              QString::fromStdString(a.ValueName));
+    parser.addOption(addedOptions.back());
+  }
   parser.addOption(help);
   parser.addOption(version);
   parser.addPositionalArgument("PORT", "Serial device to connect to at start, e.g. /dev/ttyUSB0.",
@@ -85,6 +99,15 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       return Refused("baud rate " + std::to_string(result.Baud) +
                      " is not offered; the rates are " + OfferedList());
     if (result.PortName.empty()) return Refused("--baud needs a PORT");
+  }
+  for (size_t i = 0; i < added.size(); ++i) {
+    const TAddedOption& a = added[i];
+    if (!parser.isSet(addedOptions[i])) continue;
+    std::string value =
+        a.ValueName.empty() ? a.SwitchValue : parser.value(addedOptions[i]).toStdString();
+    std::string why;
+    if (a.Check && !a.Check(value, why)) return Refused(why);
+    result.ForThisRun.emplace_back(a.Key, value);
   }
   return result;
 }

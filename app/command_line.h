@@ -3,6 +3,7 @@
 // exists, so --help and --version work without a display.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 enum class TCommandAction {
@@ -17,12 +18,31 @@ struct TCommandLine {
   std::string PortName;  // device to connect to at start; empty: start offline
   int32_t Baud = 0;      // rate from --baud; 0: none given
   std::string Text;      // what Help, Version and Refuse print
+  // Options-file values the added options gave, for this run only.
+  std::vector<std::pair<std::string, std::string>> ForThisRun;
 };
+
+// An option beyond the port and its rate: it gives one options-file key a
+// value for this run. A switch (no ValueName) gives it SwitchValue; an option
+// with a value gives what Check makes of the text, or is refused with the
+// reason Check puts in `why` when Check returns false.
+struct TAddedOption {
+  std::vector<std::string> Names;  // "l", "line": one letter for -l, else --line
+  std::string ValueName;           // as --help shows it; empty for a switch
+  std::string Help;                // the line --help shows
+  std::string Key;                 // the options-file key
+  std::string SwitchValue;         // what a switch sets
+  bool (*Check)(std::string& value, std::string& why) = nullptr;  // null: any text
+};
+
+// The program's added options, in the order --help lists them.
+const std::vector<TAddedOption>& AddedOptions();
 
 constexpr int CommandLineErrorExit = 2;
 
 // arguments as main gets them, the program's path first.
-TCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+TCommandLine ParseCommandLine(const std::vector<std::string>& arguments,
+                              const std::vector<TAddedOption>& added = AddedOptions());
 
 // The rate a command-line connection uses: the one given, else the one the
 // connect dialog would have selected (the last connection's when it offers

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   InstallMessageBoxHandler();
-  TForm1 form;
+  TForm1 form(commandLine.ForThisRun);
   form.show();
   form.activateWindow();  // without a window manager nobody else gives it the focus
   if (!commandLine.PortName.empty()) form.ConnectAfterStart(commandLine.PortName, commandLine.Baud);

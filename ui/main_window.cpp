@@ -8,12 +8,14 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QThread>
+#include <cstring>
 
 #include "app/command_line.h"
 #include "app/log_file.h"
 #include "app/settings_file.h"
 #include "common/app_flags.h"
 #include "common/clock.h"
+#include "common/message_box.h"
 #include "decoders/vt_decoder.h"
 #include "graphics/graphics_layer.h"
 #include "graphics/palette.h"
@@ -25,10 +27,11 @@
 #include "terminal/text_layer.h"
 #include "ui/ui_application_title.h"
 
-TForm1::TForm1()
+TForm1::TForm1(const std::vector<std::pair<std::string, std::string>>& forThisRun)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                           Qt::WindowCloseButtonHint) {
+                           Qt::WindowCloseButtonHint),
+      OptionsForThisRun(forThisRun) {
   CreateComponents();
   CreatePopupMenu();
   FormCreate();
@@ -52,6 +55,12 @@ void TForm1::FormCreate() {
     InstallDefaultPalette();
     if (SwapBlackWhite) InvertBlackWhite();
   }
+  // The additions' choices, beside the settings; the command line's values
+  // count for this run only.
+  const std::string optionsPath = OptionsPathFor(SettingsPath);
+  if (const int error = Options.Read(optionsPath))
+    ShowMessage(FramedMessage({"Failed to read options file", optionsPath, std::strerror(error)}));
+  for (const auto& [key, value] : OptionsForThisRun) Options.SetForThisRun(key, value);
   SettleScreenFont(WindowSizeFor(MinCellWidth, MinCellWidth) -
                        QSize(ScreenCols * MinCellWidth, ScreenRows * MinCellWidth),
                    WorkArea());
@@ -183,6 +192,9 @@ void TForm1::FormDestroy() {
   if (BellThread) BellThread->RequestStop();
   // 1. The settings, first: whatever fails later, the choices are kept.
   WriteSettings();
+  if (const int error = Options.Write())
+    ShowMessage(
+        FramedMessage({"Failed to write to options file", Options.Path(), std::strerror(error)}));
   // 2. The log file is closed; Logging itself stays as it is.
   LogClose();
   // 3. The link. (Offline there is nothing open, and a handle number kept

@@ -10,9 +10,13 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "app/options_file.h"
 #include "bell/bell_thread.h"
 #include "ui/ui_controls.h"
 
@@ -25,8 +29,13 @@ class TForm1 : public QWidget {
   Q_OBJECT
 
  public:
-  TForm1();
+  // forThisRun: options-file values the command line gave, for this run only.
+  explicit TForm1(const std::vector<std::pair<std::string, std::string>>& forThisRun = {});
   ~TForm1() override;
+
+  // The options file (Vantrel64.options beside the settings file): read at
+  // start-up, written at shut-down. The OPTIONS entries read and set it.
+  TOptionsFile Options;
 
   // Status line.
   QLabel* Label1;           // last byte, cursor position, last key
@@ -92,6 +101,7 @@ class TForm1 : public QWidget {
   QAction* MenuItem10B;  // "Rx Data -> console"
   QAction* MenuItem10C;  // "VT and GFX codes"
   QActionGroup* DiagnosticsGroup;
+  QMenu* MenuOptions;   // "OPTIONS" submenu: the additions' switches (hidden while empty)
   QAction* MenuItem11;  // "exit"
   QAction* MenuItem12;  // caption line
 
@@ -126,6 +136,10 @@ class TForm1 : public QWidget {
   void MenuItem11Click();
   // The "font colour" and "dimmable text" check marks from their records.
   void SyncColourMenus();
+  // Adds an entry to the OPTIONS submenu: a check-marked switch when
+  // checkable (onTriggered gets its new state), else a plain entry.
+  QAction* AddOptionsEntry(const QString& caption, bool checkable,
+                           std::function<void(bool)> onTriggered);
 
   // Keys, seen before any control (key preview). FormKeyDown gets every key
   // press; returning true swallows it (no FormKeyPress, no control sees it).
@@ -189,9 +203,10 @@ class TForm1 : public QWidget {
   bool KeyPreview(QObject* watched, QKeyEvent* event);
   bool IsClickLabel(QObject* watched) const;
 
-  QLabel* StatusLabels[9];                  // Label1..Label8 by number (0 unused)
-  bool SizeToContent = true;                // the window follows its content's size
-  bool ShutDownDone = false;                // FormDestroy has run
+  QLabel* StatusLabels[9];    // Label1..Label8 by number (0 unused)
+  bool SizeToContent = true;  // the window follows its content's size
+  bool ShutDownDone = false;  // FormDestroy has run
+  std::vector<std::pair<std::string, std::string>> OptionsForThisRun;  // from the command line
   bool Panel1DoubleBuffered = true;         // Panel1's double buffering (Ctrl+1 switches it)
   uint32_t ShownCursorRgb = 0;              // the colour VTcursor shows now
   QSocketNotifier* PortNotifier = nullptr;  // readable-watch on the open port

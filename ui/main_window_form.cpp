@@ -214,6 +214,7 @@ void TForm1::CreatePopupMenu() {
   MenuItem10B = radio(MenuItem10, DiagnosticsGroup, "Rx Data -> console", false);
   MenuItem10C = radio(MenuItem10, DiagnosticsGroup, "VT and GFX codes", false);
   connect(DiagnosticsGroup, &QActionGroup::triggered, this, &TForm1::MenuItem10MultiClick);
+  MenuOptions = m->addMenu("OPTIONS");
   MenuItem11 = entry(m, "exit", &TForm1::MenuItem11Click);
   m->addSeparator();  // MenuDivider3
   MenuItem12 = entry(m, "Vantrel64 serial terminal", nullptr);

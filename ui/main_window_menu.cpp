@@ -33,6 +33,17 @@ void TForm1::PopupMenu1Popup() {
   MenuItem2B->setVisible(Log.Logging);
   MenuItem4A->menuAction()->setVisible(!PasteInProgress());
   MenuItem4B->setVisible(PasteInProgress());
+  MenuOptions->menuAction()->setVisible(!MenuOptions->isEmpty());
+}
+
+QAction* TForm1::AddOptionsEntry(const QString& caption, bool checkable,
+                                 std::function<void(bool)> onTriggered) {
+  QAction* a = MenuOptions->addAction(caption);
+  a->setCheckable(checkable);
+  connect(a, &QAction::triggered, this, [handler = std::move(onTriggered)](bool checked) {
+    if (handler) handler(checked);
+  });
+  return a;
 }
 
 // Entries whose actions belong to the screen font, the palette and its

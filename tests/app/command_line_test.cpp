@@ -54,6 +54,41 @@ TEST(CommandLine, HelpAndVersion) {
   }
 }
 
+// The added options: a switch and an option with a checked value give their
+// options-file keys values for this run, in --help too; a bad value is
+// refused with the check's reason.
+TEST(CommandLine, AddedOptionsSetOptionsForThisRun) {
+  const std::vector<TAddedOption> added = {
+      {{"quiet"}, "", "Say nothing.", "quiet", "1", nullptr},
+      {{"l", "level"},
+       "N",
+       "A level of 1 to 3.",
+       "level",
+       "",
+       [](std::string& value, std::string& why) {
+         if (value == "1" || value == "2" || value == "3") return true;
+         why = "level '" + value + "' is not 1, 2 or 3";
+         return false;
+       }},
+  };
+  auto parse = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), "Vantrel64");
+    return ParseCommandLine(args, added);
+  };
+  TCommandLine got = parse({"--quiet", "-l", "2", "/dev/x"});
+  ASSERT_EQ(got.Action, TCommandAction::Run) << got.Text;
+  EXPECT_EQ(got.PortName, "/dev/x");
+  using Values = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(got.ForThisRun, (Values{{"quiet", "1"}, {"level", "2"}}));
+  EXPECT_EQ(parse({}).ForThisRun, Values{});
+  got = parse({"--level=4"});
+  EXPECT_EQ(got.Action, TCommandAction::Refuse);
+  EXPECT_NE(got.Text.find("level '4' is not 1, 2 or 3"), std::string::npos) << got.Text;
+  got = parse({"--help"});
+  for (const char* word : {"--quiet", "Say nothing.", "-l, --level <N>"})
+    EXPECT_NE(got.Text.find(word), std::string::npos) << word << "\n" << got.Text;
+}
+
 TEST(CommandLine, RefusedWithAReason) {
   const std::pair<std::vector<std::string>, const char*> cases[] = {
       {{"--frobnicate"}, "Unknown option 'frobnicate'"},

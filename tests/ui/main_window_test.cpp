@@ -11,7 +11,9 @@
 #include <memory>
 
 #include "app/log_file.h"
+#include "app/options_file.h"
 #include "app/paste_engine.h"
+#include "app/settings_file.h"
 #include "common/app_flags.h"
 #include "common/clock.h"
 #include "decoders/diagnostics.h"
@@ -210,6 +212,39 @@ TEST_F(MainWindow, PasteAndLogHotkeysReachTheirUnits) {
   altUp(Qt::Key_L);  // no log file chosen yet
   ASSERT_EQ(messages.Texts.size(), 1u);
   EXPECT_EQ(messages.Texts[0], "\r      Failed to append to log file      \r");
+}
+
+// OPTIONS sits after "diagnostics" and before "exit", hidden while it holds
+// nothing; its entries act, and the options file is written at shut-down
+// beside the settings file, without the command line's values for this run.
+TEST_F(MainWindow, OptionsSubmenuAndOptionsFile) {
+  TForm1& f = *Form;
+  const QList<QAction*> top = f.PopupMenu1->actions();
+  const qsizetype at = top.indexOf(f.MenuOptions->menuAction());
+  ASSERT_GT(at, 0);
+  EXPECT_EQ(top[at - 1], f.MenuItem10->menuAction());
+  EXPECT_EQ(top[at + 1], f.MenuItem11);
+  emit f.PopupMenu1->aboutToShow();
+  EXPECT_FALSE(f.MenuOptions->menuAction()->isVisible());
+
+  bool state = false;
+  QAction* entry = f.AddOptionsEntry("a switch", true, [&](bool on) {
+    state = on;
+    f.Options.SetFlag("switch", on);
+  });
+  emit f.PopupMenu1->aboutToShow();
+  EXPECT_TRUE(f.MenuOptions->menuAction()->isVisible());
+  entry->trigger();
+  EXPECT_TRUE(state && entry->isChecked());
+  f.Options.SetForThisRun("from.command.line", "1");
+  const std::string path = f.Options.Path();
+  EXPECT_EQ(path, OptionsPathFor(SettingsPath));
+  Form.reset();
+  TOptionsFile stored;
+  ASSERT_EQ(stored.Read(path), 0);
+  EXPECT_TRUE(stored.Flag("switch", false));
+  EXPECT_EQ(stored.Text("from.command.line", "absent"), "absent");
+  std::remove(path.c_str());
 }
 
 TEST_F(MainWindow, RightClickOnTheScreenOpensThePopupMenu) {
