@@ -1,9 +1,9 @@
 #include "common/screen_font_state.h"
 
 QFont DefaultScreenFont() {
-  QFont font("Monospace");
+  QFont font("DejaVu Sans Mono");
   font.setPixelSize(16);
-  font.setStyleHint(QFont::TypeWriter);
+  font.setStyleHint(QFont::TypeWriter);  // the fallback when the face is missing
   return font;
 }
 

@@ -7,8 +7,8 @@
 void MeasureCell(const QFont& font, int& width, int& height);
 
 // The screen font of a first run with its measured cell. Measured rather
-// than assumed to be 10 x 19, since "Monospace" resolves to whatever face the
-// font system prefers (DejaVu Sans Mono gives 10 x 19, Noto Sans Mono
+// than assumed to be 10 x 19, since without DejaVu Sans Mono the fallback is
+// whatever fixed-pitch face the font system prefers (Noto Sans Mono gives
 // 10 x 22) and a cell smaller than the font clips every glyph.
 void UseDefaultScreenFont();
 

@@ -345,7 +345,7 @@ TEST_F(SettingsFile, WritesTheTwentySixLinesAndCreatesTheFolder) {
   ScreenFont = DefaultScreenFont();
   WriteSettings();
   EXPECT_EQ(ReadWhole(SettingsPath)
-                .rfind(Lines({"v4", "/dev/ttyUSB0", "115200", "Monospace", "12", "12"}), 0),
+                .rfind(Lines({"v4", "/dev/ttyUSB0", "115200", "DejaVu Sans Mono", "12", "12"}), 0),
             0u);
   EXPECT_EQ(fs::directory_iterator(Dir / "a" / "b")->path().filename(),
             "Vantrel64.cfg");  // no leftovers

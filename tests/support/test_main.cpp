@@ -1,6 +1,7 @@
 // Test entry: a QApplication on the offscreen platform (fonts, bitmaps and
 // widgets need one), then GoogleTest. Every window reads and writes its
-// settings file in a private folder, never the user's own.
+// settings file in a private folder, never the user's own, and the fonts are
+// the project's choice (tests/support/fonts.conf), never the machine's.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  setenv("FONTCONFIG_FILE", VANTREL_FONTS_CONF, 1);
   char config[] = "/tmp/vantrel_test_config_XXXXXX";
   if (!mkdtemp(config)) return 2;
   setenv("XDG_CONFIG_HOME", config, 1);

@@ -13,6 +13,7 @@
 #include "common/mouse_mode.h"
 #include "common/paste_state.h"
 #include "common/screen_font_state.h"
+#include "graphics/screen_font.h"
 #include "link/serial_port.h"
 #include "support/fixtures.h"
 #include "support/pty_pair.h"
@@ -126,15 +127,27 @@ TEST_F(Mouse, ReportsAtAnEightBySixteenCell) {
 }
 
 TEST_F(Mouse, ReportsAtTheDefaultCell) {
-  ASSERT_EQ(CellWidth, 10);
-  ASSERT_EQ(CellHeight, 19);
+  // The cell of a first run, as the default font measures here.
+  int w = 0, h = 0;
+  MeasureCell(DefaultScreenFont(), w, h);
+  ASSERT_EQ(QSize(CellWidth, CellHeight), QSize(w, h));
   const ClickCase cases[] = {
-      {"last pixel of cell 1,1", 0x0010, {9, 18}, None, Single(32, 33, 33), Single(35, 33, 33)},
-      {"first pixel of cell 2,2", 0x0010, {10, 19}, None, Single(32, 34, 34), Single(35, 34, 34)},
-      {"last cell", 0x1010, {799, 455}, Ctrl, Esc("[48;80;24M"), Esc("[51;80;24M")},
-      {"middle alt", 0x0110, {405, 200}, Alt, Esc("[<8;41;11M"), Esc("[<8;41;11m")},
-      {"just right of the screen", 0x0010, {800, 0}, None, "", ""},
-      {"just below the screen", 0x0010, {0, 456}, None, "", ""},
+      {"last pixel of cell 1,1",
+       0x0010,
+       {w - 1, h - 1},
+       None,
+       Single(32, 33, 33),
+       Single(35, 33, 33)},
+      {"first pixel of cell 2,2", 0x0010, {w, h}, None, Single(32, 34, 34), Single(35, 34, 34)},
+      {"last cell", 0x1010, {80 * w - 1, 24 * h - 1}, Ctrl, Esc("[48;80;24M"), Esc("[51;80;24M")},
+      {"middle alt",
+       0x0110,
+       {40 * w + w / 2, 10 * h + h / 2},
+       Alt,
+       Esc("[<8;41;11M"),
+       Esc("[<8;41;11m")},
+      {"just right of the screen", 0x0010, {80 * w, 0}, None, "", ""},
+      {"just below the screen", 0x0010, {0, 24 * h}, None, "", ""},
   };
   ExpectReports(cases);
 }
@@ -170,7 +183,8 @@ TEST_F(Mouse, TheCursorLabelReportsTheCursorCellOnce) {
 
 TEST_F(Mouse, UnexpectedSenderWritesALineAndUsesTheStoredCell) {
   MouseMode = 0x1010;
-  Send(Form->Panel1, QEvent::MouseMove, {25, 60}, Qt::NoButton, Qt::NoButton, None);  // cell 3, 4
+  const QPoint cell34(2 * CellWidth + 5, 3 * CellHeight + 3);  // inside cell 3, 4
+  Send(Form->Panel1, QEvent::MouseMove, cell34, Qt::NoButton, Qt::NoButton, None);
   EXPECT_EQ(::Mouse.MouseCol, 3);
   EXPECT_EQ(::Mouse.MouseRow, 4);
   EXPECT_EQ(Device.Drain(30), "");  // motion is never reported

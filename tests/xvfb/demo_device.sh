@@ -29,7 +29,9 @@ expect_screen 'any(re.fullmatch(r"Asking where the cursor is: Cursor at row (\d+
   "CURSOR: no answer, or not the cursor's row"
 
 demo_command size
-expect_screen '"Graphics layer 800 x 456 pixels: cells of 10 x 19 (answer 800, 456<0D>)" in lines' \
+measure_default_cell
+LAYER_W=$((80 * CELL_W)) LAYER_H=$((24 * CELL_H))
+expect_screen "\"Graphics layer $LAYER_W x $LAYER_H pixels: cells of $CELL_W x $CELL_H (answer $LAYER_W, $LAYER_H<0D>)\" in lines" \
   "SIZE: no answer"
 
 demo_command bell
@@ -58,13 +60,13 @@ shot 2_test_card
 
 demo_command draw
 sleep 4  # the animation
-expect_screen '"Drawn on a 800 x 456 layer. Menu \"clear/reset\" > \"graphics layer\" clears it." in lines' \
+expect_screen "\"Drawn on a $LAYER_W x $LAYER_H layer. Menu \\\"clear/reset\\\" > \\\"graphics layer\\\" clears it.\" in lines" \
   "DRAW"
 shot 3_drawing
 import -window "$W" "$T/window.png"
-# The middle of the filled triangle, (400, 228) on the layer, is the yellow
-# ink; the layer starts 2 pixels right and 20 down in the window.
-middle=$(convert "$T/window.png" -format '%[pixel:p{402,248}]' info:)
+# The middle of the filled triangle, the layer's middle, is the yellow ink;
+# the layer starts 2 pixels right and 20 down in the window.
+middle=$(convert "$T/window.png" -format "%[pixel:p{$((2 + LAYER_W / 2)),$((20 + LAYER_H / 2))}]" info:)
 [[ $middle == yellow || $middle == "srgb(255,255,0)" ]] || fail "DRAW: the triangle's middle is $middle"
 
 kill "$APP_PID"

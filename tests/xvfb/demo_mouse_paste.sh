@@ -18,8 +18,10 @@ start_demo_and_program
 skipped=()
 
 # Cell (12, 5): the screen starts 2 pixels right of the window's edge and
-# below the status line (16 pixels) and the frame (4); cells are 10 x 19.
-CELL_X=$((WX + 2 + 11 * 10 + 5)) CELL_Y=$((WY + 20 + 4 * 19 + 9))
+# below the status line (16 pixels) and the frame (4); the click lands in
+# the cell's middle.
+measure_default_cell
+CELL_X=$((WX + 2 + 11 * CELL_W + CELL_W / 2)) CELL_Y=$((WY + 20 + 4 * CELL_H + CELL_H / 2))
 click_cell() {  # modifiers as xdotool key names, if any
   xdotool mousemove $CELL_X $CELL_Y
   local m

@@ -45,7 +45,9 @@ choose_font() {
 start_device_pair
 start_program
 geometry
-[[ "${WIDTH}x${HEIGHT}" == 804x476 ]] || fail "first-run window ${WIDTH}x${HEIGHT}"
+measure_default_cell
+first_run=$((80 * CELL_W + 4))x$((24 * CELL_H + 20))
+[[ "${WIDTH}x${HEIGHT}" == "$first_run" ]] || fail "first-run window ${WIDTH}x${HEIGHT}, not $first_run"
 shot 1_started
 
 choose_font 15

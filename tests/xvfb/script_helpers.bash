@@ -1,6 +1,10 @@
 # Helpers of the real-window scripts; sourced. The caller sets OUT (where the
 # screenshots go) and SHOT_PREFIX.
 
+# The tests' font configuration: the same faces on every machine.
+FONTCONFIG_FILE=$(readlink -f "$(dirname "${BASH_SOURCE[0]}")/../support/fonts.conf")
+export FONTCONFIG_FILE
+
 shot() { import -window root "$OUT/xvfb_${SHOT_PREFIX}_$1.png" 2>/dev/null || true; }
 
 # Ends the test as failed, with a screenshot of the whole display.
@@ -18,4 +22,12 @@ wait_for() {
     sleep 0.1
   done
   return 1
+}
+
+# The default screen font's cell as measured here, in CELL_W and CELL_H
+# (pixels), by the build's tests/default_cell next to the program $APP.
+measure_default_cell() {
+  local line
+  line=$("$(dirname "$APP")/tests/default_cell") || fail "the default cell could not be measured"
+  read -r CELL_W CELL_H <<<"$line"
 }
