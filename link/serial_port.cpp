@@ -71,6 +71,7 @@ tcflag_t ParityFlags(int32_t parity) {
 // and an ordinary user could not open the device again.
 void CloseHandle() {
   if (Port.PortHandle >= 0) {
+    if (Port.BeforeClose) Port.BeforeClose();
     ioctl(Port.PortHandle, TIOCNXCL);
     close(Port.PortHandle);
   }

@@ -10,7 +10,8 @@ struct TTextCursor {
   uint32_t BlockRgb = 0xFF0000;  // block colour as 0xRRGGBB (red: lower case)
   int Left = 0;                  // block position relative to the text layer
   int Top = 0;
-  bool CapsLockGuess = false;  // Caps Lock as inferred from typed letters (no X11)
+  bool CapsLockGuess = false;  // Caps Lock as the key events tell it (no X11)
+  bool ShiftGuess = false;     // Shift held, as the key events tell it (no X11)
 };
 
 extern TTextCursor TextCursor;

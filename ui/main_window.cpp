@@ -26,6 +26,7 @@
 #include "terminal/screen.h"
 #include "terminal/text_layer.h"
 #include "ui/ui_application_title.h"
+#include "ui/ui_window_opacity.h"
 
 TForm1::TForm1(const std::vector<std::pair<std::string, std::string>>& forThisRun)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -34,11 +35,13 @@ TForm1::TForm1(const std::vector<std::pair<std::string, std::string>>& forThisRu
       OptionsForThisRun(forThisRun) {
   CreateComponents();
   CreatePopupMenu();
+  Port.BeforeClose = [this] { DropPortNotifier(); };
   FormCreate();
 }
 
 TForm1::~TForm1() {
   if (!ShutDownDone) FormDestroy();
+  Port.BeforeClose = nullptr;
 }
 
 void TForm1::FormCreate() {
@@ -147,7 +150,7 @@ void TForm1::FormCreate() {
   // 24. Fully transparent; the housekeeping tick fades the window in.
   Housekeeping.AlphaBlend = true;
   Housekeeping.AlphaValue = 0;
-  setWindowOpacity(0.0);
+  SetWindowAlpha(*this, 0);
 
   // 25. The four timers.
   Timer1->start();
@@ -202,13 +205,14 @@ void TForm1::FormDestroy() {
   if (PortOnline()) ClosePort();
   // 4. The housekeeping tick stops; the other timers run on during the fade.
   Timer1->stop();
-  // 5. Fade-out from the current opacity in steps of 17 every 15 ms.
+  // 5. Fade-out from the current opacity in steps of 17 every 15 ms (the same
+  // steps where the window system cannot show them).
   int32_t alpha = Housekeeping.AlphaValue;
   Housekeeping.AlphaBlend = true;
   while (alpha > 0) {
     alpha = FadeOutValue(alpha);
     Housekeeping.AlphaValue = alpha;
-    setWindowOpacity(alpha / 255.0);
+    SetWindowAlpha(*this, alpha);
     QCoreApplication::processEvents();
     QThread::msleep(15);
   }

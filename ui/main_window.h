@@ -185,6 +185,8 @@ class TForm1 : public QWidget {
   // Watches the open port's descriptor (none while offline); re-arms a
   // watch that was paused.
   void SyncPortNotifier();
+  // Stops watching the port's descriptor (the port calls it before closing it).
+  void DropPortNotifier();
   // Whether letters typed now would come out in lower case.
   bool LowerCaseNow() const;
 

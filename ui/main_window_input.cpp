@@ -114,23 +114,25 @@ bool TForm1::IsClickLabel(QObject* watched) const {
   return false;
 }
 
-bool TForm1::KeyPreview(QObject* watched, QKeyEvent* event) {
-  // The application filter sees a key once for every widget it propagates
-  // through; only its first receiver (the focus widget, else the window) counts.
+namespace {
+// The application filter sees a key once for every widget it propagates
+// through; only its first receiver (the focus widget, else the window) counts.
+bool FirstKeyReceiver(QObject* watched) {
   if (!watched->isWidgetType()) return false;
-  auto* widget = static_cast<QWidget*>(watched);
-  if (widget->window() != this) return false;
+  QWidget* window = static_cast<QWidget*>(watched)->window();
   QWidget* first = QApplication::focusWidget();
-  if (!first || first->window() != this) first = this;
-  if (widget != first) return false;
+  if (!first || first->window() != window) first = window;
+  return watched == first;
+}
+}  // namespace
+
+bool TForm1::KeyPreview(QObject* watched, QKeyEvent* event) {
+  if (!FirstKeyReceiver(watched) || static_cast<QWidget*>(watched)->window() != this) return false;
 
   if (event->type() == QEvent::KeyRelease) {
     FormKeyUp(event);
     return false;
   }
-  const QString text = event->text();
-  if (!text.isEmpty())
-    NoteTypedCharacter(text.at(0).unicode(), event->modifiers() & Qt::ShiftModifier);
   if (FormKeyDown(event)) return true;
   return FormKeyPress(event);
 }
@@ -140,6 +142,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
       KeyboardStateMayHaveChanged();  // Shift or Caps Lock, in any of our windows
+      if (FirstKeyReceiver(watched))
+        NoteKeyForLocks(*static_cast<QKeyEvent*>(event), NativeLockBitAvailable());
       return KeyPreview(watched, static_cast<QKeyEvent*>(event));
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:  // a double click's second press

@@ -14,11 +14,11 @@
 #include "ui/main_window.h"
 #include "ui/ui_application_title.h"
 #include "ui/ui_caps_lock.h"
+#include "ui/ui_window_opacity.h"
 
 bool TForm1::LowerCaseNow() const {
   const TKeyboardLocks locks = KeyboardLocksNow();
-  const int caps = locks.CapsLock < 0 ? TextCursor.CapsLockGuess : locks.CapsLock;
-  return LettersLowerCase(caps != 0, locks.Shift);
+  return LettersLowerCase(locks.CapsLock, locks.Shift);
 }
 
 void TForm1::ApplyStatusField(int field, bool textChanged) {
@@ -49,7 +49,7 @@ void TForm1::Timer1Timer() {
   // 1. Fade-in.
   if (Housekeeping.AlphaBlend) {
     FadeInStep();
-    setWindowOpacity(Housekeeping.AlphaBlend ? Housekeeping.AlphaValue / 255.0 : 1.0);
+    SetWindowAlpha(*this, Housekeeping.AlphaBlend ? Housekeeping.AlphaValue : 255);
   }
   // 2-3. Cursor colour and blink.
   CursorColourStep(LowerCaseNow());
@@ -167,15 +167,20 @@ bool TForm1::PortReadAndShow() {
   return came;
 }
 
+void TForm1::DropPortNotifier() {
+  if (PortNotifier) {
+    // Unwatched at once; deleted later, since this may run inside its signal.
+    PortNotifier->setEnabled(false);
+    PortNotifier->deleteLater();
+    PortNotifier = nullptr;
+  }
+  PortNotifierHandle = -1;
+}
+
 void TForm1::SyncPortNotifier() {
   const int handle = PortOnline() ? Port.PortHandle : -1;
   if (handle != PortNotifierHandle) {
-    if (PortNotifier) {
-      // Unwatched at once; deleted later, since this may run inside its signal.
-      PortNotifier->setEnabled(false);
-      PortNotifier->deleteLater();
-      PortNotifier = nullptr;
-    }
+    DropPortNotifier();
     PortNotifierHandle = handle;
     if (handle >= 0) {
       PortNotifier = new QSocketNotifier(qintptr(handle), QSocketNotifier::Read, this);

@@ -1,16 +1,58 @@
 #include "ui/ui_caps_lock.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 
-// Xlib's macros (None, Bool, KeyPress ...) clash with Qt's names, so the X
-// headers come last and stay in this file.
-#include <X11/XKBlib.h>
+#include "terminal/text_cursor.h"
 
 namespace {
-TKeyboardLocks Kept{-1, false};  // the state as last asked for
-bool Stale = true;               // an event may have changed it since
-int Queries = 0;                 // times asked
+int X11Caps = -1;       // Caps Lock as the X server last told it (-1: no X11)
+bool X11Shift = false;  // Shift as the X server last told it
+bool Stale = true;      // an event may have changed them since
+int Queries = 0;        // times asked
+// The Lock modifier's bit in the keyboard's modifier mask (X11 core and
+// xkbcommon order: Shift, Lock, Control, ...).
+constexpr quint32 LockModifierBit = 1u << 1;
 }  // namespace
+
+void KeyboardStateMayHaveChanged() { Stale = true; }
+
+void NoteKeyForLocks(const QKeyEvent& event, bool nativeLockBit) {
+  const bool press = event.type() == QEvent::KeyPress;
+  const bool shift = event.modifiers() & Qt::ShiftModifier;
+  TextCursor.ShiftGuess = event.key() == Qt::Key_Shift ? press : shift;
+  if (event.key() == Qt::Key_CapsLock) {
+    // The modifier mask of the Caps Lock key's own events is the one from
+    // before it: the press toggles, the release tells nothing.
+    if (press && !event.isAutoRepeat()) TextCursor.CapsLockGuess = !TextCursor.CapsLockGuess;
+    return;
+  }
+  if (nativeLockBit)
+    TextCursor.CapsLockGuess = event.nativeModifiers() & LockModifierBit;
+  else if (press && !event.text().isEmpty())
+    NoteTypedCharacter(event.text().at(0).unicode(), shift);
+}
+
+bool NativeLockBitAvailable() {
+  return QGuiApplication::platformName() == QLatin1String("wayland");
+}
+
+TKeyboardLocks KeyboardLocksNow() {
+  if (Stale) {
+    Stale = false;
+    ++Queries;
+    X11Caps = X11CapsLockState();
+    if (X11Caps >= 0) X11Shift = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
+  }
+  if (X11Caps < 0) return {TextCursor.CapsLockGuess, TextCursor.ShiftGuess};
+  return {X11Caps == 1, X11Shift};
+}
+
+int KeyboardStateQueries() { return Queries; }
+
+// Xlib's macros (None, Bool, KeyPress ...) clash with Qt's names, so the X
+// headers come last, after all code that uses Qt's.
+#include <X11/XKBlib.h>
 
 int X11CapsLockState() {
   auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -20,17 +62,3 @@ int X11CapsLockState() {
   if (XkbGetIndicatorState(display, XkbUseCoreKbd, &state) != Success) return -1;
   return state & 1 ? 1 : 0;
 }
-
-void KeyboardStateMayHaveChanged() { Stale = true; }
-
-TKeyboardLocks KeyboardLocksNow() {
-  if (Stale) {
-    Stale = false;
-    ++Queries;
-    Kept.CapsLock = X11CapsLockState();
-    Kept.Shift = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
-  }
-  return Kept;
-}
-
-int KeyboardStateQueries() { return Queries; }

@@ -3,6 +3,10 @@
 // costs two round trips, so it is asked once after each event that can have
 // changed them (a key, a click, the application gaining the focus) and the
 // answer is kept until the next such event; an idle tick asks nothing.
+// Where there is no X server to ask (Wayland, offscreen), both come from the
+// key events instead (NoteKeyForLocks).
+
+class QKeyEvent;
 
 // 1 on, 0 off, -1 when the window system cannot tell (not X11).
 int X11CapsLockState();
@@ -10,11 +14,23 @@ int X11CapsLockState();
 // Marks the kept state as possibly out of date.
 void KeyboardStateMayHaveChanged();
 
+// A key event's news for Caps Lock and Shift (kept in TextCursor's guesses):
+// a Shift key's press and release, the Shift modifier of every other key, a
+// Caps Lock press toggles, a typed letter whose case
+// disagrees with Shift means Caps Lock is on. With nativeLockBit (Wayland)
+// the event's native modifiers are the keyboard's modifier mask, whose Lock
+// bit tells Caps Lock exactly on every other key, letters or not. Called
+// once per event.
+void NoteKeyForLocks(const QKeyEvent& event, bool nativeLockBit);
+// Whether this run's key events carry the Lock bit (Qt's wayland platform).
+bool NativeLockBitAvailable();
+
 struct TKeyboardLocks {
-  int CapsLock;  // as X11CapsLockState
-  bool Shift;    // Shift is held
+  bool CapsLock;  // Caps Lock is on
+  bool Shift;     // Shift is held
 };
-// The kept state, asked for first when it may be out of date.
+// The kept state, asked for first when it may be out of date; without X11
+// the key events' guesses.
 TKeyboardLocks KeyboardLocksNow();
 // How often the window system has been asked (for tests).
 int KeyboardStateQueries();

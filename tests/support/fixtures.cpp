@@ -1,5 +1,6 @@
 #include "support/fixtures.h"
 
+#include <QtGlobal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -31,6 +32,28 @@ MessageCapture::MessageCapture() {
   SetMessageHandler([this](const std::string& t) { Texts.push_back(t); });
 }
 MessageCapture::~MessageCapture() { SetMessageHandler({}); }
+
+namespace {
+QtMessageCapture* ActiveQtCapture = nullptr;   // the capture Qt's messages go to
+QtMessageHandler PreviousQtHandler = nullptr;  // restored when it ends
+}  // namespace
+
+QtMessageCapture::QtMessageCapture() {
+  ActiveQtCapture = this;
+  PreviousQtHandler =
+      qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        ActiveQtCapture->Texts.push_back(text.toStdString());
+      });
+}
+QtMessageCapture::~QtMessageCapture() {
+  qInstallMessageHandler(PreviousQtHandler);
+  ActiveQtCapture = nullptr;
+}
+bool QtMessageCapture::Has(std::string_view text) const {
+  for (const std::string& t : Texts)
+    if (t.find(text) != std::string::npos) return true;
+  return false;
+}
 
 void Feed(std::string_view bytes) {
   for (char c : bytes) ProcessRingByte(static_cast<uint8_t>(c));

@@ -17,6 +17,16 @@ class MessageCapture {
   std::vector<std::string> Texts;
 };
 
+// Records every message Qt prints (its warnings and the like) while alive.
+class QtMessageCapture {
+ public:
+  QtMessageCapture();
+  ~QtMessageCapture();
+  // Whether a recorded message contains text.
+  bool Has(std::string_view text) const;
+  std::vector<std::string> Texts;
+};
+
 // Feeds bytes through both decoders to the screen, as the processing tick does.
 void Feed(std::string_view bytes);
 

@@ -31,6 +31,8 @@
 #include "terminal/text_cursor.h"
 #include "terminal/text_layer.h"
 #include "ui/ui_application_title.h"
+#include "ui/ui_caps_lock.h"
+#include "ui/ui_window_opacity.h"
 
 namespace {
 
@@ -127,10 +129,11 @@ TEST_F(MainWindow, FirstRunStartUpState) {
   EXPECT_TRUE(f.MenuItem7A->isChecked());
   EXPECT_TRUE(f.MenuItem10A->isChecked());
 
-  // Fully transparent until the tick fades it in.
+  // Fully transparent until the tick fades it in (where the window system
+  // can show it: offscreen cannot).
   EXPECT_TRUE(Housekeeping.AlphaBlend);
   EXPECT_EQ(Housekeeping.AlphaValue, 0);
-  EXPECT_EQ(f.windowOpacity(), 0.0);
+  EXPECT_EQ(f.windowOpacity(), WindowOpacityAvailable() ? 0.0 : 1.0);
 
   // The first tick shows the offline caption though the link never changed.
   Tick();
@@ -552,6 +555,36 @@ TEST_F(MainWindow, CursorColourFollowsTypedCase) {
   EXPECT_EQ(Form->VTcursor->palette().color(QPalette::WindowText).rgb() & 0xFFFFFF, 0x00FF00u);
 }
 
+TEST_F(MainWindow, CursorColourFollowsShiftAndCapsLockKeys) {
+  // Offscreen, as under Wayland, there is no X server to ask: the key events
+  // tell. Red: letters come out in lower case; green: upper case.
+  const auto colour = [this] {
+    Form->Timer1Timer();
+    return Background(Form->VTcursor);
+  };
+  const uint32_t red = 0xFF0000, green = 0x00FF00;
+  QTest::keyPress(Form.get(), Qt::Key_Shift);
+  EXPECT_EQ(colour(), green);
+  QTest::keyRelease(Form.get(), Qt::Key_Shift, Qt::ShiftModifier);
+  EXPECT_EQ(colour(), red);
+  QTest::keyClick(Form.get(), Qt::Key_CapsLock);
+  EXPECT_EQ(colour(), green);
+  QTest::keyPress(Form.get(), Qt::Key_Shift);
+  EXPECT_EQ(colour(), red);
+  QTest::keyRelease(Form.get(), Qt::Key_Shift, Qt::ShiftModifier);
+  QTest::keyClick(Form.get(), Qt::Key_CapsLock);
+  EXPECT_EQ(colour(), red);
+
+  // Wayland's key events carry the keyboard's modifier mask: its Lock bit
+  // tells Caps Lock on any key, letter or not.
+  QKeyEvent locked(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier, 105, 0, 0x2);
+  NoteKeyForLocks(locked, true);
+  EXPECT_EQ(colour(), green);
+  QKeyEvent unlocked(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier, 105, 0, 0);
+  NoteKeyForLocks(unlocked, true);
+  EXPECT_EQ(colour(), red);
+}
+
 TEST_F(MainWindow, VolumePanelHidesAfter3000ms) {
   Form->Panel2->move(100, 100);
   Form->Panel2->show();
@@ -595,8 +628,26 @@ TEST_F(MainWindow, ExitClosesThePortAndFadesOut) {
   EXPECT_TRUE(Log.Logging);  // closing the file leaves the flag alone
   EXPECT_FALSE(Form->Timer1->isActive());
   EXPECT_EQ(Housekeeping.AlphaValue, 0);
-  EXPECT_EQ(Form->windowOpacity(), 0.0);
+  EXPECT_EQ(Form->windowOpacity(), WindowOpacityAvailable() ? 0.0 : 1.0);
   Log.Logging = false;
+}
+
+// Offscreen, as under Wayland, a window's opacity cannot be set: the fades
+// keep their steps without asking for it. And the port's readable watch lets
+// go of the descriptor before the port closes it, so the event loop of the
+// fade-out never polls a closed descriptor.
+TEST_F(MainWindow, StartFadesAndExitWithThePortOpenPrintNothing) {
+  ASSERT_FALSE(WindowOpacityAvailable());
+  QtMessageCapture qt;
+  Form->show();
+  Connect();
+  Tick(25);  // faded in, the port watched
+  ASSERT_EQ(Housekeeping.AlphaValue, 255);
+  Form->MenuItem11->trigger();  // "exit"
+  EXPECT_FALSE(PortOnline());
+  EXPECT_EQ(Housekeeping.AlphaValue, 0);
+  EXPECT_FALSE(qt.Has("opacity"));
+  EXPECT_FALSE(qt.Has("QSocketNotifier"));
 }
 
 }  // namespace
