@@ -26,7 +26,7 @@ ROOT=$(dirname "$HERE")
 
 if [[ "${2:-}" != "--namespaced" && "${2:-}" != "--display" ]]; then
   if [[ $# -lt 1 ]]; then
-    bash "$ROOT/scripts/setup.sh"
+    bash "$ROOT/scripts/setup.sh" --tests
     pkgs=(cutecom picocom xterm libxtst-dev socat xvfb xauth xdotool x11-utils)
     missing=()
     for p in "${pkgs[@]}"; do
@@ -40,7 +40,8 @@ if [[ "${2:-}" != "--namespaced" && "${2:-}" != "--display" ]]; then
         "${missing[@]}"
     fi
     [[ -f "$ROOT/build/build.ninja" ]] ||
-      cmake -S "$ROOT" -B "$ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+      cmake -S "$ROOT" -B "$ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DVANTREL_WERROR=ON >/dev/null
     cmake --build "$ROOT/build" -j4 --target Vantrel64 window_probe >/dev/null
     set -- "$ROOT/build/Vantrel64"
   fi

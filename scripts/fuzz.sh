@@ -17,7 +17,7 @@ generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 if [[ ! -f "$tree/CMakeCache.txt" ]]; then
   CC=clang CXX=clang++ cmake -S . -B "$tree" "${generator[@]}" -DVANTREL_FUZZ=ON \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    -DVANTREL_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 cmake --build "$tree" --target "$target" --parallel "$jobs"
 

@@ -4,7 +4,7 @@
 # Install it with: sudo apt install ./package/vantrel64_<version>_<arch>.deb
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+bash scripts/build.sh --package
 mkdir -p package
 (cd build && cpack -G DEB -B "$PWD/../package")
 rm -rf package/_CPack_Packages

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and starts the terminal.
+# Installs what the program needs (nothing of the tests), builds the program
+# and the demo device, and starts the terminal.
 #   bash scripts/run.sh            the terminal alone
 #   bash scripts/run.sh --demo     the terminal connected to the demo device
 #   bash scripts/run.sh [ARGS]     the terminal with its own arguments
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+bash scripts/build.sh --program
 if [[ "${1:-}" != "--demo" ]]; then
   exec ./build/Vantrel64 "$@"
 fi

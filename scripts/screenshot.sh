@@ -6,6 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh >/dev/null
 out=$(readlink -f "${1:-docs/screenshot.png}")
+# The tests' font configuration: the same picture on every machine.
+FONTCONFIG_FILE=$PWD/tests/support/fonts.conf
+export FONTCONFIG_FILE
 tmp=$(mktemp -d /tmp/vantrel_screenshot_XXXXXX)
 trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$tmp/home/.config"

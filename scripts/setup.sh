@@ -1,17 +1,40 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build, the program and the tests need,
-# but only those that are missing (through sudo when not root).
+# Installs the Debian 12 packages that are missing (through sudo when not root).
+#   bash scripts/setup.sh            what building and running the program needs
+#   bash scripts/setup.sh --package  that, and what making its Debian package needs
+#   bash scripts/setup.sh --tests    all of it, and what the tests, benchmarks and
+#                                    fuzzing need
 set -euo pipefail
 
+# The program and the demo device: Qt Widgets, ALSA, X11 and the screen font.
 PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libasound2-dev libx11-dev
-  libgtest-dev googletest libbenchmark-dev
   fonts-dejavu-core
-  xvfb xauth xdotool imagemagick xclip x11-utils x11-xkb-utils socat python3
-  clang libclang-rt-14-dev clang-format
-  desktop-file-utils appstream dpkg-dev groff-base
 )
+# CPack's Debian package: dpkg-shlibdeps works out its Depends line.
+PACKAGE_TOOLS=(dpkg-dev file)
+# The tests (GoogleTest, Qt Test), the benchmarks, the real-window tests under
+# Xvfb, the Wayland session under Weston, the clang builds and fuzzing, the
+# package checks, and a second monospace family (Noto Sans Mono, common on
+# desktops) that the tests must not depend on.
+TEST_TOOLS=(
+  libgtest-dev googletest libbenchmark-dev
+  xvfb xauth xdotool imagemagick xclip x11-utils x11-xkb-utils socat python3
+  weston libweston-10-dev qt6-wayland
+  clang libclang-rt-14-dev clang-format
+  desktop-file-utils appstream groff-base lintian
+  fonts-noto-mono
+)
+case "${1:-}" in
+  "") ;;
+  --package) PACKAGES+=("${PACKAGE_TOOLS[@]}") ;;
+  --tests) PACKAGES+=("${PACKAGE_TOOLS[@]}" "${TEST_TOOLS[@]}") ;;
+  *)
+    echo "usage: bash scripts/setup.sh [--package | --tests]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do

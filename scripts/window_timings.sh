@@ -14,6 +14,9 @@ fi
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export QT_QPA_PLATFORM=xcb HOME=$tmp XDG_CONFIG_HOME=$tmp/config XDG_RUNTIME_DIR=$tmp/run
+# The tests' font configuration: the same faces on every machine.
+FONTCONFIG_FILE=$(readlink -f "$(dirname "$0")/../tests/support/fonts.conf")
+export FONTCONFIG_FILE
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 {
