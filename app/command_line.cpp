@@ -15,6 +15,14 @@ namespace {
 
 const char* const Usage = "Usage: Vantrel64 [OPTIONS] [PORT]";
 
+// What --version prints after the version: the copyright and the licence.
+const char* const VersionNotice =
+    "Copyright (C) 2026 Vantrel64 developers\n"
+    "License GPL-3.0-or-later: GNU GPL version 3 or later "
+    "<https://www.gnu.org/licenses/gpl.html>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
+
 bool Offered(int32_t baud) {
   for (const char* rate : OfferedBaudRates)
     if (std::to_string(baud) == rate) return true;
@@ -81,7 +89,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments,
   }
   if (parser.isSet(version)) {
     result.Action = TCommandAction::Version;
-    result.Text = std::string("Vantrel64 ") + VANTREL_VERSION + "\n";
+    result.Text = std::string("Vantrel64 ") + VANTREL_VERSION + "\n" + VersionNotice;
     return result;
   }
   const QStringList ports = parser.positionalArguments();

@@ -50,7 +50,10 @@ TEST(CommandLine, HelpAndVersion) {
   for (const char* flag : {"-V", "--version"}) {
     const TCommandLine got = Parse({flag, "/dev/ttyUSB0"});
     EXPECT_EQ(got.Action, TCommandAction::Version);
-    EXPECT_EQ(got.Text, "Vantrel64 " VANTREL_TEST_VERSION "\n");
+    EXPECT_EQ(got.Text.rfind("Vantrel64 " VANTREL_TEST_VERSION "\n", 0), 0u) << got.Text;
+    EXPECT_NE(got.Text.find("\nLicense GPL-3.0-or-later: GNU GPL version 3 or later"),
+              std::string::npos)
+        << got.Text;
   }
 }
 

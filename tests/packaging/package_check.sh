@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The program as a user installs it: the build installed into a temporary
 # DESTDIR (the tree, the launcher entry, the AppStream metadata, the icons,
-# the manual pages), the Debian package CPack makes of it (control fields and
-# contents), and the packaged program started under Xvfb with its window.
+# the manual pages, the copyright file and changelog), the Debian package
+# CPack makes of it (control fields, contents, lintian without errors or
+# warnings), and the packaged program started under Xvfb with its window.
 # Usage: bash package_check.sh <build-dir>
 set -euo pipefail
 BUILD=$(readlink -f "$1")
@@ -22,6 +23,8 @@ cat >"$T/expected" <<LIST
 ./usr/bin/Vantrel64
 ./usr/bin/vantrel-demo
 ./usr/share/applications/$ID.desktop
+./usr/share/doc/vantrel64/changelog.gz
+./usr/share/doc/vantrel64/copyright
 ./usr/share/icons/hicolor/128x128/apps/vantrel64.png
 ./usr/share/icons/hicolor/256x256/apps/vantrel64.png
 ./usr/share/icons/hicolor/48x48/apps/vantrel64.png
@@ -49,8 +52,24 @@ appstreamcli validate --no-net "$metainfo" >"$T/appstream.log" 2>&1 ||
   fail "appstreamcli: $(cat "$T/appstream.log")"
 grep -q "<launchable type=\"desktop-id\">$ID.desktop</launchable>" "$metainfo" ||
   fail "metainfo names another launcher"
-grep -q '<image>https\?://[^<]*screenshot.png</image>' "$metainfo" || fail "no screenshot"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" || fail "no project licence"
+grep -q '<metadata_license>CC0-1.0</metadata_license>' "$metainfo" || fail "no metadata licence"
 grep -q "<release version=\"$VERSION\" date=\"" "$metainfo" || fail "no release $VERSION"
+
+# The copyright file is machine-readable (DEP-5) and names the licence; the
+# changelog's latest entry is this version.
+doc="$T/root/usr/share/doc/vantrel64"
+head -1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "copyright file is not DEP-5"
+grep -qx 'License: GPL-3+' "$doc/copyright" || fail "copyright file names no GPL-3+"
+zcat "$doc/changelog.gz" >"$T/changelog"
+[[ $(dpkg-parsechangelog -l "$T/changelog" -S Version) == "$VERSION" ]] ||
+  fail "changelog's latest entry is $(dpkg-parsechangelog -l "$T/changelog" -S Version), not $VERSION"
+
+# No placeholder address anywhere in what is installed.
+if grep -rIl 'example\.\(com\|org\|net\)\|vantrel64\.example' "$T/root"; then
+  fail "a placeholder address is installed"
+fi
 
 for size in 48 128 256; do
   got=$(identify -format '%wx%h' "$T/root/usr/share/icons/hicolor/${size}x$size/apps/vantrel64.png")
@@ -64,7 +83,7 @@ for page in Vantrel64 vantrel-demo; do
   warnings=$(groff -man -ww -z "$T/$page.1" 2>&1)
   [[ -z $warnings ]] || fail "man page $page: $warnings"
 done
-for section in OPTIONS FILES PERMISSIONS "EXIT STATUS"; do
+for section in OPTIONS FILES PERMISSIONS "EXIT STATUS" COPYRIGHT; do
   grep -q "^\.SH $section" "$T/Vantrel64.1" || fail "man page lacks $section"
 done
 grep -q 'Vantrel64.cfg' "$T/Vantrel64.1" && grep -q 'Vantrel64.pal' "$T/Vantrel64.1" &&
@@ -78,16 +97,23 @@ for field in "Package: vantrel64" "Version: $VERSION" "Section: electronics" \
   "Maintainer: " "Description: serial terminal" "Architecture: "; do
   grep -q "^ $field" "$T/info" || fail "package lacks '$field': $(cat "$T/info")"
 done
-# Depends comes from the programs' libraries.
-grep -q '^ Depends: .*libc6 (>= .*libqt6widgets6 (>= ' "$T/info" || fail "Depends: $(grep Depends "$T/info")"
+# Depends: the default screen font, and what the programs' libraries need.
+grep -q '^ Depends: fonts-dejavu-core, .*libc6 (>= .*libqt6widgets6 (>= ' "$T/info" ||
+  fail "Depends: $(grep Depends "$T/info")"
+! grep -q '^ Homepage:' "$T/info" || fail "a home page is named: $(grep Homepage "$T/info")"
 dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {print $6}' | LC_ALL=C sort >"$T/contents"
 diff -u "$T/expected" "$T/contents" || fail "package contents differ"
+# lintian: no errors and no warnings (informational tags may stay).
+lintian --fail-on error,warning --display-info "$deb" >"$T/lintian.log" 2>&1 ||
+  fail "lintian: $(grep -v 'root privileges' "$T/lintian.log")"
+grep '^I: ' "$T/lintian.log" | sed 's/^/lintian info: /' || true
 
 # --- the packaged program ------------------------------------------------------
 dpkg-deb -x "$deb" "$T/unpacked"
 APP="$T/unpacked/usr/bin/Vantrel64"
 got=$(env -u DISPLAY QT_QPA_PLATFORM= "$APP" --version) || fail "--version failed"
-[[ $got == "Vantrel64 $VERSION" ]] || fail "--version says '$got'"
+[[ $(head -1 <<<"$got") == "Vantrel64 $VERSION" ]] || fail "--version says '$got'"
+grep -q '^License GPL-3.0-or-later' <<<"$got" || fail "--version names no licence: '$got'"
 
 mkdir -p "$T/home/.config"
 cat >"$T/show.sh" <<SHOW
