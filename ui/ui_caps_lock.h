@@ -15,12 +15,11 @@ int X11CapsLockState();
 void KeyboardStateMayHaveChanged();
 
 // A key event's news for Caps Lock and Shift (kept in TextCursor's guesses):
-// a Shift key's press and release, the Shift modifier of every other key, a
-// Caps Lock press toggles, a typed letter whose case
-// disagrees with Shift means Caps Lock is on. With nativeLockBit (Wayland)
-// the event's native modifiers are the keyboard's modifier mask, whose Lock
-// bit tells Caps Lock exactly on every other key, letters or not. Called
-// once per event.
+// a Shift key's press and release, the Shift modifier of every other key; a
+// Caps Lock press toggles, and a typed letter whose case disagrees with Shift
+// means Caps Lock is on. With nativeLockBit (Wayland) the event's native
+// modifiers are the keyboard's modifier mask, whose Lock bit tells Caps Lock
+// exactly on every other key, letters or not. Called once per event.
 void NoteKeyForLocks(const QKeyEvent& event, bool nativeLockBit);
 // Whether this run's key events carry the Lock bit (Qt's wayland platform).
 bool NativeLockBitAvailable();
