@@ -32,9 +32,9 @@ void notify_key(struct weston_seat* seat, const struct timespec* time, uint32_t 
 
 struct test_seat {
   struct weston_seat seat;
-  int commands;     /* the FIFO, open for reading and writing: never at its end */
-  char line[1024];  /* a command line not yet complete */
-  size_t length;
+  int commands;    /* the FIFO, open for reading and writing: never at its end */
+  char line[1024]; /* a command line not yet complete */
+  size_t length;   /* bytes in line */
 };
 
 static void send_key(struct test_seat* t, uint32_t code, enum wl_keyboard_key_state state) {
@@ -46,9 +46,9 @@ static void send_key(struct test_seat* t, uint32_t code, enum wl_keyboard_key_st
 static void close_focused_window(struct test_seat* t) {
   struct weston_keyboard* keyboard = weston_seat_get_keyboard(&t->seat);
   struct weston_surface* focus = keyboard ? keyboard->focus : NULL;
-  struct weston_desktop_surface* window =
-      focus && weston_surface_is_desktop_surface(focus) ? weston_surface_get_desktop_surface(focus)
-                                                        : NULL;
+  struct weston_desktop_surface* window = focus && weston_surface_is_desktop_surface(focus)
+                                              ? weston_surface_get_desktop_surface(focus)
+                                              : NULL;
   if (window)
     weston_desktop_surface_close(window);
   else
