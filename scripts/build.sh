@@ -16,7 +16,8 @@ case "${1:-}" in
       cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
         -DVANTREL_WERROR=ON
     fi
-    cmake --build build --parallel "$(nproc)" --target Vantrel64 vantrel-demo
+    # The programs, and the compressed manual pages and changelog they install with.
+    cmake --build build --parallel "$(nproc)" --target Vantrel64 vantrel-demo vantrel_docs
     ;;
   "")
     bash scripts/setup.sh --tests
