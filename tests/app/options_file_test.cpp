@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -106,6 +107,33 @@ TEST_F(OptionsFile, UnreadableFileSaysWhyAndALinkedFifoIsLeftAlone) {
   struct stat st;
   ASSERT_EQ(stat((Dir / "fifo").c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// The options file follows the settings file's rule for links: a device
+// node or a folder behind a link, or a dangling link into another user's
+// folder, is refused and left alone.
+TEST_F(OptionsFile, ALinkIsWrittenThroughOnlyToARegularFile) {
+  TOptionsFile o;
+  o.SetFlag("f", true);
+  ASSERT_EQ(mkdir((Dir / "folder").c_str(), 0700), 0);
+  ASSERT_EQ(symlink((Dir / "folder").c_str(), Path.c_str()), 0);
+  EXPECT_EQ(o.Write(Path), EISDIR);
+  EXPECT_TRUE(fs::is_directory(Dir / "folder"));
+  if (geteuid() != 0) GTEST_SKIP() << "needs root for mknod and a folder of another user";
+  ASSERT_EQ(mknod((Dir / "device").c_str(), S_IFCHR | 0600, makedev(1, 3)), 0);
+  fs::remove(Path);
+  ASSERT_EQ(symlink((Dir / "device").c_str(), Path.c_str()), 0);
+  EXPECT_EQ(o.Write(Path), EINVAL);
+  struct stat st;
+  ASSERT_EQ(lstat((Dir / "device").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+  ASSERT_EQ(mkdir((Dir / "foreign").c_str(), 0777), 0);
+  ASSERT_EQ(chown((Dir / "foreign").c_str(), 65534, 65534), 0);
+  fs::remove(Path);
+  ASSERT_EQ(symlink((Dir / "foreign" / "x.options").c_str(), Path.c_str()), 0);
+  EXPECT_EQ(o.Write(Path), EACCES);
+  EXPECT_TRUE(fs::is_empty(Dir / "foreign"));
+  EXPECT_TRUE(fs::is_symlink(Path));
 }
 
 }  // namespace

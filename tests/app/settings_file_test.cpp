@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -413,6 +414,68 @@ TEST_F(SettingsFile, ASymbolicLinkStaysALink) {
   WriteSettings();
   EXPECT_TRUE(fs::is_symlink(SettingsPath));
   EXPECT_NE(ReadWhole(Dir / "kept.cfg").find("\n42\n0x000000\n"), std::string::npos);
+}
+
+// A link is written through only to a regular file: a FIFO, a device node or
+// a folder behind it is refused with the reason and left as it was.
+TEST_F(SettingsFile, ALinkToAnythingButARegularFileIsRefused) {
+  struct TCase {
+    const char* Name;
+    std::function<bool(const fs::path&)> Make;  // false: the node cannot be made here
+    mode_t Type;
+    int Error;
+  };
+  const TCase cases[] = {
+      {"fifo", [](const fs::path& p) { return mkfifo(p.c_str(), 0600) == 0; }, S_IFIFO, EINVAL},
+      {"folder", [](const fs::path& p) { return mkdir(p.c_str(), 0700) == 0; }, S_IFDIR, EISDIR},
+      // Last: a machine that refuses mknod skips only this case.
+      {"device",
+       [](const fs::path& p) { return mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0; },
+       S_IFCHR, EINVAL},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const fs::path target = Dir / c.Name;
+    if (!c.Make(target)) GTEST_SKIP() << "cannot make a " << c.Name << ": " << strerror(errno);
+    fs::remove(SettingsPath);
+    fs::create_symlink(target, SettingsPath);
+    Messages.Texts.clear();
+    WriteSettings();
+    EXPECT_EQ(Messages.Texts,
+              std::vector<std::string>{FramedMessage(
+                  {"Failed to write to config file", SettingsPath, std::strerror(c.Error)})});
+    struct stat st;
+    ASSERT_EQ(lstat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & S_IFMT, c.Type);
+    EXPECT_TRUE(fs::is_symlink(SettingsPath));
+    for (const auto& e : fs::directory_iterator(Dir))
+      EXPECT_EQ(e.path().filename().string().find(".new."), std::string::npos) << e.path();
+  }
+}
+
+// A dangling link makes the file it names, but only in a folder of the
+// user's own: another user could have pointed it anywhere.
+TEST_F(SettingsFile, ADanglingLinkIsFollowedOnlyIntoTheUsersOwnFolder) {
+  ASSERT_EQ(mkdir((Dir / "own").c_str(), 0700), 0);
+  fs::create_symlink(Dir / "own" / "made.cfg", SettingsPath);
+  BellVolume = 42;
+  WriteSettings();
+  EXPECT_TRUE(Messages.Texts.empty());
+  EXPECT_TRUE(fs::is_symlink(SettingsPath));
+  EXPECT_NE(ReadWhole(Dir / "own" / "made.cfg").find("\n42\n0x000000\n"), std::string::npos);
+
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to make a folder of another user";
+  const fs::path foreign = Dir / "foreign";
+  ASSERT_EQ(mkdir(foreign.c_str(), 0777), 0);
+  ASSERT_EQ(chown(foreign.c_str(), 65534, 65534), 0);
+  fs::remove(SettingsPath);
+  fs::create_symlink(foreign / "planted.cfg", SettingsPath);
+  WriteSettings();
+  EXPECT_EQ(Messages.Texts,
+            std::vector<std::string>{FramedMessage(
+                {"Failed to write to config file", SettingsPath, std::strerror(EACCES)})});
+  EXPECT_TRUE(fs::is_symlink(SettingsPath));
+  EXPECT_TRUE(fs::is_empty(foreign));
 }
 
 // Start-up: the cell comes from measuring the stored font, which must fit.
