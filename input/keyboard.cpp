@@ -225,6 +225,9 @@ std::string InformationBoxText() {
                   "last TxD was " + FormatDuration(Elapsed(Port.LastTxTime)) + " ago", "",
                   "last paste took " + std::to_string(d / 1000) + "." +
                       std::to_string((d % 1000) / 100) + " seconds"});
+    // Only a device that stopped reading for a second loses replies.
+    if (Port.DroppedReplies > 0)
+      lines.insert(lines.end(), {"", std::to_string(Port.DroppedReplies) + " replies dropped"});
   }
   return FramedMessage(lines);
 }

@@ -179,6 +179,8 @@ void OpenPort(const std::string& name, int32_t baud, int32_t dataBits, int32_t p
   Port.PortBaud = baud;
   Port.LastPortName = name;
   Port.LastBaud = baud;
+  Port.ReplyStalled = false;
+  Port.DroppedReplies = 0;
   Port.PortState = TPortState::Online;
 }
 
@@ -259,12 +261,39 @@ bool PortHungUp() { return PortOnline() && HungUp(Port.PortHandle); }
 
 int32_t SendToPortCount(const ByteString& s) { return Send(s, TxQueueSize - TxReplyReserve); }
 
-bool SendReplyToPort(const ByteString& s) { return Send(s, TxQueueSize) > 0; }
+bool SendReplyToPort(const ByteString& s) {
+  if (Send(s, TxQueueSize) > 0) return true;
+  // Refused for want of room (not offline, not from inside a send): only a
+  // device that stopped reading gets here, see ReplyRoom.
+  if (PortOnline() && !Port.WriteBusy && s.Len > TxQueueSize - TxQueue.Count) ++Port.DroppedReplies;
+  return false;
+}
+
+namespace {
+
+bool RoomForReplies() { return TxQueueSize - TxQueue.Count >= MaxRepliesPerByte; }
+
+}  // namespace
 
 bool ReplyRoom() {
-  if (TxQueueSize - TxQueue.Count >= MaxRepliesPerByte) return true;
+  if (RoomForReplies()) {
+    Port.ReplyStalled = false;
+    return true;
+  }
+  const int64_t now = NowMs();
+  if (!Port.ReplyStalled) {
+    Port.ReplyStalled = true;
+    Port.ReplyStallSince = now;
+  }
+  const int64_t quietSince =
+      Port.ReplyStallSince > Port.LastTxTime ? Port.ReplyStallSince : Port.LastTxTime;
+  // Dropping: no write is tried per byte; the housekeeping tick's drain
+  // notices a device that reads again (LastTxTime moves).
+  if (now - quietSince > ReplyStallLimitMs) return true;
   DrainTxQueue();
-  return TxQueueSize - TxQueue.Count >= MaxRepliesPerByte;
+  if (!RoomForReplies()) return false;
+  Port.ReplyStalled = false;
+  return true;
 }
 
 bool DrainTxQueue() {

@@ -26,6 +26,9 @@ struct TSerialPort {
   // watch on it (the window's) lets go first and never watches a closed
   // number, nor the file that number is given to next.
   std::function<void()> BeforeClose;
+  bool ReplyStalled = false;    // the queue had no room for replies when last asked
+  int64_t ReplyStallSince = 0;  // when that began
+  int64_t DroppedReplies = 0;   // replies dropped on this connection (device took nothing)
 };
 
 extern TSerialPort Port;
@@ -71,10 +74,18 @@ bool SendToPort(const ByteString& s);
 int32_t SendToPortCount(const ByteString& s);
 // SendToPort for a reply the terminal owes the device: may use the reserve.
 bool SendReplyToPort(const ByteString& s);
-// Whether the queue can take every reply the next received byte may cause;
-// the processing tick waits while it cannot, so no reply is ever dropped
-// (the ring then fills and the kernel holds the device back).
+// Whether the processing tick may take the next received byte: true while
+// the queue can take every reply that byte may cause. While it cannot, the
+// tick waits (the ring fills and the kernel holds the device back), so a
+// device that reads at all gets every reply. But a device that has taken no
+// byte for longer than ReplyStallLimitMs while the queue stayed full is not
+// reading its replies; waiting on it could hold up a relay between it and
+// the terminal for good (a bridge that writes blocking stops forwarding the
+// device's output while the terminal reads none). Then this is true again,
+// and the replies that do not fit are dropped and counted (DroppedReplies)
+// until a byte leaves.
 bool ReplyRoom();
+constexpr int64_t ReplyStallLimitMs = 1000;
 // Writes as much of the queue as the device takes now, without waiting; a
 // write error takes the link down. True while bytes still wait.
 bool DrainTxQueue();

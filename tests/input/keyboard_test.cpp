@@ -168,6 +168,11 @@ TEST_F(KeyboardOnline, InformationBoxTellsTheLinkTimes) {
                                    "      last TxD was 0 ms ago      \r\r"
                                    "      last paste took 12.3 seconds      \r");
   EXPECT_EQ(device.Drain(5), "");
+  // Replies dropped for a device that stopped reading are counted last.
+  Port.DroppedReplies = 7;
+  type.Key('8', Ctrl);
+  ASSERT_EQ(messages.Texts.size(), 2u);
+  EXPECT_EQ(messages.Texts[1], messages.Texts[0] + "\r      7 replies dropped      \r");
 }
 
 TEST_F(Keyboard, OfflineKeysEchoOnTheScreen) {

@@ -872,6 +872,128 @@ TEST_F(SerialPortTest, FiveMillionEnqsGetFiveMillionAcks) {
   close(device);
 }
 
+// A device that takes nothing while the queue has no room for replies: the
+// processing tick waits for it one second, then goes on and drops (and
+// counts) the replies that do not fit, until a byte leaves again.
+TEST_F(SerialPortTest, RepliesAreDroppedOnlyAfterASecondWithNothingLeaving) {
+  PtyPair device;
+  OpenPort(device.SlavePath, 115200, 8, 0, 1);
+  ASSERT_TRUE(PortOnline());
+  const std::string filler(255, 'r');
+  for (int i = 0; i < 100000 && TxQueueSize - TxQueue.Count >= 255; ++i)
+    ASSERT_TRUE(SendReplyToPort(ByteString(filler)));
+  for (int still = 0, i = 0; i < 100 && still < 5; ++i) {  // the pty takes no more
+    const int32_t last = TxQueue.Count;
+    usleep(20000);
+    DrainTxQueue();
+    still = TxQueue.Count == last ? still + 1 : 0;
+  }
+  while (TxQueue.Count < TxQueueSize) ASSERT_TRUE(SendReplyToPort(ByteString("r")));
+  const int32_t queued = TxQueue.Count;
+  const std::string enqs(1000, '\x05');
+  auto store = [](const std::string& bytes) {
+    RingStore(reinterpret_cast<const uint8_t*>(bytes.data()), int32_t(bytes.size()));
+  };
+  store(enqs + "after");
+  Timer2Timer();
+  EXPECT_EQ(RingFill(), 1005) << "a reply was dropped while the device might still read";
+  AdvanceClock(ReplyStallLimitMs);
+  Timer2Timer();
+  EXPECT_EQ(RingFill(), 1005);
+  EXPECT_EQ(Port.DroppedReplies, 0);
+  AdvanceClock(1);
+  Timer2Timer();
+  EXPECT_EQ(RingFill(), 0);
+  EXPECT_EQ(ScreenLine(1), "after");
+  EXPECT_EQ(Port.DroppedReplies, 1000);
+  EXPECT_EQ(TxQueue.Count, queued);
+
+  // The device reads again: from the first byte that leaves every reply is
+  // kept, in order after what waited.
+  std::string received;
+  std::thread reader([&] { received = device.Read(1 << 20, 1000); });
+  for (int i = 0; i < 2000 && DrainTxQueue(); ++i) usleep(1000);
+  store("\x05\x1b[6n");
+  Timer2Timer();
+  for (int i = 0; i < 2000 && DrainTxQueue(); ++i) usleep(1000);
+  reader.join();
+  EXPECT_EQ(Port.DroppedReplies, 1000);
+  ASSERT_GE(received.size(), 7u);
+  EXPECT_EQ(received.substr(received.size() - 7), "\x06\x1b[1;6R");
+  EXPECT_TRUE(Messages.Texts.empty());
+}
+
+// A relay that writes blocking (socat) between the terminal and a device
+// that floods ENQs and stops reading for a while: the terminal must not
+// wait on replies the device is not taking, or the relay stops forwarding
+// the device's output and neither side moves again. The device then reads
+// again, ends with a known line, and a typed key reaches it.
+TEST_F(SerialPortTest, EnqFloodThroughABlockingRelayKeepsTheLinkAlive) {
+  if (!HaveSocat()) GTEST_SKIP() << "socat is not installed";
+  ReleaseClock();  // the one-second rule runs on real time
+  SocatPair pair;
+  ASSERT_TRUE(pair.Ready());
+  const int device = OpenDeviceSide(pair.Link1);
+  ASSERT_GE(device, 0);
+  OpenPort(pair.Link0, 115200, 8, 0, 1);
+  ASSERT_TRUE(PortOnline());
+  constexpr size_t Count = 2000000;
+  const std::string known = "\r\nTHE FLOOD IS OVER\r\n";
+  std::atomic<bool> sawKey{false}, stop{false};
+  std::thread player([&] {
+    const auto start = std::chrono::steady_clock::now();
+    auto deaf = [&] {  // the first 1.5 s the device reads nothing
+      return std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1500);
+    };
+    const std::string enqs(65536, '\x05');
+    std::string rest;
+    size_t sent = 0;
+    bool knownSent = false;
+    char buf[65536];
+    while (!stop && !sawKey) {
+      const bool more = !knownSent;
+      pollfd p{device, short((deaf() ? 0 : POLLIN) | (more ? POLLOUT : 0)), 0};
+      if (poll(&p, 1, 5) <= 0) continue;
+      if (p.revents & POLLIN) {
+        const ssize_t n = read(device, buf, sizeof buf);
+        if (n > 0 && std::string_view(buf, size_t(n)).find('k') != std::string_view::npos)
+          sawKey = true;
+      }
+      if (p.revents & POLLOUT) {
+        if (sent < Count) {
+          const ssize_t n = write(device, enqs.data(), std::min(enqs.size(), Count - sent));
+          if (n > 0) sent += size_t(n);
+          if (sent == Count) rest = known;
+        } else if (!rest.empty()) {
+          const ssize_t n = write(device, rest.data(), rest.size());
+          if (n > 0) rest.erase(0, size_t(n));
+          knownSent = rest.empty();
+        }
+      }
+    }
+  });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  bool shown = false, typed = false;
+  // The window's pace: the housekeeping tick every 15 ms, processing every 30.
+  for (int tick = 0; !sawKey && std::chrono::steady_clock::now() < deadline && PortOnline();
+       ++tick) {
+    DrainTxQueue();
+    PortReadStep();
+    if (tick % 2 == 0) Timer2Timer();
+    if (!shown) shown = ScreenDump().find("THE FLOOD IS OVER") != std::string::npos;
+    if (shown && !typed) typed = SendToPort(ByteString("k"));
+    usleep(15000);
+  }
+  stop = true;
+  player.join();
+  close(device);
+  EXPECT_TRUE(shown) << "the known line never came";
+  EXPECT_TRUE(typed);
+  EXPECT_TRUE(sawKey) << "the typed key never reached the device";
+  EXPECT_TRUE(PortOnline());
+  EXPECT_TRUE(Messages.Texts.empty());
+}
+
 TEST_F(SerialPortTest, RxDumpOfEachRead) {
   PtyPair device;
   OpenPort(device.SlavePath, 115200, 8, 0, 1);
