@@ -1,6 +1,9 @@
 #include "app/paste_engine.h"
 
 #include <QCoreApplication>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -29,16 +32,36 @@ struct TPasteJob {
   std::string Path;  // the file; empty for clipboard text
   std::string Text;  // clipboard text in; the cleaned text out
   TPasteFileResult Result = TPasteFileResult::Ok;
+  int Error = 0;                       // errno of an unreadable file
   std::atomic<bool> Cancelled{false};  // CancelPaste came first: discard
   std::atomic<bool> Done{false};       // the worker has finished
 };
 
+// How long shut-down waits for a worker still reading (a file on a server
+// that stopped answering): then it is left to end with the process.
+constexpr auto ShutDownWait = std::chrono::milliseconds(500);
+
 struct TPastePreparation {
-  std::unique_ptr<TPasteJob> Job;  // the source being prepared, if any
-  std::thread Worker;              // runs Job
-  ~TPastePreparation() {
+  // The source being prepared, if any; shared with its worker, so that a
+  // worker given up on (cancelled, or at shut-down) keeps what it works on.
+  std::shared_ptr<TPasteJob> Job;
+  std::thread Worker;  // runs Job
+  // The worker is no longer waited for; it ends on its own.
+  void Abandon() {
     if (Job) Job->Cancelled = true;
-    if (Worker.joinable()) Worker.join();
+    if (Worker.joinable()) Worker.detach();
+    Job.reset();
+  }
+  ~TPastePreparation() {
+    if (!Job) return;
+    Job->Cancelled = true;
+    const auto until = std::chrono::steady_clock::now() + ShutDownWait;
+    while (!Job->Done.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (Job->Done.load(std::memory_order_acquire))
+      Worker.join();
+    else
+      Abandon();
   }
 };
 
@@ -68,17 +91,22 @@ void RunJob(TPasteJob& job) {
       job.Text = CleanPasteText(job.Text);
   } else {
     std::string cleaned;
-    job.Result = ReadPasteFile(job.Path, cleaned, &job.Cancelled);
+    job.Result = ReadPasteFile(job.Path, cleaned, &job.Cancelled, &job.Error);
     job.Text = std::move(cleaned);
   }
   job.Done.store(true, std::memory_order_release);
 }
 
-void StartPreparation(std::unique_ptr<TPasteJob> job) {
+void StartPreparation(std::shared_ptr<TPasteJob> job) {
   if (PasteInProgress() || Preparation.Job) return;
-  Preparation.Job = std::move(job);
-  TPasteJob* running = Preparation.Job.get();
-  Preparation.Worker = std::thread([running] { RunJob(*running); });
+  Preparation.Job = job;
+  Preparation.Worker = std::thread([job] { RunJob(*job); });
+}
+
+// What the message says of why a file could not be read.
+std::string ReadFailureReason(int error) {
+  // The reader refuses anything but a regular file with EINVAL.
+  return error == EINVAL ? "not a regular file" : std::strerror(error);
 }
 
 // Takes a finished source: the paste is pending from now on, or the file's
@@ -87,12 +115,13 @@ void TakePrepared(bool now) {
   if (!Preparation.Job) return;
   if (!now && !Preparation.Job->Done.load(std::memory_order_acquire)) return;
   Preparation.Worker.join();
-  const std::unique_ptr<TPasteJob> job = std::move(Preparation.Job);
+  const std::shared_ptr<TPasteJob> job = std::move(Preparation.Job);
   if (job->Cancelled) return;
   const std::string name = BaseName(job->Path);
   switch (job->Result) {
     case TPasteFileResult::Unreadable:
-      ShowMessageLater(FramedMessage({"Could not read file:", name}));
+      ShowMessageLater(
+          FramedMessage({"Could not read file:", name, ReadFailureReason(job->Error)}));
       return;
     case TPasteFileResult::TooLarge:
       ShowMessageLater(job->Path.empty() ? FramedMessage({"Clipboard text too large to paste"})
@@ -236,10 +265,13 @@ std::string CleanPasteFile(std::string_view fileBytes) {
 }
 
 TPasteFileResult ReadPasteFile(const std::string& path, std::string& cleaned,
-                               const std::atomic<bool>* cancelled) {
+                               const std::atomic<bool>* cancelled, int* error) {
   cleaned.clear();
   TTextFileReader file;
-  if (!file.Open(path)) return TPasteFileResult::Unreadable;
+  if (!file.Open(path)) {
+    if (error) *error = file.Error();
+    return TPasteFileResult::Unreadable;
+  }
   if (file.Size() > MaxPasteSourceBytes) return TPasteFileResult::TooLarge;
   cleaned.reserve(size_t(file.Size()) + 1);  // the text never grows by more than one LF
   TPasteCleaner cleaner;
@@ -252,6 +284,7 @@ TPasteFileResult ReadPasteFile(const std::string& path, std::string& cleaned,
     const ssize_t n = file.Read(chunk.get(), ReadChunk);
     if (n < 0) {
       result = TPasteFileResult::Unreadable;
+      if (error) *error = file.Error();
       break;
     }
     if (n == 0) break;
@@ -271,14 +304,14 @@ TPasteFileResult ReadPasteFile(const std::string& path, std::string& cleaned,
 }
 
 void PreparePasteFromText(std::string text) {
-  auto job = std::make_unique<TPasteJob>();
+  auto job = std::make_shared<TPasteJob>();
   job->Text = std::move(text);
   StartPreparation(std::move(job));
 }
 
 void PreparePasteFromFile(const std::string& path) {
   if (path.empty()) return;
-  auto job = std::make_unique<TPasteJob>();
+  auto job = std::make_shared<TPasteJob>();
   job->Path = path;
   StartPreparation(std::move(job));
 }
@@ -288,7 +321,11 @@ bool PastePreparing() { return Preparation.Job != nullptr; }
 void WaitPastePrepared() { TakePrepared(true); }
 
 void CancelPaste() {
-  if (Preparation.Job) Preparation.Job->Cancelled = true;
+  // A worker still reading is not waited for: the next paste can start now.
+  if (Preparation.Job && !Preparation.Job->Done.load(std::memory_order_acquire))
+    Preparation.Abandon();
+  else if (Preparation.Job)
+    Preparation.Job->Cancelled = true;
   ClearPaste();
 }
 

@@ -53,9 +53,10 @@ std::string CleanPasteFile(std::string_view fileBytes);
 enum class TPasteFileResult { Ok, Unreadable, TooLarge };
 // Reads and cleans the file at path (blocking; the engine runs it on a worker
 // thread). Memory: the cleaned text (at most the file's size + 1) and one
-// 64 KiB read buffer. cancelled, when given, is polled between reads.
+// 64 KiB read buffer. cancelled, when given, is polled between reads; error,
+// when given, gets the errno of an Unreadable result.
 TPasteFileResult ReadPasteFile(const std::string& path, std::string& cleaned,
-                               const std::atomic<bool>* cancelled = nullptr);
+                               const std::atomic<bool>* cancelled = nullptr, int* error = nullptr);
 
 // PreparePaste: the text is cleaned (a file also read) off the interface
 // thread; the next PasteTick after that starts the paste. Ignored while a

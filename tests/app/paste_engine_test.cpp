@@ -2,14 +2,20 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/clock.h"
+#include "common/message_box.h"
 #include "decoders/vt_decoder.h"
 #include "link/housekeeping.h"
 #include "link/rx_ring.h"
@@ -158,7 +164,8 @@ TEST_F(PasteFiles, PreparePasteStartsAPasteOrSaysWhyNot) {
   WaitPastePrepared();
   QCoreApplication::processEvents();  // the box is shown after the tick
   ASSERT_EQ(messages.Texts.size(), 1u);
-  EXPECT_EQ(messages.Texts[0], "\r      Could not read file:      \r      vanished.bas      \r");
+  EXPECT_EQ(messages.Texts[0],
+            FramedMessage({"Could not read file:", "vanished.bas", std::strerror(ENOENT)}));
   EXPECT_EQ(Paste.PastePos, 0);
 
   // Empty sources stay silent.
@@ -175,6 +182,57 @@ TEST_F(PasteFiles, PreparePasteStartsAPasteOrSaysWhyNot) {
   CancelPaste();
   WaitPastePrepared();
   EXPECT_EQ(Paste.PastePos, 0);
+}
+
+// A source that is not a regular file is refused at once with the reason,
+// never waited on: FIFOs with and without a writer, a folder, a device
+// chosen by its path (only opened). The engine stays free for the next paste.
+TEST_F(PasteFiles, OnlyRegularFilesArePastedAndNothingWaits) {
+  MessageCapture messages;
+  const std::string quiet = Dir + "/quiet.fifo", busy = Dir + "/busy.fifo";
+  ASSERT_EQ(mkfifo(quiet.c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(busy.c_str(), 0600), 0);
+  // The endless writer holds its side open read-write, so it never waits
+  // for a reader itself.
+  const int writer = open(busy.c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(writer, 0);
+  std::atomic<bool> stop{false};
+  std::thread endless([&] {
+    const std::string block(4096, 'x');
+    while (!stop) {
+      if (write(writer, block.data(), block.size()) < 0) usleep(1000);
+    }
+  });
+  const struct {
+    std::string Path, Name, Reason;
+  } cases[] = {
+      {quiet, "quiet.fifo", "not a regular file"},
+      {busy, "busy.fifo", "not a regular file"},
+      {Dir, Dir.substr(Dir.rfind('/') + 1), std::strerror(EISDIR)},
+      {"/dev/zero", "zero", "not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Path);
+    messages.Texts.clear();
+    PreparePasteFromFile(c.Path);
+    int32_t interval = PasteIdleInterval;
+    for (int i = 0; i < 5000 && PastePreparing(); ++i) {
+      PasteTick(interval);
+      usleep(1000);
+    }
+    EXPECT_FALSE(PastePreparing()) << "the worker is waiting on the source";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages.Texts,
+              std::vector<std::string>{FramedMessage({"Could not read file:", c.Name, c.Reason})});
+    EXPECT_EQ(Paste.PastePos, 0);
+  }
+  stop = true;
+  endless.join();
+  close(writer);
+  CancelPaste();  // frees the engine even from a worker that still waits
+  PreparePasteFromFile(Write("after.bas", "20 END\n"));
+  WaitPastePrepared();
+  EXPECT_EQ(Paste.PasteText, "20 END\r");
 }
 
 // The tick's pacing against a pseudo-terminal device, on the driven clock.
