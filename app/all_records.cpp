@@ -56,6 +56,7 @@ void ResetAllRecords() {
   ScreenState = TScreenState{};
   PendingBells = 0;
   BellVolume = 50;
+  BellVolumeChanges = 0;
   TextCursor = TTextCursor{};
   TextLayerSetup(ScreenFont, CellWidth, CellHeight);  // TextLayerCells with it
 

@@ -18,14 +18,13 @@ constexpr int IdleWaitMs = 100;  // the worker looks for bells this often
 // Without a sound card alsa-lib would print every failed open to stderr.
 void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
-// One bell less, never below 0 (the window may have set the count meanwhile).
+}  // namespace
+
 void TakeBell() {
   uint8_t n = PendingBells.load();
   while (n > 0 && !PendingBells.compare_exchange_weak(n, uint8_t(n - 1))) {
   }
 }
-
-}  // namespace
 
 bool PlayTone(uint32_t frequency, int32_t durationMs, int32_t volume, bool gated,
               const std::atomic<bool>* stop) {
@@ -91,9 +90,17 @@ void TCheckThread::Execute(std::shared_ptr<TControl> control) {
   snd_lib_error_set_handler(QuietAlsaError);
   while (!control->Stop.load()) {
     if (PendingBells.load() > 0) {
-      const uint8_t volume = BellVolume.load();
+      // The volume with the count of changes it belongs to.
+      uint32_t changes;
+      uint8_t volume;
+      do {
+        changes = BellVolumeChanges.load();
+        volume = BellVolume.load();
+      } while ((changes & 1) != 0 || BellVolumeChanges.load() != changes);
       if (volume != 0) PlayTone(420, 102, volume, true, &control->Stop);
-      TakeBell();
+      // A volume key during the tone owes a bell at its new volume: the
+      // count it set is that bell's, not this one's.
+      if (BellVolumeChanges.load() == changes) TakeBell();
       continue;
     }
     pollfd wake{control->WakeFd, POLLIN, 0};

@@ -13,6 +13,10 @@
 bool PlayTone(uint32_t frequency, int32_t durationMs, int32_t volume, bool gated,
               const std::atomic<bool>* stop = nullptr);
 
+// One bell less after a tone, never below 0: the window may have set the
+// count meanwhile.
+void TakeBell();
+
 class TCheckThread {
  public:
   // Starts the worker.

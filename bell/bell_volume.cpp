@@ -7,7 +7,9 @@
 namespace {
 
 std::string VolumeChanged(int32_t volume) {
+  ++BellVolumeChanges;  // odd: the volume is changing
   BellVolume = uint8_t(volume);
+  ++BellVolumeChanges;
   Housekeeping.VolumePanelTime = VolumePanelShowMs;
   PendingBells = 1;  // one bell at the new volume replaces those waiting
   return BellVolumeCaption();

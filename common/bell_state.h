@@ -11,3 +11,8 @@ extern std::atomic<uint8_t> PendingBells;
 // Bell loudness 0..100 (default 50). Written by the volume keys and the
 // settings file, read by the bell worker.
 extern std::atomic<uint8_t> BellVolume;
+// Counts the volume keys' changes, written only by them: odd while a change
+// is being made, so the bell worker can read a volume together with the
+// change it belongs to, and tell that a key came during a tone (which then
+// played at the old volume; the bell owed at the new one is still due).
+extern std::atomic<uint32_t> BellVolumeChanges;

@@ -4,11 +4,13 @@
 #include <alsa/asoundlib.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -20,6 +22,7 @@
 
 #include "bell/bell_thread.h"
 #include "bell/bell_tone.h"
+#include "bell/bell_volume.h"
 #include "common/bell_state.h"
 #include "support/fixtures.h"
 #include "terminal/screen.h"
@@ -289,6 +292,71 @@ TEST_F(BellFifo, ShutDownIsPromptWhileTheDeviceBlocks) {
   EXPECT_LT(MsSince(start), TCheckThread::StopWaitMs + 100);
   // Once the device moves again the left-behind worker lets go of it.
   EXPECT_TRUE(DeviceReleasedWithin(2000));
+}
+
+// Each volume key is followed by exactly one tone at its new volume, also
+// when it comes while a tone at the old volume is playing: the device here
+// holds that tone up (a one-page pipe nobody reads) until the key is in.
+TEST_F(BellFifo, EveryVolumeKeyIsHeardOnceAtTheNewVolume) {
+  const int fd = open(Fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(fd, 0);
+  ASSERT_GT(fcntl(fd, F_SETPIPE_SZ, 4096), 0);
+  const int capacity = fcntl(fd, F_GETPIPE_SZ);
+  std::atomic<bool> reading{false}, stop{false};
+  Bytes got;
+  std::thread device([&] {
+    char buf[65536];
+    while (!stop) {
+      const ssize_t n = reading ? read(fd, buf, sizeof buf) : -1;
+      if (n > 0)
+        got.insert(got.end(), buf, buf + n);
+      else
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  auto waiting = [&] {  // bytes the device has not taken
+    int n = 0;
+    ioctl(fd, FIONREAD, &n);
+    return n;
+  };
+  TCheckThread worker;
+  BellVolume = 50;
+  BellVolumeDown();  // 45: the tone starts and stops in the full pipe
+  const auto start = Clock::now();
+  while (waiting() < capacity && MsSince(start) < 3000)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_EQ(waiting(), capacity) << "the tone did not start";
+  BellVolumeDown();  // 40, while the tone at 45 plays
+  reading = true;
+  EXPECT_TRUE(BellsDrained(3000));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  BellVolumeUp();  // 45 again, with nothing playing
+  EXPECT_TRUE(BellsDrained(3000));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // nothing more comes
+  stop = true;
+  device.join();
+  close(fd);
+  const size_t size = ReferenceTone(420, 102, 45, true).size();
+  ASSERT_EQ(got.size() % size, 0u);
+  std::vector<int> volumes;
+  for (size_t at = 0; at < got.size(); at += size) {
+    const Bytes tone(got.begin() + at, got.begin() + at + size);
+    int volume = -1;
+    for (int v = 0; v <= 100 && volume < 0; ++v)
+      if (tone == ReferenceTone(420, 102, v, true)) volume = v;
+    volumes.push_back(volume);
+  }
+  EXPECT_EQ(volumes, (std::vector<int>{45, 40, 45}));
+}
+
+// The count the worker lowers after a tone may have been set to 0 meanwhile.
+TEST(BellCount, TakingABellNeverGoesBelowZero) {
+  for (const auto& [before, after] : {std::pair<int, int>{0, 0}, {1, 0}, {16, 15}, {255, 254}}) {
+    PendingBells = uint8_t(before);
+    TakeBell();
+    EXPECT_EQ(PendingBells.load(), after) << before;
+  }
+  PendingBells = 0;
 }
 
 TEST_F(Bell, ShutDownOfAnIdleWorkerIsImmediate) {

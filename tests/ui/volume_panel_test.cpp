@@ -30,7 +30,7 @@ TEST(BellVolume, StepsByFiveWithinZeroToHundredAndReplaceTheQueue) {
       {5, false, 0, "--------------------"},   {50, false, 45, "|||||||||-----------"},
       {50, true, 55, "|||||||||||---------"},  {98, true, 100, "||||||||||||||||||||"},
       {96, false, 91, "||||||||||||||||||--"}, {100, true, 100, "||||||||||||||||||||"},
-      {4, true, 9, "|-------------------"},
+      {4, true, 9, "|-------------------"},    {10, false, 5, "|-------------------"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Start);
