@@ -234,6 +234,28 @@ TEST_F(Ring, TicksMatchByteByByteProcessingAfterEveryChunk) {
   }
 }
 
+// The budget, whatever the way the tick reads the clock: a clock that moves
+// 1 ms at every reading shows the tick its start, then 1, 2, ... ms; the
+// tick goes on after every reading below 30 ms and ends at the first at 30.
+// The readings before and after the tick add 1 each: 32 in all.
+TEST_F(Ring, TickEndsAtItsFirstClockReadingAtOrPast30Ms) {
+  std::string text, sequences, controls;
+  while (text.size() < 200000) text += "line of plain text " + std::to_string(text.size()) + "\r\n";
+  while (sequences.size() < 200000) sequences += "\x1b[1;31m\x1b[5;10Hx\x1b[0m";
+  while (controls.size() < 200000) controls += "\r\n\b\t";
+  for (const std::string* stream : {&text, &sequences, &controls}) {
+    ResetAllState();
+    Store(*stream);
+    AdvanceClockEvery(1);
+    const int64_t before = NowMs();
+    Timer2Timer();
+    const int64_t spent = NowMs() - before;
+    AdvanceClockEvery(0);
+    EXPECT_GT(RingFill(), 0) << "the stream must outlast one tick";
+    EXPECT_EQ(spent, 32) << stream->substr(0, 8);
+  }
+}
+
 // A tick given more short lines than it can take in its budget stops once
 // 29 ms have passed, and the next tick goes on exactly where it stopped.
 TEST_F(Ring, TickStopsAtItsBudgetAndTheNextGoesOnFromThere) {

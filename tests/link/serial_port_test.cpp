@@ -483,6 +483,25 @@ TEST_F(SerialPortTest, ClosePortTwiceClosesNothingElse) {
   close(other);
 }
 
+// Bytes still queued for a device that stopped reading belong to it alone:
+// closing drops them, and the next device gets none of them.
+TEST_F(SerialPortTest, ClosePortDropsWhatWaitsForTheOldDevice) {
+  PtyPair first;
+  OpenPort(first.SlavePath, 115200, 8, 0, 1);
+  const std::string piece(255, 'o');
+  for (int i = 0; i < 1000 && TxQueue.Count == 0; ++i) ASSERT_TRUE(SendToPort(ByteString(piece)));
+  ASSERT_GT(TxQueue.Count, 0);
+  ClosePort();
+  EXPECT_EQ(TxQueue.Count, 0);
+  PtyPair second;
+  OpenPort(second.SlavePath, 115200, 8, 0, 1);
+  ASSERT_TRUE(PortOnline());
+  for (int i = 0; i < 5; ++i) DrainTxQueue();
+  EXPECT_EQ(second.Drain(100), "");
+  EXPECT_TRUE(SendToPort(ByteString("n")));
+  EXPECT_EQ(second.Read(1), "n");
+}
+
 // Exclusive use is not enforced against root, so an unprivileged child tries.
 TEST_F(SerialPortTest, SecondOpenIsRefused) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to switch to an unprivileged user";
