@@ -18,6 +18,7 @@
 #include <string>
 
 #include "demo/demo_device.h"
+#include "demo/demo_pacer.h"
 
 namespace {
 
@@ -25,11 +26,13 @@ volatile std::sig_atomic_t StopRequested = 0;  // set by SIGINT, SIGTERM, SIGHUP
 
 void RequestStop(int) { StopRequested = 1; }
 
-int64_t NowMs() {
+int64_t NowUs() {
   timespec t{};
   clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+  return static_cast<int64_t>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
 }
+
+int64_t NowMs() { return NowUs() / 1000; }
 
 const char* const Usage =
     "Usage: vantrel-demo [--baud RATE] [--link PATH]\n"
@@ -114,10 +117,9 @@ int main(int argc, char** argv) {
 
   TDemoDevice device;
   device.Baud = static_cast<int>(baud);
-  const double bytesPerMs = baud / 10000.0;  // 8N1: ten bits a byte
+  TDemoPacer pacer(baud);
   termios seen = line;
-  int64_t lastLineCheck = 0, lastPace = NowMs(), pauseUntil = 0;
-  double allowance = 0;  // bytes the line may carry now
+  int64_t lastLineCheck = 0, pauseUntil = 0;
   size_t sentOfPiece = 0;
   bool blocked = false;  // the last write found no room
 
@@ -135,13 +137,13 @@ int main(int argc, char** argv) {
     }
     DemoTick(device, now);
 
-    // Paced output: the allowance grows at the line's rate, at most 5 ms' worth.
-    allowance = std::min(allowance + (now - lastPace) * bytesPerMs, std::max(1.0, 5 * bytesPerMs));
-    lastPace = now;
-    while (!device.Output.empty() && now >= pauseUntil && allowance >= 1) {
+    // Paced output, at the line's rate.
+    if (device.Output.empty() || now < pauseUntil) pacer.Idle(NowUs());
+    while (!device.Output.empty() && now >= pauseUntil) {
+      const size_t allowed = pacer.Allowed(NowUs());
+      if (allowed == 0) break;
       TDemoOutput& piece = device.Output.front();
-      const size_t want =
-          std::min(piece.Bytes.size() - sentOfPiece, static_cast<size_t>(allowance));
+      const size_t want = std::min(piece.Bytes.size() - sentOfPiece, allowed);
       const ssize_t n = want == 0 ? 0 : write(master, piece.Bytes.data() + sentOfPiece, want);
       if (n < 0) {  // full: nobody reads the terminal side; wait for room
         blocked = true;
@@ -149,7 +151,7 @@ int main(int argc, char** argv) {
       }
       blocked = false;
       sentOfPiece += static_cast<size_t>(n);
-      allowance -= static_cast<double>(n);
+      pacer.Sent(static_cast<size_t>(n));
       if (sentOfPiece < piece.Bytes.size()) break;
       pauseUntil = now + piece.PauseMs;
       device.Output.pop_front();
