@@ -187,6 +187,8 @@ class TForm1 : public QWidget {
   void SyncPortNotifier();
   // Stops watching the port's descriptor (the port calls it before closing it).
   void DropPortNotifier();
+  // Whether the port's descriptor is being watched now (not paused).
+  bool PortWatched() const;
   // Whether letters typed now would come out in lower case.
   bool LowerCaseNow() const;
 

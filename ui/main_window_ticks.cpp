@@ -177,6 +177,8 @@ void TForm1::DropPortNotifier() {
   PortNotifierHandle = -1;
 }
 
+bool TForm1::PortWatched() const { return PortNotifier && PortNotifier->isEnabled(); }
+
 void TForm1::SyncPortNotifier() {
   const int handle = PortOnline() ? Port.PortHandle : -1;
   if (handle != PortNotifierHandle) {

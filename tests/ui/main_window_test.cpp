@@ -370,6 +370,39 @@ TEST_F(MainWindow, DeviceOutputShowsAtOnceWhenTheRingWasEmpty) {
   EXPECT_EQ(ScreenLine(1), "hi");
 }
 
+// A readable descriptor that gives nothing would wake the window at once
+// again and again: behind a full ring, and on a hung-up device while a read
+// is still running under a message box. The watch then pauses until the
+// next housekeeping tick.
+TEST_F(MainWindow, TheReadableWatchPausesWhenNothingCanBeRead) {
+  Connect();
+  for (QTimer* t : {Form->Timer1, Form->Timer2, Form->Timer3, Form->Timer4}) t->stop();
+  Form->SyncPortNotifier();
+  ASSERT_TRUE(Form->PortWatched());
+  auto processFor = [](int ms, auto done) {
+    for (int i = 0; i < ms && !done(); ++i) {
+      QCoreApplication::processEvents();
+      usleep(1000);
+    }
+  };
+  const std::string full(size_t(RingRoom()), 'f');
+  RingStore(reinterpret_cast<const uint8_t*>(full.data()), int32_t(full.size()));
+  ASSERT_EQ(write(Device.Master, "w", 1), 1);
+  processFor(2000, [&] { return !Form->PortWatched(); });
+  EXPECT_FALSE(Form->PortWatched()) << "behind a full ring";
+  EmptyRing();
+  Form->Timer1Timer();
+  EXPECT_TRUE(Form->PortWatched()) << "the housekeeping tick re-arms the watch";
+  EXPECT_EQ(ScreenLine(1), "w") << "what waited behind the full ring";
+
+  Port.ReadBusy = true;  // a read's message box is open
+  Device.HangUp();
+  processFor(2000, [&] { return !Form->PortWatched(); });
+  EXPECT_FALSE(Form->PortWatched()) << "on a hung-up device";
+  EXPECT_TRUE(PortOnline());
+  Port.ReadBusy = false;
+}
+
 TEST_F(MainWindow, TimeSinceFields) {
   Connect();
   const std::pair<int64_t, const char*> cases[] = {
