@@ -25,6 +25,7 @@
 #include "ui/main_window.h"
 #include "ui/palette_editor_dialog.h"
 #include "ui/ui_copy_mode.h"
+#include "ui/ui_file_dialog.h"
 
 void TForm1::PopupMenu1Popup() {
   MenuItem1A->setVisible(!PortOnline());
@@ -64,6 +65,7 @@ void TForm1::MenuItem2AClick() {
   SaveDialog1.setAcceptMode(QFileDialog::AcceptSave);
   SaveDialog1.setFileMode(QFileDialog::AnyFile);
   SaveDialog1.setViewMode(QFileDialog::Detail);
+  KeepFileDialogFromReadingFiles(SaveDialog1);
   if (SaveDialog1.exec() != QDialog::Accepted || SaveDialog1.selectedFiles().isEmpty()) return;
   StartLog(SaveDialog1.selectedFiles().first().toStdString());
 }
@@ -88,6 +90,7 @@ void TForm1::MenuItem4A1and2Click(QAction* item) {
   OpenDialog1.setFileMode(QFileDialog::ExistingFile);
   OpenDialog1.setDefaultSuffix("txt");
   OpenDialog1.setViewMode(QFileDialog::Detail);
+  KeepFileDialogFromReadingFiles(OpenDialog1);
   if (OpenDialog1.exec() != QDialog::Accepted || OpenDialog1.selectedFiles().isEmpty()) return;
   PreparePasteFromFile(OpenDialog1.selectedFiles().first().toStdString());
 }

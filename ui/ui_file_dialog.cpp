@@ -1,0 +1,39 @@
+#include "ui/ui_file_dialog.h"
+
+#include <QMimeDatabase>
+
+namespace {
+
+// Owned by the dialog, so it lives exactly as long as the dialog's model.
+class TIconsHolder : public QObject {
+ public:
+  explicit TIconsHolder(QObject* parent) : QObject(parent) {}
+  TNameOnlyFileIcons Icons;
+};
+
+}  // namespace
+
+TNameOnlyFileIcons::TNameOnlyFileIcons()
+    : FolderIcon(QFileIconProvider::icon(Folder)),
+      FileIcon(QFileIconProvider::icon(File)),
+      DriveIcon(QFileIconProvider::icon(Drive)) {}
+
+QIcon TNameOnlyFileIcons::icon(IconType type) const { return QFileIconProvider::icon(type); }
+
+QIcon TNameOnlyFileIcons::icon(const QFileInfo& info) const {
+  if (info.isRoot()) return DriveIcon;
+  return info.isDir() ? FolderIcon : FileIcon;
+}
+
+QString TNameOnlyFileIcons::type(const QFileInfo& info) const {
+  if (info.isRoot()) return QStringLiteral("Drive");
+  if (info.isDir()) return QStringLiteral("Folder");
+  const QMimeType mime =
+      QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+  return mime.comment().isEmpty() ? mime.name() : mime.comment();
+}
+
+void KeepFileDialogFromReadingFiles(QFileDialog& dialog) {
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setIconProvider(&(new TIconsHolder(&dialog))->Icons);
+}
