@@ -5,11 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/paste_engine.h"
-#include "decoders/graphics_decoder.h"
-#include "decoders/vt_decoder.h"
-#include "graphics/graphics_layer.h"
-#include "link/rx_ring.h"
+#include "fuzz/fuzz_start_state.h"
 #include "support/fixtures.h"
 #include "terminal/screen.h"
 #include "terminal/text_cursor.h"
@@ -26,17 +22,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 // fresh set-up per input would re-render every glyph and cost 20x the time);
 // clearing them is enough.
 void StartState() {
-  ScreenState = TScreenState{};
-  TextCursor = TTextCursor{};
-  VtDecoder = TVtDecoder{};
-  MouseMode = 0;
-  GraphicsDecoder = TGraphicsDecoder{};
-  Paste = TPasteState{};
-  EmptyRing();
-  ScrollCount = 0;
-  GraphicsLayer.PenColour = 0x0000FF;
-  GraphicsLayer.PenWidth = 1;
-  GraphicsLayer.CurrentPosition = QPoint(0, 0);
+  StartReceiveRecords();
   ClearGraphicsLayer();
   ClearCells(1, 1, 80, 24);
   MoveCursor(1, 1);

@@ -8,10 +8,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/paste_engine.h"
 #include "common/screen_font_state.h"
-#include "decoders/graphics_decoder.h"
-#include "decoders/vt_decoder.h"
+#include "fuzz/fuzz_start_state.h"
 #include "graphics/graphics_layer.h"
 #include "link/rx_ring.h"
 #include "support/fixtures.h"
@@ -38,17 +36,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  ScreenState = TScreenState{};
-  TextCursor = TTextCursor{};
-  VtDecoder = TVtDecoder{};
-  MouseMode = 0;
-  GraphicsDecoder = TGraphicsDecoder{};
-  Paste = TPasteState{};
-  EmptyRing();
-  ScrollCount = 0;
-  GraphicsLayer.PenColour = 0x0000FF;
-  GraphicsLayer.PenWidth = 1;
-  GraphicsLayer.CurrentPosition = QPoint(0, 0);
+  StartReceiveRecords();
   // Clearing a layer without ink would cost more than most inputs.
   if (!GraphicsInkBounds(QRect(0, 0, LayerWidth(), LayerHeight())).isEmpty()) ClearGraphicsLayer();
   GraphicsLayer.Visible = false;
