@@ -2,8 +2,9 @@
 # The real window, run as an unprivileged user with its own HOME, against a
 # device this script plays on a socat pty pair: while the device has stopped
 # reading (its replies pile up) and while a message box is open, the status
-# line keeps changing; once the device reads again every reply arrives whole
-# and exactly once. Then the device is unplugged (socat ends): the window goes
+# line keeps changing; once the device reads again the replies that waited
+# arrive whole and once each (those owed after it had taken nothing for a
+# second are dropped). Then the device is unplugged (socat ends): the window goes
 # offline at once and says so in a box, and Ctrl+Space reconnects to the
 # device when it is back at the same path, twice. Screenshots go to
 # $VANTREL_BUILD_DIR.
@@ -115,20 +116,25 @@ status_keeps_changing 8 "box open"
 xdotool key Return
 sleep 0.3
 
-# The device reads again: every reply, whole, exactly once.
+# The device reads again. It took nothing for seconds while its replies
+# filled the queue, so the replies owed after the first second were dropped
+# (the window would otherwise stop reading the device); what was queued
+# arrives, every reply whole and none twice.
 touch "$T/read-now"
-python3 - "$T/rx.bin" "$REQUESTS" <<'PY' || fail "replies lost, cut or doubled"
+python3 - "$T/rx.bin" "$REQUESTS" <<'PY' || fail "replies cut or doubled, or the queued ones lost"
 import re, sys, time
-for i in range(300):
+size, still = -1, 0
+while still < 10:  # until nothing more came for a second
     got = open(sys.argv[1], "rb").read()
-    replies = re.findall(rb"\x1b\[\d+;\d+R", got)
-    if len(replies) >= int(sys.argv[2]):
-        break
+    still = still + 1 if len(got) == size else 0
+    size = len(got)
     time.sleep(0.1)
+replies = re.findall(rb"\x1b\[\d+;\d+R", got)
 # Keys typed while stalled are taken while the queue has room for them.
 rest = re.sub(rb"\x1b\[\d+;\d+R", b"", got).replace(b"k", b"")
 print(f"device got {len(replies)} whole replies for {sys.argv[2]} requests, {len(rest)} other bytes")
-sys.exit(0 if len(replies) == int(sys.argv[2]) and rest == b"" else 1)
+# The queue alone holds 64 KiB: thousands of replies of at most 12 bytes.
+sys.exit(0 if 5000 <= len(replies) <= int(sys.argv[2]) and rest == b"" else 1)
 PY
 shot 3_drained
 
