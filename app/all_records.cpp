@@ -78,6 +78,7 @@ void ResetAllRecords() {
   if (Port.PortHandle >= 0 && PortOnline()) ClosePort();
   Port = TSerialPort{};
   TxQueue.Head = TxQueue.Count = 0;
+  ReplyDrops = TReplyDrops{};
   LinkSupervision = TLinkSupervision{};
   Housekeeping = THousekeeping{};
   StatusLine = InitialStatusLine();

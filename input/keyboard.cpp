@@ -226,8 +226,8 @@ std::string InformationBoxText() {
                   "last paste took " + std::to_string(d / 1000) + "." +
                       std::to_string((d % 1000) / 100) + " seconds"});
     // Only a device that stopped reading for a second loses replies.
-    if (Port.DroppedReplies > 0)
-      lines.insert(lines.end(), {"", std::to_string(Port.DroppedReplies) + " replies dropped"});
+    if (ReplyDrops.Count > 0)
+      lines.insert(lines.end(), {"", std::to_string(ReplyDrops.Count) + " replies dropped"});
   }
   return FramedMessage(lines);
 }

@@ -17,6 +17,7 @@
 
 TSerialPort Port;
 TTxQueue TxQueue;
+TReplyDrops ReplyDrops;
 
 namespace {
 
@@ -179,8 +180,7 @@ void OpenPort(const std::string& name, int32_t baud, int32_t dataBits, int32_t p
   Port.PortBaud = baud;
   Port.LastPortName = name;
   Port.LastBaud = baud;
-  Port.ReplyStalled = false;
-  Port.DroppedReplies = 0;
+  ReplyDrops = TReplyDrops{};
   Port.PortState = TPortState::Online;
 }
 
@@ -265,7 +265,7 @@ bool SendReplyToPort(const ByteString& s) {
   if (Send(s, TxQueueSize) > 0) return true;
   // Refused for want of room (not offline, not from inside a send): only a
   // device that stopped reading gets here, see ReplyRoom.
-  if (PortOnline() && !Port.WriteBusy && s.Len > TxQueueSize - TxQueue.Count) ++Port.DroppedReplies;
+  if (PortOnline() && !Port.WriteBusy && s.Len > TxQueueSize - TxQueue.Count) ++ReplyDrops.Count;
   return false;
 }
 
@@ -277,22 +277,22 @@ bool RoomForReplies() { return TxQueueSize - TxQueue.Count >= MaxRepliesPerByte;
 
 bool ReplyRoom() {
   if (RoomForReplies()) {
-    Port.ReplyStalled = false;
+    ReplyDrops.Stalled = false;
     return true;
   }
   const int64_t now = NowMs();
-  if (!Port.ReplyStalled) {
-    Port.ReplyStalled = true;
-    Port.ReplyStallSince = now;
+  if (!ReplyDrops.Stalled) {
+    ReplyDrops.Stalled = true;
+    ReplyDrops.StalledSince = now;
   }
   const int64_t quietSince =
-      Port.ReplyStallSince > Port.LastTxTime ? Port.ReplyStallSince : Port.LastTxTime;
+      ReplyDrops.StalledSince > Port.LastTxTime ? ReplyDrops.StalledSince : Port.LastTxTime;
   // Dropping: no write is tried per byte; the housekeeping tick's drain
   // notices a device that reads again (LastTxTime moves).
   if (now - quietSince > ReplyStallLimitMs) return true;
   DrainTxQueue();
   if (!RoomForReplies()) return false;
-  Port.ReplyStalled = false;
+  ReplyDrops.Stalled = false;
   return true;
 }
 

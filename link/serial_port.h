@@ -26,12 +26,18 @@ struct TSerialPort {
   // watch on it (the window's) lets go first and never watches a closed
   // number, nor the file that number is given to next.
   std::function<void()> BeforeClose;
-  bool ReplyStalled = false;    // the queue had no room for replies when last asked
-  int64_t ReplyStallSince = 0;  // when that began
-  int64_t DroppedReplies = 0;   // replies dropped on this connection (device took nothing)
 };
 
 extern TSerialPort Port;
+
+// Replies owed to a device that has stopped reading (see ReplyRoom).
+struct TReplyDrops {
+  bool Stalled = false;      // the queue had no room for replies when last asked
+  int64_t StalledSince = 0;  // when that began
+  int64_t Count = 0;         // replies dropped on this connection
+};
+
+extern TReplyDrops ReplyDrops;
 
 inline bool PortOnline() { return Port.PortState == TPortState::Online; }
 
@@ -82,7 +88,7 @@ bool SendReplyToPort(const ByteString& s);
 // reading its replies; waiting on it could hold up a relay between it and
 // the terminal for good (a bridge that writes blocking stops forwarding the
 // device's output while the terminal reads none). Then this is true again,
-// and the replies that do not fit are dropped and counted (DroppedReplies)
+// and the replies that do not fit are dropped and counted (ReplyDrops)
 // until a byte leaves.
 bool ReplyRoom();
 constexpr int64_t ReplyStallLimitMs = 1000;

@@ -169,7 +169,7 @@ TEST_F(KeyboardOnline, InformationBoxTellsTheLinkTimes) {
                                    "      last paste took 12.3 seconds      \r");
   EXPECT_EQ(device.Drain(5), "");
   // Replies dropped for a device that stopped reading are counted last.
-  Port.DroppedReplies = 7;
+  ReplyDrops.Count = 7;
   type.Key('8', Ctrl);
   ASSERT_EQ(messages.Texts.size(), 2u);
   EXPECT_EQ(messages.Texts[1], messages.Texts[0] + "\r      7 replies dropped      \r");

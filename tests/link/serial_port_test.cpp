@@ -919,12 +919,12 @@ TEST_F(SerialPortTest, RepliesAreDroppedOnlyAfterASecondWithNothingLeaving) {
   AdvanceClock(ReplyStallLimitMs);
   Timer2Timer();
   EXPECT_EQ(RingFill(), 1005);
-  EXPECT_EQ(Port.DroppedReplies, 0);
+  EXPECT_EQ(ReplyDrops.Count, 0);
   AdvanceClock(1);
   Timer2Timer();
   EXPECT_EQ(RingFill(), 0);
   EXPECT_EQ(ScreenLine(1), "after");
-  EXPECT_EQ(Port.DroppedReplies, 1000);
+  EXPECT_EQ(ReplyDrops.Count, 1000);
   EXPECT_EQ(TxQueue.Count, queued);
 
   // The device reads again: from the first byte that leaves every reply is
@@ -936,7 +936,7 @@ TEST_F(SerialPortTest, RepliesAreDroppedOnlyAfterASecondWithNothingLeaving) {
   Timer2Timer();
   for (int i = 0; i < 2000 && DrainTxQueue(); ++i) usleep(1000);
   reader.join();
-  EXPECT_EQ(Port.DroppedReplies, 1000);
+  EXPECT_EQ(ReplyDrops.Count, 1000);
   ASSERT_GE(received.size(), 7u);
   EXPECT_EQ(received.substr(received.size() - 7), "\x06\x1b[1;6R");
   EXPECT_TRUE(Messages.Texts.empty());
