@@ -235,6 +235,18 @@ TEST_F(PasteFiles, OnlyRegularFilesArePastedAndNothingWaits) {
   EXPECT_EQ(Paste.PasteText, "20 END\r");
 }
 
+// Cancelling gives up on a source still being prepared: the next paste can
+// start at once, without waiting for the worker to finish the old one.
+TEST_F(PasteFiles, CancelFreesTheEngineFromASourceStillBeingPrepared) {
+  PreparePasteFromText(std::string(64 << 20, 'x'));  // takes the worker a while
+  ASSERT_TRUE(PastePreparing());
+  CancelPaste();
+  EXPECT_FALSE(PastePreparing());
+  PreparePasteFromText("next");
+  WaitPastePrepared();
+  EXPECT_EQ(Paste.PasteText, "next");
+}
+
 // The tick's pacing against a pseudo-terminal device, on the driven clock.
 class PastePacing : public ::testing::Test {
  protected:
