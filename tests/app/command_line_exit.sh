@@ -26,7 +26,8 @@ check help 0 "Usage: Vantrel64 [OPTIONS] [PORT]" "" -- --help
 check help-short 0 "Usage: Vantrel64 [OPTIONS] [PORT]" "" -- -h /dev/ttyUSB0
 check version 0 "Vantrel64 ${VANTREL_VERSION:-1.0.0}" "" -- -V
 check unknown 2 "" "Vantrel64: Unknown option 'frobnicate'." -- --frobnicate
-check rate 2 "" "Vantrel64: baud rate 14400 is not offered; the rates are 50, 75, 110, 134, 150, 200, 300, 600, 1200, 1800, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400, 460800" -- /dev/ttyUSB0 -b 14400
+check rate 2 "" "Vantrel64: baud rate 4000001 is not a whole rate from 50 to 4000000" -- /dev/ttyUSB0 -b 4000001
+check parity 2 "" "Vantrel64: parity 'x' is not none, even, odd, mark or space" -- --parity x
 check two-ports 2 "" "Vantrel64: only one PORT may be given" -- /dev/ttyUSB0 /dev/ttyUSB1
 # The usage follows a refusal on standard error.
 env -u DISPLAY "$APP" --frobnicate 2>"$T/err" >/dev/null
