@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stddef.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -623,6 +624,70 @@ TEST_F(SerialPortTest, SecondOpenIsRefused) {
   OpenPort(device.SlavePath, 115200, 8, 0, 1);
   ASSERT_TRUE(PortOnline());
   EXPECT_EQ(openAsNobody(), EBUSY);
+}
+
+// The port is kept to this program with an advisory lock every serial
+// program honours, also as root (where exclusive mode does not hold): a
+// second instance of the program, and another program holding the lock, are
+// refused with the reason and leave the holder's session untouched; once
+// the holder has closed the port, opening works.
+TEST_F(SerialPortTest, APortHeldByAnotherProgramIsRefused) {
+  PtyPair device;
+  const std::string inUse = "\r      Failed to open " + device.SlavePath +
+                            "      \r      - in use by another program      \r";
+  // A second instance: OpenPort in a child process, its message and state reported back.
+  auto secondInstance = [&]() -> std::string {
+    int fds[2];
+    if (pipe(fds) != 0) return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+      close(fds[0]);
+      // A program of its own: nothing of this one's connection (closing the
+      // inherited copy leaves the shared lock with this program).
+      if (Port.PortHandle >= 0) close(Port.PortHandle);
+      Port = TSerialPort{};
+      std::string seen;
+      SetMessageHandler([&](const std::string& t) { seen += t; });
+      OpenPort(device.SlavePath, 9600, 8, 0, 1);
+      seen += PortOnline() ? "|online" : "|offline";
+      (void)!write(fds[1], seen.data(), seen.size());
+      _exit(0);
+    }
+    close(fds[1]);
+    const std::string report = ReadFd(fds[0], 4096, 5000);
+    close(fds[0]);
+    waitpid(child, nullptr, 0);
+    return report;
+  };
+
+  OpenPort(device.SlavePath, 115200, 8, 0, 1);
+  ASSERT_TRUE(PortOnline());
+  EXPECT_EQ(secondInstance(), inUse + "|offline");
+  // This session is untouched: still open, still exclusive, still locked.
+  EXPECT_TRUE(PortOnline());
+  device.Write("ok");
+  EXPECT_EQ(ReadAllFromPort(2), "ok");
+  ClosePort();
+  EXPECT_EQ(secondInstance(), "|online");
+
+  // Another program holding the lock.
+  const int other = open(device.SlavePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+  OpenPort(device.SlavePath, 115200, 8, 0, 1);
+  EXPECT_FALSE(PortOnline());
+  EXPECT_EQ(Port.PortHandle, -1);
+  ASSERT_EQ(Messages.Texts, std::vector<std::string>{inUse});
+  EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), 0) << "the holder's lock was disturbed";
+  close(other);
+  OpenPort(device.SlavePath, 115200, 8, 0, 1);
+  EXPECT_TRUE(PortOnline());
+  // The lock goes with the close: another program gets it at once.
+  ClosePort();
+  const int after = open(device.SlavePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(after, 0);
+  EXPECT_EQ(flock(after, LOCK_EX | LOCK_NB), 0);
+  close(after);
 }
 
 TEST_F(SerialPortTest, FullRingLeavesBytesInTheKernel) {
