@@ -65,8 +65,10 @@ bool TAutoReconnect::Poll() {
     return false;
   }
   if (!DevicePathPresent(Path.c_str())) {
-    Arm();  // the folder watched may have gone or come back
-    return false;
+    // The folder watched may have gone or come back; the path is looked at
+    // again once the new watch is up, since it may have come in between.
+    Arm();
+    if (!DevicePathPresent(Path.c_str())) return false;
   }
   // What the device sent since its path came back is kept to be read.
   const std::string failure = TryOpenPort(Path, Baud, Line, true);

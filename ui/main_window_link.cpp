@@ -12,7 +12,11 @@
 void TForm1::SetUpLinkOptions() {
   AutoReconnect.SetEnabled(Options.Flag(ReconnectKey, false));
   ConnectState.ConnectLine = LineFromOptions(Options);
-  SetDeviceGoneHandler([this](const std::string& path) { return AutoReconnect.DeviceGone(path); });
+  SetDeviceGoneHandler([this](const std::string& path) {
+    const bool taken = AutoReconnect.DeviceGone(path);
+    SyncReconnectWatch();  // the first waiting makes the watch: heard from at once
+    return taken;
+  });
   MenuAutoReconnect = AddOptionsEntry("auto-reconnect", true, [this](bool on) {
     AutoReconnect.SetEnabled(on);
     Options.SetFlag(ReconnectKey, on);
