@@ -36,4 +36,13 @@ env -u DISPLAY "$APP" --frobnicate 2>"$T/err" >/dev/null
 # Without a display and without an option that ends it, the program does need one.
 env -u DISPLAY -u QT_QPA_PLATFORM timeout 10 "$APP" >/dev/null 2>&1
 [[ $? != 0 ]] || { echo "FAIL: started without a display"; failures=$((failures + 1)); }
+# Every option --help lists is in the README and the manual page too.
+SRC=$(cd "$(dirname "$0")/../.." && pwd)
+MAN=$(sed 's/\\-/-/g' "$SRC/packaging/Vantrel64.1")
+for option in $("$APP" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
+  grep -qF -- "\`$option" "$SRC/README.md" ||
+    { echo "FAIL: README lacks $option"; failures=$((failures + 1)); }
+  grep -qF -- "$option" <<<"$MAN" ||
+    { echo "FAIL: man page lacks $option"; failures=$((failures + 1)); }
+done
 ((failures == 0)) && echo "PASS: command line" || exit 1
