@@ -10,8 +10,9 @@
 struct TConnectState {
   std::string ConnectPortName;  // port path handed to and returned by the dialog
   int32_t ConnectBaud = 0;      // baud rate handed to and returned by the dialog
-  // Data bits, parity, stop bits and flow control, likewise; seeded from the
-  // options file at start-up, 8N1 without flow control by default.
+  // Data bits, parity, stop bits and flow control, likewise (8N1 without
+  // flow control by default). Written by the main window at start-up, from
+  // the options file, and by the connect dialog's OK.
   TLineSetting ConnectLine;
 };
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 const unsigned ArbitraryRateCode = BOTHER;
+const unsigned long ArbitraryRateRequest = TCSETS2;
 
 int SetArbitraryRate(int fd, int32_t baud) {
   struct termios2 t;

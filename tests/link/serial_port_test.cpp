@@ -373,45 +373,56 @@ TEST_F(SerialPortTest, OpenFailures) {
 }
 
 // tcsetattr cannot be made to fail on a terminal that took the flush, so a
-// child process refuses TCSETS through a seccomp filter and reports back.
+// child process refuses TCSETS (or, for a rate without a speed code, the
+// TCSETS2 that sets it) through a seccomp filter and reports back.
 TEST_F(SerialPortTest, ConfigureFailureOnARealTerminal) {
   PtyPair device;
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  const pid_t child = fork();
-  if (child == 0) {
+  auto refused = [&](unsigned long request, int error, int32_t baud) -> std::string {
+    int fds[2];
+    if (pipe(fds) != 0) return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+      close(fds[0]);
+      sock_filter filter[] = {
+          BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+          BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_ioctl, 0, 3),
+          BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[1])),
+          BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, uint32_t(request), 0, 1),
+          BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | uint32_t(error)),
+          BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      };
+      sock_fprog prog{sizeof filter / sizeof filter[0], filter};
+      if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+          prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &prog) != 0)
+        _exit(2);
+      std::string seen;
+      SetMessageHandler([&](const std::string& t) { seen += t; });
+      OpenPort(device.SlavePath, baud, 8, 0, 1);
+      seen += PortOnline() ? "|online" : "|offline";
+      seen += Port.PortHandle == -1 ? "|closed" : "|open";
+      (void)!write(fds[1], seen.data(), seen.size());
+      _exit(0);
+    }
+    close(fds[1]);
+    const std::string report = ReadFd(fds[0], 1000, 5000);
     close(fds[0]);
-    sock_filter filter[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_ioctl, 0, 3),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[1])),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, TCSETS, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-    };
-    sock_fprog prog{sizeof filter / sizeof filter[0], filter};
-    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
-        prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &prog) != 0)
-      _exit(2);
-    std::string seen;
-    SetMessageHandler([&](const std::string& t) { seen += t; });
-    OpenPort(device.SlavePath, 9600, 8, 0, 1);
-    seen += PortOnline() ? "|online" : "|offline";
-    seen += Port.PortHandle == -1 ? "|closed" : "|open";
-    (void)!write(fds[1], seen.data(), seen.size());
-    _exit(0);
-  }
-  close(fds[1]);
-  const std::string report = ReadFd(fds[0], 1000, 5000);
-  close(fds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 2) GTEST_SKIP() << "seccomp not available";
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 2) return "skip";
+    return report;
+  };
+  const std::string report = refused(TCSETS, EPERM, 9600);
+  if (report == "skip") GTEST_SKIP() << "seccomp not available";
   // A permission error says what to do about it.
   EXPECT_EQ(report, "\r      Failed to configure " + device.SlavePath +
                         "      \r      - Operation not permitted      \r      add yourself to the "
                         "dialout group: sudo adduser $USER dialout, then log in again      "
                         "\r|offline|closed");
+  // A rate the device refuses is named.
+  EXPECT_EQ(refused(ArbitraryRateRequest, EINVAL, 250000),
+            "\r      Failed to configure " + device.SlavePath +
+                "      \r      - Invalid argument      \r      the device refused 250000 baud      "
+                "\r|offline|closed");
 }
 
 // A pseudo-terminal's node goes with its other side, as an unplugged bridge's
