@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -148,6 +149,19 @@ TEST_F(AutoReconnectWindow, TheBoardComesAndGoes) {
   RunUntil([] { return PortOnline(); }, 700);
   EXPECT_FALSE(PortOnline());
   EXPECT_TRUE(Messages.Texts.empty());
+
+  // Ctrl+Space while waiting ends it too, rather than trying the missing path.
+  ConnectToChosenPort();
+  ASSERT_TRUE(PortOnline());
+  Form->SyncPortNotifier();
+  Unplug();
+  ASSERT_TRUE(RunUntil([&] { return Form->AutoReconnect.Waiting(); }));
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::ControlModifier, " ");
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::ControlModifier, " ");
+  Form->FormKeyDown(&press);
+  Form->FormKeyUp(&release);
+  EXPECT_FALSE(Form->AutoReconnect.Waiting());
+  EXPECT_TRUE(Messages.Texts.empty()) << Messages.Texts[0];
 }
 
 // Off (the default): the device's box, as ever; the switch and the line
