@@ -1,5 +1,6 @@
 #include "ui/connect_dialog.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -7,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <vector>
 
@@ -17,6 +20,21 @@
 #include "link/serial_port.h"
 
 namespace {
+
+// The opened port list shows each port's hint (the adapter's maker and
+// product) after its path, so adapters can be told apart; the field itself
+// keeps the bare path.
+class TPortItemDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const QString hint = index.data(Qt::ToolTipRole).toString();
+    if (!hint.isEmpty()) option->text += QStringLiteral("   ") + hint;
+  }
+};
 
 // The ports found, then their /dev/serial/by-id names; each with the
 // adapter's maker and product as its hint where sysfs names them.
@@ -35,6 +53,9 @@ void FillPortList(QComboBox* box) {
     const std::string hint = a.Description.empty() ? a.Port : a.Description + " (" + a.Port + ")";
     box->setItemData(box->count() - 1, QString::fromStdString(hint), Qt::ToolTipRole);
   }
+  // Long by-id names and their hints are shown whole, not cut to the field.
+  QAbstractItemView* list = box->view();
+  list->setMinimumWidth(list->sizeHintForColumn(0) + list->verticalScrollBar()->sizeHint().width());
 }
 
 // Selects every item equal to text in turn (the last match wins).
@@ -106,6 +127,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
   ComboBox1->setFixedWidth(192);
   ComboBox2->setFixedWidth(120);
   ComboBox1->OnDropDown = [this] { ComboBox1DropDown(); };
+  ComboBox1->setItemDelegate(new TPortItemDelegate(ComboBox1));
   for (const char* rate : OfferedBaudRates) ComboBox2->addItem(rate);
   ComboBox2->setCurrentIndex(ComboBox2->findText("38400"));
 

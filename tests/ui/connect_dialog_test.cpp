@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -82,6 +84,10 @@ TEST_F(ConnectDialog, StableNamesWithTheirDescriptions) {
   EXPECT_EQ(hint(0), "");
   EXPECT_EQ(hint(1), "FTDI FT232R USB UART");
   EXPECT_EQ(hint(3), "FTDI FT232R USB UART (/dev/ttyUSB0)");
+  // The opened list is wide enough for the longest name and its hint.
+  EXPECT_GT(dialog.ComboBox1->view()->minimumWidth(),
+            QFontMetrics(dialog.ComboBox1->view()->font())
+                .horizontalAdvance(QString::fromStdString(alias) + "   " + hint(3)));
   // Chosen, the stable name is what the link opens (and reopens).
   dialog.ComboBox1->setCurrentIndex(3);
   dialog.Button2Click();
