@@ -43,6 +43,11 @@ void TAutoReconnect::SetEnabled(bool on) {
 
 bool TAutoReconnect::DeviceGone(const std::string& path) {
   if (!IsEnabled || path.empty()) return false;
+  // A pseudo-terminal opened by its own number does not come back: the
+  // number goes to the next terminal anyone opens (a shell's, say), which
+  // must never be taken for the device. A link to one (socat's link=, the
+  // demo's --link) is made again by the program that plays the device.
+  if (path.rfind("/dev/pts/", 0) == 0) return false;
   IsWaiting = true;
   Path = path;
   Baud = Port.LastBaud;

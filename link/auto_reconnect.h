@@ -23,6 +23,8 @@ class TAutoReconnect {
   // The link to path is already offline because its device went away. When
   // switched on, starts waiting for path (at the last connection's rate and
   // line settings) and returns true; else false: the caller tells the user.
+  // A pseudo-terminal's own /dev/pts/N is never waited for (its number is
+  // soon another terminal's).
   bool DeviceGone(const std::string& path);
   bool Waiting() const { return IsWaiting; }
   // The path waited for; empty while not waiting.

@@ -148,8 +148,19 @@ TEST_F(AutoReconnectTest, OffShowsTheBoxAndStopEndsTheWaiting) {
   EXPECT_FALSE(Reconnect.Waiting());
   EXPECT_EQ(Messages.Texts, std::vector<std::string>{DeviceMissingMessage(board.Link.string())});
 
+  // A pseudo-terminal opened by its number is not waited for: the number is
+  // the next terminal's, whoever opens one.
   Messages.Texts.clear();
   Reconnect.SetEnabled(true);
+  PtyPair pty;
+  OpenPort(pty.SlavePath, 115200, 8, 0, 1);
+  ASSERT_TRUE(PortOnline());
+  pty.HangUp();
+  Timer4Timer();
+  EXPECT_FALSE(Reconnect.Waiting());
+  EXPECT_EQ(Messages.Texts, std::vector<std::string>{DeviceMissingMessage(pty.SlavePath)});
+
+  Messages.Texts.clear();
   for (const bool bySwitch : {false, true}) {
     board.Plug();
     OpenPort(board.Link.string(), 115200, 8, 0, 1);
