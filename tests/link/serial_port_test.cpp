@@ -325,6 +325,14 @@ TEST_F(SerialPortTest, LineSettingsOfAConnectionReadBack) {
     ASSERT_EQ(ReadRates(Port.PortHandle, in, out), 0);
     EXPECT_EQ(out, r.Baud);
     EXPECT_EQ(in, r.Baud);
+    // The device's side (the master) reports the same line: its termios
+    // requests reach the terminal the program opened.
+    termios m;
+    ASSERT_EQ(tcgetattr(device.Master, &m), 0);
+    EXPECT_EQ(m.c_cflag, t.c_cflag);
+    EXPECT_EQ(m.c_iflag, t.c_iflag);
+    ASSERT_EQ(ReadRates(device.Master, in, out), 0);
+    EXPECT_EQ(out, r.Baud);
     EXPECT_EQ(Port.PortLine, r.Line);
     EXPECT_EQ(Port.LastLine, r.Line);
     EXPECT_EQ(LineSuffix(Port.PortLine), r.Suffix);
