@@ -28,8 +28,8 @@ struct TSerialPort {
   // watch on it (the window's) lets go first and never watches a closed
   // number, nor the file that number is given to next.
   std::function<void()> BeforeClose;
-  TLineSetting PortLine;     // data bits, parity, stop bits, flow of the current connection
-  TLineSetting LastLine;     // those of the last successful connection
+  TLineSetting PortLine;  // data bits, parity, stop bits, flow of the current connection
+  TLineSetting LastLine;  // those of the last successful connection
 };
 
 extern TSerialPort Port;
