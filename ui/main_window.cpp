@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QThread>
 #include <cstring>
 
@@ -44,6 +45,9 @@ TForm1::~TForm1() {
   if (!ShutDownDone) FormDestroy();
   Port.BeforeClose = nullptr;
   SetDeviceGoneHandler({});
+  // The watch lets go before AutoReconnect closes the descriptor it watches.
+  delete ReconnectNotifier;
+  ReconnectNotifier = nullptr;
 }
 
 void TForm1::FormCreate() {
