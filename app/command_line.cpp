@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "app/connect_state.h"
+#include "app/link_options.h"
+#include "link/line_setting.h"
 #include "link/serial_port.h"
 
 #ifndef VANTREL_VERSION
@@ -23,16 +25,52 @@ const char* const VersionNotice =
     "This is free software: you are free to change and redistribute it.\n"
     "There is NO WARRANTY, to the extent permitted by law.\n";
 
-bool Offered(int32_t baud) {
-  for (const char* rate : OfferedBaudRates)
-    if (std::to_string(baud) == rate) return true;
+// The link: line settings beyond the rate.
+bool CheckDataBits(std::string& value, std::string& why) {
+  if (ParseDataBits(value)) return true;
+  why = "data bits '" + value + "' are not 5, 6, 7 or 8";
   return false;
 }
 
-std::string OfferedList() {
-  std::string list;
-  for (const char* rate : OfferedBaudRates) list += (list.empty() ? "" : ", ") + std::string(rate);
-  return list;
+bool CheckParity(std::string& value, std::string& why) {
+  const std::optional<int32_t> p = ParseParity(value);
+  if (!p) {
+    why = "parity '" + value + "' is not none, even, odd, mark or space";
+    return false;
+  }
+  value = ParityName(*p);
+  return true;
+}
+
+bool CheckStopBits(std::string& value, std::string& why) {
+  if (ParseStopBits(value)) return true;
+  why = "stop bits '" + value + "' are not 1 or 2";
+  return false;
+}
+
+bool CheckFlow(std::string& value, std::string& why) {
+  const std::optional<int32_t> f = ParseFlow(value);
+  if (!f) {
+    why = "flow control '" + value + "' is not none, rtscts or xonxoff";
+    return false;
+  }
+  value = FlowName(*f);
+  return true;
+}
+
+bool CheckFrame(std::string& value, std::string& why) {
+  TLineSetting line;
+  if (ParseFrameText(value, line)) return true;
+  why = "line '" + value + "' is not data bits, parity and stop bits such as 8N1 or 7E1";
+  return false;
+}
+
+std::vector<std::pair<std::string, std::string>> FrameKeys(const std::string& value) {
+  TLineSetting line;
+  ParseFrameText(value, line);
+  return {{DataBitsKey, std::to_string(line.DataBits)},
+          {ParityKey, ParityName(line.Parity)},
+          {StopBitsKey, std::to_string(line.StopBits)}};
 }
 
 TCommandLine Refused(const std::string& why) {
@@ -45,7 +83,46 @@ TCommandLine Refused(const std::string& why) {
 }  // namespace
 
 const std::vector<TAddedOption>& AddedOptions() {
-  static const std::vector<TAddedOption> options = {};
+  static const std::vector<TAddedOption> options = {
+      // The link: auto-reconnect and the line settings (-l before the single
+      // settings, so --databits, --parity and --stopbits given with it win).
+      {{"reconnect"},
+       "",
+       "Wait for a device that goes away and reconnect it (auto-reconnect).",
+       ReconnectKey,
+       "1"},
+      {{"no-reconnect"},
+       "",
+       "Show a message when the device goes away (the default).",
+       ReconnectKey,
+       "0"},
+      {{"l", "line"},
+       "LINE",
+       "Data bits, parity and stop bits at once, e.g. 8N1 or 7E1.",
+       "",
+       "",
+       CheckFrame,
+       FrameKeys},
+      {{"databits"},
+       "BITS",
+       "Data bits: 5, 6, 7 or 8 (default 8).",
+       DataBitsKey,
+       "",
+       CheckDataBits},
+      {{"parity"},
+       "PARITY",
+       "Parity: none, even, odd, mark or space (default none).",
+       ParityKey,
+       "",
+       CheckParity},
+      {{"stopbits"}, "BITS", "Stop bits: 1 or 2 (default 1).", StopBitsKey, "", CheckStopBits},
+      {{"flow"},
+       "FLOW",
+       "Flow control: none, rtscts or xonxoff (default none).",
+       FlowKey,
+       "",
+       CheckFlow},
+  };
   return options;
 }
 
@@ -55,7 +132,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments,
   parser.setApplicationDescription(
       "A serial terminal: an 80 x 24 VT-style screen with a graphics layer the device draws on.");
   const QCommandLineOption baud(QStringList{"b", "baud"},
-                                "Baud rate for PORT, one of the connect dialog's rates.", "RATE");
+                                "Baud rate for PORT: any whole rate from 50 to 4000000.", "RATE");
   const QCommandLineOption help(QStringList{"h", "help"}, "Show this help and exit.");
   const QCommandLineOption version(QStringList{"V", "version"}, "Show the version and exit.");
   parser.addOption(baud);
@@ -103,9 +180,9 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments,
     const std::optional<int32_t> rate = ParseBaudText(text);
     if (!rate) return Refused("baud rate '" + text + "' is not a number");
     result.Baud = *rate;
-    if (!Offered(result.Baud))
-      return Refused("baud rate " + std::to_string(result.Baud) +
-                     " is not offered; the rates are " + OfferedList());
+    if (!UsableRate(result.Baud))
+      return Refused("baud rate " + std::to_string(result.Baud) + " is not a whole rate from " +
+                     std::to_string(MinBaud) + " to " + std::to_string(MaxBaud));
     if (result.PortName.empty()) return Refused("--baud needs a PORT");
   }
   for (size_t i = 0; i < added.size(); ++i) {
@@ -115,14 +192,17 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments,
         a.ValueName.empty() ? a.SwitchValue : parser.value(addedOptions[i]).toStdString();
     std::string why;
     if (a.Check && !a.Check(value, why)) return Refused(why);
-    result.ForThisRun.emplace_back(a.Key, value);
+    if (a.Expand)
+      for (auto& kv : a.Expand(value)) result.ForThisRun.push_back(kv);
+    else
+      result.ForThisRun.emplace_back(a.Key, value);
   }
   return result;
 }
 
 int32_t CommandLineBaud(int32_t given) {
   if (given != 0) return given;
-  return Port.LastBaud != 0 && Offered(Port.LastBaud) ? Port.LastBaud : DefaultOfferedBaud;
+  return UsableRate(Port.LastBaud) ? Port.LastBaud : DefaultOfferedBaud;
 }
 
 void ConnectFromCommandLine(const std::string& port, int32_t given) {

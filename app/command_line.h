@@ -33,6 +33,9 @@ struct TAddedOption {
   std::string Key;                 // the options-file key
   std::string SwitchValue;         // what a switch sets
   bool (*Check)(std::string& value, std::string& why) = nullptr;  // null: any text
+  // An option that stands for several keys (-l 8N1): gives their values from
+  // the checked text instead of setting Key. Null: sets Key.
+  std::vector<std::pair<std::string, std::string>> (*Expand)(const std::string& value) = nullptr;
 };
 
 // The program's added options, in the order --help lists them.
@@ -45,8 +48,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments,
                               const std::vector<TAddedOption>& added = AddedOptions());
 
 // The rate a command-line connection uses: the one given, else the one the
-// connect dialog would have selected (the last connection's when it offers
-// that, else its default).
+// connect dialog would have shown (the last connection's when it is a rate
+// the link can set, else its default).
 int32_t CommandLineBaud(int32_t given);
 // Connects to port at baud through the connect dialog's OK path: the same
 // trimming, the same OpenPort and its failure messages.

@@ -62,7 +62,9 @@ void SeedConnectState() {
 }
 
 void ConnectToChosenPort() {
-  OpenPort(TrimControls(ConnectState.ConnectPortName), ConnectState.ConnectBaud, 8, 0, 1);
+  const TLineSetting& line = ConnectState.ConnectLine;
+  OpenPort(TrimControls(ConnectState.ConnectPortName), ConnectState.ConnectBaud, line.DataBits,
+           line.Parity, line.StopBits, line.Flow);
 }
 
 void Disconnect() {

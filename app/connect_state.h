@@ -5,9 +5,15 @@
 #include <optional>
 #include <string>
 
+#include "link/line_setting.h"
+
 struct TConnectState {
   std::string ConnectPortName;  // port path handed to and returned by the dialog
   int32_t ConnectBaud = 0;      // baud rate handed to and returned by the dialog
+  // Data bits, parity, stop bits and flow control, likewise (8N1 without
+  // flow control by default). Written by the main window at start-up, from
+  // the options file, and by the connect dialog's OK.
+  TLineSetting ConnectLine;
 };
 
 extern TConnectState ConnectState;
@@ -27,7 +33,8 @@ int32_t BaudFromText(const std::string& text);
 // Seeds ConnectPortName and ConnectBaud from the last connection, or clears
 // them when there was none.
 void SeedConnectState();
-// Opens ConnectPortName at ConnectBaud, 8 data bits, no parity, 1 stop bit.
+// Opens ConnectPortName at ConnectBaud with ConnectLine (8N1, no flow
+// control, unless chosen otherwise).
 void ConnectToChosenPort();
 // Closes the port when online.
 void Disconnect();

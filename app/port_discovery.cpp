@@ -7,7 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cstdlib>
+
+#include "common/text_file.h"
 
 const char* const NoPortsEntry = "  - no ports found -  ";
 
@@ -92,4 +97,62 @@ void ListSerialPorts(std::vector<std::string>& list) {
     }
     if (!exchanged) break;
   }
+}
+
+namespace {
+
+std::string BaseName(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A one-line sysfs attribute, without its line end; empty when absent.
+std::string Attribute(const std::string& path) {
+  std::string text;
+  if (!ReadTextFile(path, 256, text).Ok) return {};
+  while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+std::string PortDescription(const std::string& port) {
+  char real[PATH_MAX];
+  const std::string device = PortDiscovery.SysfsTtyRoot + "/" + BaseName(port) + "/device";
+  if (!realpath(device.c_str(), real)) return {};
+  // A USB port's device is the interface; maker and product are on the USB
+  // device above it (a USB-serial bridge's port sits one level lower still).
+  std::string dir = real;
+  for (int up = 0; up < 3 && !dir.empty(); ++up) {
+    const std::string product = Attribute(dir + "/product");
+    if (!product.empty()) {
+      const std::string maker = Attribute(dir + "/manufacturer");
+      return maker.empty() ? product : maker + " " + product;
+    }
+    dir.resize(dir.rfind('/') == std::string::npos ? 0 : dir.rfind('/'));
+  }
+  return {};
+}
+
+std::vector<TPortAlias> ListPortAliases(const std::vector<std::string>& ports) {
+  std::vector<TPortAlias> aliases;
+  const std::string byId = PortDiscovery.DevRoot + "/serial/by-id";
+  DIR* dir = opendir(byId.c_str());
+  if (!dir) return aliases;
+  while (const dirent* e = readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    char real[PATH_MAX];
+    if (!realpath((byId + "/" + name).c_str(), real)) continue;  // dangling
+    const std::string target = BaseName(real);
+    for (const std::string& port : ports)
+      if (port.rfind("/dev/", 0) == 0 && port.substr(5) == target) {
+        aliases.push_back({byId + "/" + name, port, PortDescription(port)});
+        break;
+      }
+  }
+  closedir(dir);
+  std::sort(aliases.begin(), aliases.end(),
+            [](const TPortAlias& a, const TPortAlias& b) { return a.Path < b.Path; });
+  return aliases;
 }

@@ -27,3 +27,19 @@ bool IsSerialPort(const std::string& name);
 void ListSerialPorts(std::vector<std::string>& list);
 // The sort rule: true when the pair (a, b) is to be exchanged.
 bool PortsOutOfOrder(const std::string& a, const std::string& b);
+
+// A stable name of a listed port: its link in /dev/serial/by-id, which
+// names the adapter (maker, product, serial number) and survives the port
+// coming back under another number.
+struct TPortAlias {
+  std::string Path;         // "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"
+  std::string Port;         // the listed port it names, "/dev/ttyUSB0"
+  std::string Description;  // "FTDI FT232R USB UART"; empty when sysfs has none
+};
+
+// The by-id names of the ports in list (as ListSerialPorts gives them), in
+// name order.
+std::vector<TPortAlias> ListPortAliases(const std::vector<std::string>& ports);
+// The maker and product of the device behind a port ("/dev/ttyUSB0") from
+// sysfs, "FTDI FT232R USB UART"; empty when it has none.
+std::string PortDescription(const std::string& port);

@@ -86,13 +86,15 @@ void ApplyFontSize(int64_t points) {
     ScreenFont = DefaultScreenFont();
 }
 
-bool MakeDirectories(const std::string& dir) {
+// 0, or the errno of the first folder that could not be made.
+int MakeDirectories(const std::string& dir) {
   struct stat st;
-  if (dir.empty() || stat(dir.c_str(), &st) == 0) return dir.empty() || S_ISDIR(st.st_mode);
+  if (dir.empty()) return 0;
+  if (stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
   const size_t slash = dir.find_last_of('/');
-  if (slash != std::string::npos && slash > 0 && !MakeDirectories(dir.substr(0, slash)))
-    return false;
-  return mkdir(dir.c_str(), 0777) == 0 || errno == EEXIST;
+  if (slash != std::string::npos && slash > 0)
+    if (const int error = MakeDirectories(dir.substr(0, slash))) return error;
+  return mkdir(dir.c_str(), 0777) == 0 || errno == EEXIST ? 0 : errno;
 }
 
 }  // namespace
@@ -174,8 +176,8 @@ void WriteSettings() {
   const size_t slash = SettingsPath.find_last_of('/');
   const std::string dir =
       slash == std::string::npos ? std::string() : SettingsPath.substr(0, slash);
-  if (!dir.empty() && !MakeDirectories(dir)) {
-    ShowMessage(FramedMessage({"Failed to create config directory"}));
+  if (const int error = MakeDirectories(dir)) {
+    ShowMessage(FramedMessage({"Failed to create config directory", dir, std::strerror(error)}));
     return;
   }
   // A settings file that is a symbolic link stays one: the file it names is

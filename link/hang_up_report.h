@@ -4,6 +4,7 @@
 // Written by the serial port when a read or write finds the hang-up, decided
 // by the supervision tick.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // A hang-up seen while the device's path still existed. The kernel hangs a
@@ -31,3 +32,16 @@ std::string DeviceMissingMessage(const std::string& path);
 // The link has hung up and is already offline: reports the device missing
 // when path is gone, else waits (see TLinkSupervision) before deciding.
 void ReportHangUp(const std::string& path, const std::string& errorText);
+
+// What may take over a device that went away instead of the box: the main
+// window installs its auto-reconnect here. It returns true when it took the
+// device over (no box then), false to leave the box to be shown.
+using TDeviceGoneHandler = std::function<bool(const std::string& path)>;
+// Replaces the handler (empty: none, every device gone gets its box);
+// returns the previous one.
+TDeviceGoneHandler SetDeviceGoneHandler(TDeviceGoneHandler handler);
+// The link to path is already offline because its device went away: true
+// when the handler took it over, else the caller shows its box.
+bool HandOverDeviceGone(const std::string& path);
+// The box for a device whose path has gone, unless the handler takes it.
+void ReportDeviceGone(const std::string& path);

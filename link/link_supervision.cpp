@@ -16,9 +16,12 @@ void DecideHangUp() {
   }
   const bool gone = !DevicePathPresent(s.HungUpPath.c_str());
   if (!gone && Elapsed(s.HungUpTime) < HangUpGraceMs) return;
-  const std::string text = gone ? DeviceMissingMessage(s.HungUpPath) : s.HungUpText;
+  const std::string path = s.HungUpPath, text = s.HungUpText;
   s = TLinkSupervision{};
-  ShowMessage(text);
+  if (gone)
+    ReportDeviceGone(path);
+  else
+    ShowMessage(text);
 }
 
 }  // namespace
@@ -31,5 +34,5 @@ void Timer4Timer() {
   // path is kept for the message first.
   const std::string path = Port.PortName;
   ClosePort();
-  ShowMessage(DeviceMissingMessage(path));
+  ReportDeviceGone(path);
 }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include "common/message_box.h"
 #include "decoders/diagnostics.h"
 #include "decoders/vt_decoder.h"
+#include "link/arbitrary_rate.h"
 #include "link/hang_up_report.h"
 
 TSerialPort Port;
@@ -44,7 +46,7 @@ speed_t BaudCode(int32_t baud) {
     case 115200: return B115200;
     case 230400: return B230400;
     case 460800: return B460800;
-    default: return B38400;
+    default: return 0;
   }
 }
 
@@ -61,6 +63,8 @@ tcflag_t ParityFlags(int32_t parity) {
   switch (parity) {
     case 1: return PARENB | PARODD;
     case 2: return PARENB;
+    case 3: return PARENB | CMSPAR | PARODD;  // mark: the parity bit always 1
+    case 4: return PARENB | CMSPAR;           // space: always 0
     default: return 0;
   }
 }
@@ -74,6 +78,7 @@ void CloseHandle() {
   if (Port.PortHandle >= 0) {
     if (Port.BeforeClose) Port.BeforeClose();
     ioctl(Port.PortHandle, TIOCNXCL);
+    flock(Port.PortHandle, LOCK_UN);
     close(Port.PortHandle);
   }
   Port.PortHandle = -1;
@@ -83,8 +88,11 @@ void CloseHandle() {
 // The link failure path of ReadPort and SendToPort: offline before the box
 // opens, so the timers running under it see the link as gone.
 void LinkFailed(const char* what, int error) {
+  const std::string path = Port.PortName;
   Port.PortState = TPortState::Offline;
   CloseHandle();
+  // An error of a device whose path has gone is its going away.
+  if (!DevicePathPresent(path.c_str()) && HandOverDeviceGone(path)) return;
   ShowMessage(FramedMessage({what, std::string("- ") + std::strerror(error)}));
 }
 
@@ -138,50 +146,125 @@ void Enqueue(const uint8_t* bytes, int32_t count) {
 
 }  // namespace
 
-termios LineSettings(int32_t baud, int32_t dataBits, int32_t parity, int32_t stopBits) {
+bool ListedRate(int32_t baud) { return BaudCode(baud) != 0; }
+
+std::vector<std::string> ReasonLines(int error) {
+  std::vector<std::string> lines{std::string("- ") + std::strerror(error)};
+  if (error == EACCES || error == EPERM)
+    lines.push_back(
+        "add yourself to the dialout group: sudo adduser $USER dialout, then log in again");
+  if (error == EBUSY) lines.push_back("in use by another program");
+  return lines;
+}
+
+termios LineSettings(int32_t baud, int32_t dataBits, int32_t parity, int32_t stopBits,
+                     int32_t flow) {
   termios t;
   std::memset(&t, 0, sizeof t);
-  const speed_t code = BaudCode(baud);
+  const speed_t code = ListedRate(baud) ? BaudCode(baud) : B38400;
   t.c_cflag = code | CREAD | CLOCAL | SizeFlag(dataBits) | ParityFlags(parity) |
-              (stopBits == 2 ? CSTOPB : 0);
+              (stopBits == 2 ? CSTOPB : 0) | (flow == FlowRtsCts ? CRTSCTS : 0);
+  if (flow == FlowXonXoff) {
+    t.c_iflag = IXON | IXOFF;
+    t.c_cc[VSTART] = 0x11;
+    t.c_cc[VSTOP] = 0x13;
+  }
   cfsetispeed(&t, code);
   cfsetospeed(&t, code);
   return t;
 }
 
-void OpenPort(const std::string& name, int32_t baud, int32_t dataBits, int32_t parity,
-              int32_t stopBits) {
+namespace {
+
+std::string Failure(const std::string& first, std::vector<std::string> reasons) {
+  reasons.insert(reasons.begin(), first);
+  return FramedMessage(reasons);
+}
+
+// Sets a rate without a speed code and checks the device took it: a driver
+// that cannot run at the rate reports the nearest one it can.
+std::string SetExactRate(int fd, int32_t baud) {
+  const std::string rate = std::to_string(baud) + " baud";
+  if (const int error = SetArbitraryRate(fd, baud)) {
+    std::vector<std::string> lines = ReasonLines(error);
+    lines.push_back("the device refused " + rate);
+    return FramedMessage(lines);
+  }
+  int32_t in = 0, out = 0;
+  if (ReadRates(fd, in, out) == 0 && out > 0) {
+    const int64_t off = int64_t(out) - baud;
+    if ((off < 0 ? -off : off) * 100 > int64_t(baud) * 3)
+      return FramedMessage(
+          {"- the device cannot run at " + rate + " (it offers " + std::to_string(out) + " baud)"});
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string TryOpenPort(const std::string& name, int32_t baud, const TLineSetting& line,
+                        bool keepInput) {
   const bool wasOnline = PortOnline();
   Port.PortState = TPortState::Offline;
   if (wasOnline) CloseHandle();
 
+  if (!UsableRate(baud))
+    return Failure("Failed to configure " + name,
+                   {"- " + std::to_string(baud) + " baud is not a rate from " +
+                    std::to_string(MinBaud) + " to " + std::to_string(MaxBaud)});
   Port.PortHandle = open(name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK, 0666);
   if (Port.PortHandle < 0) {
+    const int error = errno;
     Port.PortHandle = -1;
-    ShowMessage(FramedMessage({"Failed to open " + name}));
-    return;
+    return Failure("Failed to open " + name, ReasonLines(error));
+  }
+  // Exclusive use as the other serial programs take it: an advisory lock
+  // they all honour (exclusive mode does not hold against root), so two
+  // programs never split the device's bytes between them.
+  if (flock(Port.PortHandle, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    close(Port.PortHandle);  // not CloseHandle: the other program's exclusive mode stays
+    Port.PortHandle = -1;
+    return Failure("Failed to open " + name, {"- in use by another program"});
   }
   ioctl(Port.PortHandle, TIOCEXCL);  // refused or not, carry on
-  const termios settings = LineSettings(baud, dataBits, parity, stopBits);
-  if (ioctl(Port.PortHandle, TCFLSH, TCIOFLUSH) != 0) {
+  const termios settings = LineSettings(baud, line.DataBits, line.Parity, line.StopBits, line.Flow);
+  if (ioctl(Port.PortHandle, TCFLSH, keepInput ? TCOFLUSH : TCIOFLUSH) != 0) {
+    const int error = errno;
     CloseHandle();
-    ShowMessage(FramedMessage({"Failed to flush " + name}));
-    return;
+    return Failure("Failed to flush " + name, ReasonLines(error));
   }
   if (tcsetattr(Port.PortHandle, TCSANOW, &settings) != 0) {
+    const int error = errno;
     CloseHandle();
-    ShowMessage(FramedMessage({"Failed to configure " + name}));
-    return;
+    return Failure("Failed to configure " + name, ReasonLines(error));
+  }
+  if (!ListedRate(baud)) {
+    const std::string refused = SetExactRate(Port.PortHandle, baud);
+    if (!refused.empty()) {
+      CloseHandle();
+      // The reason lines follow the design's first line.
+      return FramedMessage({"Failed to configure " + name}) + refused.substr(1);
+    }
   }
   const int64_t now = NowMs();
   Port.LastRxTime = Port.LastTxTime = Port.ConnectTime = now;
   VtDecoder.LastSequenceTime = now;
   Port.PortName = name;
   Port.PortBaud = baud;
+  Port.PortLine = line;
   Port.LastPortName = name;
   Port.LastBaud = baud;
   ReplyDrops = TReplyDrops{};
+  Port.LastLine = line;
   Port.PortState = TPortState::Online;
+  return {};
+}
+
+void OpenPort(const std::string& name, int32_t baud, int32_t dataBits, int32_t parity,
+              int32_t stopBits, int32_t flow) {
+  const std::string failure =
+      TryOpenPort(name, baud, TLineSetting{dataBits, parity, stopBits, flow}, false);
+  if (!failure.empty()) ShowMessage(failure);
 }
 
 bool ReadPort(ByteString& chunk, int32_t maxBytes) {

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "common/byte_string.h"
+#include "link/line_setting.h"
 
 enum class TPortState { Offline, Online };
 
@@ -26,6 +28,8 @@ struct TSerialPort {
   // watch on it (the window's) lets go first and never watches a closed
   // number, nor the file that number is given to next.
   std::function<void()> BeforeClose;
+  TLineSetting PortLine;  // data bits, parity, stop bits, flow of the current connection
+  TLineSetting LastLine;  // those of the last successful connection
 };
 
 extern TSerialPort Port;
@@ -63,8 +67,23 @@ constexpr int32_t TxReplyReserve = 4096;
 // back whole may hold that many ENQs).
 constexpr int32_t MaxRepliesPerByte = 255;
 
+// The rates a connection may ask for. The connect dialog's rates have their
+// own termios speed codes; any other whole rate in this range is set exactly
+// through termios2.
+constexpr int32_t MinBaud = 50;
+constexpr int32_t MaxBaud = 4000000;
+bool ListedRate(int32_t baud);
+inline bool UsableRate(int32_t baud) { return baud >= MinBaud && baud <= MaxBaud; }
+
+// Opens and configures the device (flow: a TFlowCode); a failure takes the
+// link offline and shows why.
 void OpenPort(const std::string& name, int32_t baud, int32_t dataBits, int32_t parity,
-              int32_t stopBits);
+              int32_t stopBits, int32_t flow = FlowNone);
+// OpenPort without the box: the failure's message text, empty on success.
+// keepInput leaves what the device sent before the open to be read (a
+// device that came back), rather than discarding it.
+std::string TryOpenPort(const std::string& name, int32_t baud, const TLineSetting& line,
+                        bool keepInput);
 // Whether the open device has hung up (an unplugged bridge, a vanished
 // pseudo-terminal): its descriptor then stays readable with nothing to read.
 bool PortHungUp();
@@ -98,5 +117,12 @@ bool DrainTxQueue();
 void ClosePort();
 
 // The raw line settings OpenPort applies: an all-zero record but for the
-// control flags and the two speeds.
-termios LineSettings(int32_t baud, int32_t dataBits, int32_t parity, int32_t stopBits);
+// control flags and the two speeds (and, for XON/XOFF, the input flags and
+// the two flow characters). A rate without a speed code gets B38400 here;
+// OpenPort then sets it exactly.
+termios LineSettings(int32_t baud, int32_t dataBits, int32_t parity, int32_t stopBits,
+                     int32_t flow = FlowNone);
+
+// The reason lines a failure box adds under its first line: "- " and the
+// system's text for error, and for a permission error what to do about it.
+std::vector<std::string> ReasonLines(int error);

@@ -50,17 +50,26 @@ bool LinkShown() { return PortOnline() || LampTest; }
 
 }  // namespace
 
-bool StatusCaptionStep() {
+bool StatusCaptionStep(const std::string& waitingFor) {
+  const std::string waiting = PortOnline() ? std::string() : waitingFor;
   const int state = PortOnline() ? 1 : 0;
-  if (state == StatusLine.PreviousPortState) return false;
+  if (state == StatusLine.PreviousPortState && waiting == StatusLine.PreviousWaitingFor)
+    return false;
   StatusLine.PreviousPortState = state;
+  StatusLine.PreviousWaitingFor = waiting;
   if (!PortOnline()) {
     StatusLine.Caption = OfflineCaption;
     StatusLine.AppTitle = "offline";
+    if (!waiting.empty()) {
+      StatusLine.Caption = "waiting for " + waiting + "   " + OfflineCaption;
+      StatusLine.AppTitle = "waiting for " + waiting;
+    }
     Port.PortName.clear();
     Port.PortBaud = 0;
   } else {
-    const std::string port = Port.PortName + ":" + std::to_string(Port.PortBaud);
+    const std::string suffix = LineSuffix(Port.PortLine);
+    const std::string port =
+        Port.PortName + ":" + std::to_string(Port.PortBaud) + (suffix.empty() ? "" : " " + suffix);
     StatusLine.Caption = port + "   Vantrel (LINUX)   (build: 12-july-2021)   RC5";
     StatusLine.AppTitle = port;
     StatusLine.Field[5].Rgb = RgbLime;
@@ -127,9 +136,13 @@ bool StatusLabel4Step() {
   return changed;
 }
 
-void StatusLabel5And6Step() {
-  StatusLine.Field[5].Visible = LinkShown();
+bool StatusLabel5And6Step(bool waiting) {
+  waiting = waiting && !PortOnline();
+  const bool changed = SetText(5, waiting ? "waiting" : "online");
+  if (changed) StatusLine.Field[5].Rgb = waiting ? RgbOrange : RgbLime;
+  StatusLine.Field[5].Visible = LinkShown() || waiting;
   StatusLine.Field[6].Visible = Log.Logging || LampTest;
+  return changed;
 }
 
 bool StatusLabel7Step() {

@@ -15,6 +15,7 @@ constexpr uint32_t RgbLime = 0x00FF00;
 constexpr uint32_t RgbYellow = 0xFFFF00;
 constexpr uint32_t RgbAqua = 0x00FFFF;
 constexpr uint32_t RgbRed = 0xFF0000;
+constexpr uint32_t RgbOrange = 0xFFA500;  // the link field while waiting for a device
 
 struct TStatusField {
   std::string Text;     // the text the label shows
@@ -25,6 +26,7 @@ struct TStatusField {
 struct TStatusLine {
   TStatusField Field[9];                 // Field[1]..Field[8] are Label1..Label8 (0 unused)
   int PreviousPortState = -1;            // link state seen by the last caption step; -1 none yet
+  std::string PreviousWaitingFor;        // the path auto-reconnect waited for at that step
   std::string Caption;                   // the window caption
   std::string AppTitle;                  // the application title
   uint64_t Label1Values = ~uint64_t(0);  // the values Label1's text was last formatted from
@@ -40,14 +42,17 @@ TStatusLine InitialStatusLine();
 // The refresh, one step per field, in the order the tick calls them. Each
 // returns true when the field's text (and with it possibly its colour)
 // changed; visibility is recomputed every time.
-bool StatusCaptionStep();     // true when the caption and title changed
-bool StatusLabel1Step();      // last byte, cursor position, last key
-bool StatusLabel2Step();      // time since the last receive
-bool StatusLabel3Step();      // time since the last send
-bool StatusLabel4Step();      // receive ring usage (runs UsageUpdate)
-void StatusLabel5And6Step();  // visibility of "online" and "logging"
-bool StatusLabel7Step();      // bytes left of a paste
-bool StatusLabel8Step();      // modem lines, read on every tick
+// waitingFor: the path auto-reconnect waits for while offline (empty: none).
+bool StatusCaptionStep(const std::string& waitingFor = {});  // true when caption and title changed
+bool StatusLabel1Step();                                     // last byte, cursor position, last key
+bool StatusLabel2Step();                                     // time since the last receive
+bool StatusLabel3Step();                                     // time since the last send
+bool StatusLabel4Step();  // receive ring usage (runs UsageUpdate)
+// Visibility of "online" and "logging"; while waiting for a device the
+// link field reads "waiting". True when the link field's text changed.
+bool StatusLabel5And6Step(bool waiting = false);
+bool StatusLabel7Step();  // bytes left of a paste
+bool StatusLabel8Step();  // modem lines, read on every tick
 
 // "59.9s", "02:05" or " >1h " for a time in ms.
 std::string FormatSinceText(int64_t ms);

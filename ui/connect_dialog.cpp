@@ -1,5 +1,6 @@
 #include "ui/connect_dialog.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -7,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <vector>
 
@@ -14,14 +17,45 @@
 #include "app/port_discovery.h"
 #include "common/app_flags.h"
 #include "input/key_codes.h"
+#include "link/serial_port.h"
 
 namespace {
 
+// The opened port list shows each port's hint (the adapter's maker and
+// product) after its path, so adapters can be told apart; the field itself
+// keeps the bare path.
+class TPortItemDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const QString hint = index.data(Qt::ToolTipRole).toString();
+    if (!hint.isEmpty()) option->text += QStringLiteral("   ") + hint;
+  }
+};
+
+// The ports found, then their /dev/serial/by-id names; each with the
+// adapter's maker and product as its hint where sysfs names them.
 void FillPortList(QComboBox* box) {
   std::vector<std::string> ports;
   ListSerialPorts(ports);
   box->clear();
-  for (const std::string& p : ports) box->addItem(QString::fromStdString(p));
+  for (const std::string& p : ports) {
+    box->addItem(QString::fromStdString(p));
+    if (p != NoPortsEntry)
+      box->setItemData(box->count() - 1, QString::fromStdString(PortDescription(p)),
+                       Qt::ToolTipRole);
+  }
+  for (const TPortAlias& a : ListPortAliases(ports)) {
+    box->addItem(QString::fromStdString(a.Path));
+    const std::string hint = a.Description.empty() ? a.Port : a.Description + " (" + a.Port + ")";
+    box->setItemData(box->count() - 1, QString::fromStdString(hint), Qt::ToolTipRole);
+  }
+  // Long by-id names and their hints are shown whole, not cut to the field.
+  QAbstractItemView* list = box->view();
+  list->setMinimumWidth(list->sizeHintForColumn(0) + list->verticalScrollBar()->sizeHint().width());
 }
 
 // Selects every item equal to text in turn (the last match wins).
@@ -60,6 +94,27 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
   Label3 = new QLabel("0000", Panel1);
   Button1 = new QPushButton("Cancel", Panel1);
   Button2 = new QPushButton("OK", Panel1);
+  LabelLine = new QLabel("Line:", Panel1);
+  ComboBoxDataBits = new QComboBox(Panel1);
+  ComboBoxParity = new QComboBox(Panel1);
+  ComboBoxStopBits = new QComboBox(Panel1);
+  ComboBoxFlow = new QComboBox(Panel1);
+  ComboBoxDataBits->setObjectName("ComboBoxDataBits");
+  ComboBoxParity->setObjectName("ComboBoxParity");
+  ComboBoxStopBits->setObjectName("ComboBoxStopBits");
+  ComboBoxFlow->setObjectName("ComboBoxFlow");
+  for (int bits = 5; bits <= 8; ++bits) ComboBoxDataBits->addItem(QString::number(bits), bits);
+  for (int32_t p : {ParityNone, ParityEven, ParityOdd, ParityMark, ParitySpace})
+    ComboBoxParity->addItem(QString::fromStdString(ParityName(p)), p);
+  ComboBoxStopBits->addItem("1", 1);
+  ComboBoxStopBits->addItem("2", 2);
+  ComboBoxFlow->addItem("none", int(FlowNone));
+  ComboBoxFlow->addItem("RTS/CTS", int(FlowRtsCts));
+  ComboBoxFlow->addItem("XON/XOFF", int(FlowXonXoff));
+  ComboBoxDataBits->setToolTip("data bits");
+  ComboBoxParity->setToolTip("parity");
+  ComboBoxStopBits->setToolTip("stop bits");
+  ComboBoxFlow->setToolTip("flow control");
 
   for (TDropDownComboBox* box : {ComboBox1, ComboBox2}) {
     box->setEditable(true);
@@ -72,6 +127,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
   ComboBox1->setFixedWidth(192);
   ComboBox2->setFixedWidth(120);
   ComboBox1->OnDropDown = [this] { ComboBox1DropDown(); };
+  ComboBox1->setItemDelegate(new TPortItemDelegate(ComboBox1));
   for (const char* rate : OfferedBaudRates) ComboBox2->addItem(rate);
   ComboBox2->setCurrentIndex(ComboBox2->findText("38400"));
 
@@ -87,8 +143,11 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
   // and input methods. The baud rate always comes from its list.
   ComboBox2->lineEdit()->setReadOnly(true);
   ComboBox1->lineEdit()->setReadOnly(true);
-  connect(CheckBox1, &QCheckBox::toggled, this,
-          [this](bool edit) { ComboBox1->lineEdit()->setReadOnly(!edit); });
+  // "edit" also lets a rate be typed (any whole rate the link can set).
+  connect(CheckBox1, &QCheckBox::toggled, this, [this](bool edit) {
+    ComboBox1->lineEdit()->setReadOnly(!edit);
+    ComboBox2->lineEdit()->setReadOnly(!edit);
+  });
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
 
@@ -109,7 +168,13 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
   buttons->addStretch();
   buttons->addWidget(Button1);
   buttons->addWidget(Button2);
-  grid->addLayout(buttons, 2, 0, 1, 4);
+  auto* line = new QHBoxLayout;
+  for (QComboBox* box : {ComboBoxDataBits, ComboBoxParity, ComboBoxStopBits, ComboBoxFlow})
+    line->addWidget(box);
+  line->addStretch();
+  grid->addWidget(LabelLine, 2, 0);
+  grid->addLayout(line, 2, 1, 1, 3);
+  grid->addLayout(buttons, 3, 0, 1, 4);
   auto* outer = new QVBoxLayout(this);
   outer->addWidget(Panel1);
   outer->setSizeConstraint(QLayout::SetFixedSize);  // sizes itself to its content
@@ -123,6 +188,19 @@ void TForm3::FormCreate() {
   ComboBox1->setCurrentIndex(0);
   SelectMatching(ComboBox1, QString::fromStdString(ConnectState.ConnectPortName));
   SelectMatching(ComboBox2, QString::number(ConnectState.ConnectBaud));
+  // A rate typed at an earlier connection is not in the list: it shows as
+  // typed, so OK keeps it rather than falling back to 38400.
+  if (!ListedRate(ConnectState.ConnectBaud) && UsableRate(ConnectState.ConnectBaud))
+    ComboBox2->setEditText(QString::number(ConnectState.ConnectBaud));
+  const TLineSetting& line = ConnectState.ConnectLine;
+  auto choose = [](QComboBox* box, int value) {
+    const int at = box->findData(value);
+    if (at >= 0) box->setCurrentIndex(at);
+  };
+  choose(ComboBoxDataBits, line.DataBits);
+  choose(ComboBoxParity, line.Parity);
+  choose(ComboBoxStopBits, line.StopBits);
+  choose(ComboBoxFlow, line.Flow);
 }
 
 void TForm3::ComboBox1DropDown() {
@@ -134,7 +212,7 @@ void TForm3::ComboBox1DropDown() {
 
 bool TForm3::ComboBoxANYKeyDown(QObject* sender, int key) {
   Label3->setText(QString::asprintf("%.4X", unsigned(key) & 0xFFFF));
-  if (sender == ComboBox1 && CheckBox1->isChecked()) return false;
+  if ((sender == ComboBox1 || sender == ComboBox2) && CheckBox1->isChecked()) return false;
   return !(key == VK::Tab || key == VK::Up || key == VK::Down);
 }
 
@@ -155,6 +233,9 @@ void TForm3::Button2Click() {
   }
   ConnectState.ConnectPortName = TrimControls(ComboBox1->currentText().toStdString());
   ConnectState.ConnectBaud = BaudFromText(TrimControls(ComboBox2->currentText().toStdString()));
+  ConnectState.ConnectLine = {
+      ComboBoxDataBits->currentData().toInt(), ComboBoxParity->currentData().toInt(),
+      ComboBoxStopBits->currentData().toInt(), ComboBoxFlow->currentData().toInt()};
   accept();
 }
 

@@ -31,6 +31,14 @@ class TForm3 : public QDialog {
   QLabel* Label3;
   QPushButton* Button1;
   QPushButton* Button2;
+  // The line settings row below the design's rows: data bits, parity, stop
+  // bits, flow control (8N1, none by default), seeded from and returned in
+  // ConnectLine.
+  QLabel* LabelLine;
+  QComboBox* ComboBoxDataBits;
+  QComboBox* ComboBoxParity;
+  QComboBox* ComboBoxStopBits;
+  QComboBox* ComboBoxFlow;
 
   void FormCreate();
   void ComboBox1DropDown();

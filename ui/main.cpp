@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "app/command_line.h"
+#include "app/quit_signals.h"
 #include "ui/main_window.h"
 #include "ui/ui_message_box.h"
 
@@ -21,6 +22,12 @@ int main(int argc, char** argv) {
   TForm1 form(commandLine.ForThisRun);
   form.show();
   form.activateWindow();  // without a window manager nobody else gives it the focus
+  // A signal to end closes the window as its close button does (settings
+  // kept, port released), then leaves every event loop, a dialog's too.
+  TQuitSignals quitSignals([&form] {
+    form.close();
+    QCoreApplication::exit(0);
+  });
   if (!commandLine.PortName.empty()) form.ConnectAfterStart(commandLine.PortName, commandLine.Baud);
   return app.exec();
 }

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QThread>
 #include <cstring>
 
@@ -20,6 +21,7 @@
 #include "graphics/graphics_layer.h"
 #include "graphics/palette.h"
 #include "graphics/screen_font.h"
+#include "link/hang_up_report.h"
 #include "link/housekeeping.h"
 #include "link/serial_port.h"
 #include "link/status_line.h"
@@ -42,6 +44,10 @@ TForm1::TForm1(const std::vector<std::pair<std::string, std::string>>& forThisRu
 TForm1::~TForm1() {
   if (!ShutDownDone) FormDestroy();
   Port.BeforeClose = nullptr;
+  SetDeviceGoneHandler({});
+  // The watch lets go before AutoReconnect closes the descriptor it watches.
+  delete ReconnectNotifier;
+  ReconnectNotifier = nullptr;
 }
 
 void TForm1::FormCreate() {
@@ -64,6 +70,7 @@ void TForm1::FormCreate() {
   if (const int error = Options.Read(optionsPath))
     ShowMessage(FramedMessage({"Failed to read options file", optionsPath, std::strerror(error)}));
   for (const auto& [key, value] : OptionsForThisRun) Options.SetForThisRun(key, value);
+  SetUpLinkOptions();
   SettleScreenFont(WindowSizeFor(MinCellWidth, MinCellWidth) -
                        QSize(ScreenCols * MinCellWidth, ScreenRows * MinCellWidth),
                    WorkArea());
@@ -203,6 +210,8 @@ void TForm1::FormDestroy() {
   // 3. The link. (Offline there is nothing open, and a handle number kept
   // from an earlier connection may by now belong to another file.)
   if (PortOnline()) ClosePort();
+  AutoReconnect.Stop();
+  SetDeviceGoneHandler({});
   // 4. The housekeeping tick stops; the other timers run on during the fade.
   Timer1->stop();
   // 5. Fade-out from the current opacity in steps of 17 every 15 ms (the same

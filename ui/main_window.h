@@ -18,6 +18,7 @@
 
 #include "app/options_file.h"
 #include "bell/bell_thread.h"
+#include "link/auto_reconnect.h"
 #include "ui/ui_controls.h"
 
 class QKeyEvent;
@@ -36,6 +37,8 @@ class TForm1 : public QWidget {
   // The options file (Vantrel64.options beside the settings file): read at
   // start-up, written at shut-down. The OPTIONS entries read and set it.
   TOptionsFile Options;
+  // Waits for a device that went away and reconnects it ("auto-reconnect").
+  TAutoReconnect AutoReconnect;
 
   // Status line.
   QLabel* Label1;           // last byte, cursor position, last key
@@ -101,9 +104,10 @@ class TForm1 : public QWidget {
   QAction* MenuItem10B;  // "Rx Data -> console"
   QAction* MenuItem10C;  // "VT and GFX codes"
   QActionGroup* DiagnosticsGroup;
-  QMenu* MenuOptions;   // "OPTIONS" submenu: the additions' switches (hidden while empty)
-  QAction* MenuItem11;  // "exit"
-  QAction* MenuItem12;  // caption line
+  QMenu* MenuOptions;  // "OPTIONS" submenu: the additions' switches (hidden while empty)
+  QAction* MenuAutoReconnect = nullptr;  // OPTIONS "auto-reconnect"
+  QAction* MenuItem11;                   // "exit"
+  QAction* MenuItem12;                   // caption line
 
   // Lifecycle.
   void FormCreate();
@@ -189,6 +193,20 @@ class TForm1 : public QWidget {
   void DropPortNotifier();
   // Whether the port's descriptor is being watched now (not paused).
   bool PortWatched() const;
+  // The link's additions at start-up: auto-reconnect (its OPTIONS entry and
+  // the hand-over of a device that went away) and the stored line settings.
+  void SetUpLinkOptions();
+  // The 500 ms supervision tick: link supervision, then a look at the path
+  // auto-reconnect waits for.
+  void SupervisionTick();
+  // The folder of the path waited for changed.
+  void ReconnectWatchReadable();
+  // Watches auto-reconnect's inotify descriptor once it has one.
+  void SyncReconnectWatch();
+  // Disconnect: closes the link, or ends the waiting for a device.
+  void DisconnectLink();
+  // The line settings chosen in the connect dialog go to the options file.
+  void StoreChosenLine();
   // Whether letters typed now would come out in lower case.
   bool LowerCaseNow() const;
 
@@ -211,11 +229,12 @@ class TForm1 : public QWidget {
   bool SizeToContent = true;  // the window follows its content's size
   bool ShutDownDone = false;  // FormDestroy has run
   std::vector<std::pair<std::string, std::string>> OptionsForThisRun;  // from the command line
-  bool Panel1DoubleBuffered = true;         // Panel1's double buffering (Ctrl+1 switches it)
-  uint32_t ShownCursorRgb = 0;              // the colour VTcursor shows now
-  QSocketNotifier* PortNotifier = nullptr;  // readable-watch on the open port
-  int PortNotifierHandle = -1;              // the descriptor PortNotifier watches
-  bool PaintAtOnce = false;                 // RepaintScreen paints synchronously
-  QTimer* FrameTimer = nullptr;             // single-shot: the repaint deferred to the next frame
-  int64_t LastRepaintTime = -1000;          // clock time of the last repaint that changed pixels
+  bool Panel1DoubleBuffered = true;              // Panel1's double buffering (Ctrl+1 switches it)
+  uint32_t ShownCursorRgb = 0;                   // the colour VTcursor shows now
+  QSocketNotifier* PortNotifier = nullptr;       // readable-watch on the open port
+  QSocketNotifier* ReconnectNotifier = nullptr;  // watch on AutoReconnect's folder events
+  int PortNotifierHandle = -1;                   // the descriptor PortNotifier watches
+  bool PaintAtOnce = false;                      // RepaintScreen paints synchronously
+  QTimer* FrameTimer = nullptr;     // single-shot: the repaint deferred to the next frame
+  int64_t LastRepaintTime = -1000;  // clock time of the last repaint that changed pixels
 };

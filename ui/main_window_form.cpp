@@ -134,10 +134,7 @@ void TForm1::CreateComponents() {
   FrameTimer->setTimerType(Qt::PreciseTimer);
   connect(FrameTimer, &QTimer::timeout, this, &TForm1::RepaintScreen);
   connect(Timer3, &QTimer::timeout, this, &TForm1::Timer3Timer);
-  connect(Timer4, &QTimer::timeout, this, [this] {
-    Timer4Timer();
-    SyncPortNotifier();
-  });
+  connect(Timer4, &QTimer::timeout, this, &TForm1::SupervisionTick);
 
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
     KeyboardStateMayHaveChanged();  // the keys went elsewhere meanwhile

@@ -29,13 +29,16 @@ void TForm1::FormKeyUp(QKeyEvent* event) {
       if (PopupMenu) PopupMenu->popup(QCursor::pos());
       break;
     case TKeyAction::Connect:
+      // While waiting for a device that went away the hotkey disconnects.
+      if (AutoReconnect.Waiting()) {
+        DisconnectLink();
+        break;
+      }
       Connect(nullptr);
+      StoreChosenLine();
       SyncPortNotifier();
       break;
-    case TKeyAction::Disconnect:
-      Disconnect();
-      SyncPortNotifier();
-      break;
+    case TKeyAction::Disconnect: DisconnectLink(); break;
     case TKeyAction::ToggleDoubleBuffering:
       // Qt's backing store buffers every widget's painting; the switch is
       // kept as the state the message reports.

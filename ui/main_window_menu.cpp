@@ -28,8 +28,10 @@
 #include "ui/ui_file_dialog.h"
 
 void TForm1::PopupMenu1Popup() {
-  MenuItem1A->setVisible(!PortOnline());
-  MenuItem1B->setVisible(PortOnline());
+  // Waiting for a device that went away counts as connected: DISCONNECT ends it.
+  const bool connected = PortOnline() || AutoReconnect.Waiting();
+  MenuItem1A->setVisible(!connected);
+  MenuItem1B->setVisible(connected);
   MenuItem2A->setVisible(!Log.Logging);
   MenuItem2B->setVisible(Log.Logging);
   MenuItem4A->menuAction()->setVisible(!PasteInProgress());
@@ -51,12 +53,10 @@ QAction* TForm1::AddOptionsEntry(const QString& caption, bool checkable,
 // editor. Each calls its unit's operation once that exists.
 void TForm1::MenuItem1AClick() {  // "CONNECT"
   Connect(MenuItem1A);
+  StoreChosenLine();
   SyncPortNotifier();
 }
-void TForm1::MenuItem1BClick() {  // "DISCONNECT"
-  Disconnect();
-  SyncPortNotifier();
-}
+void TForm1::MenuItem1BClick() { DisconnectLink(); }  // "DISCONNECT"
 
 // "LOG to file": SaveDialog1, then StartLog. The dialog asks before it lets
 // an existing file be chosen, since StartLog empties it.

@@ -55,7 +55,7 @@ void TForm1::Timer1Timer() {
   CursorColourStep(LowerCaseNow());
   CursorBlinkStep();
   // 4. Caption and application title when the link state changed.
-  if (StatusCaptionStep()) {
+  if (StatusCaptionStep(AutoReconnect.WaitingFor())) {
     SetApplicationTitle(*this, QString::fromStdString(StatusLine.AppTitle));
     setWindowTitle(QString::fromStdString(StatusLine.Caption));
     if (PortOnline()) SetBackground(Label5, StatusLine.Field[5].Rgb);
@@ -65,8 +65,7 @@ void TForm1::Timer1Timer() {
   ApplyStatusField(2, StatusLabel2Step());
   ApplyStatusField(3, StatusLabel3Step());
   ApplyStatusField(4, StatusLabel4Step());
-  StatusLabel5And6Step();
-  ApplyStatusField(5, false);
+  ApplyStatusField(5, StatusLabel5And6Step(AutoReconnect.Waiting()));
   ApplyStatusField(6, false);
   ApplyStatusField(7, StatusLabel7Step());
   ApplyStatusField(8, StatusLabel8Step());

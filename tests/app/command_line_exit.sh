@@ -26,7 +26,8 @@ check help 0 "Usage: Vantrel64 [OPTIONS] [PORT]" "" -- --help
 check help-short 0 "Usage: Vantrel64 [OPTIONS] [PORT]" "" -- -h /dev/ttyUSB0
 check version 0 "Vantrel64 ${VANTREL_VERSION:-1.0.0}" "" -- -V
 check unknown 2 "" "Vantrel64: Unknown option 'frobnicate'." -- --frobnicate
-check rate 2 "" "Vantrel64: baud rate 14400 is not offered; the rates are 50, 75, 110, 134, 150, 200, 300, 600, 1200, 1800, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400, 460800" -- /dev/ttyUSB0 -b 14400
+check rate 2 "" "Vantrel64: baud rate 4000001 is not a whole rate from 50 to 4000000" -- /dev/ttyUSB0 -b 4000001
+check parity 2 "" "Vantrel64: parity 'x' is not none, even, odd, mark or space" -- --parity x
 check two-ports 2 "" "Vantrel64: only one PORT may be given" -- /dev/ttyUSB0 /dev/ttyUSB1
 # The usage follows a refusal on standard error.
 env -u DISPLAY "$APP" --frobnicate 2>"$T/err" >/dev/null
@@ -35,4 +36,13 @@ env -u DISPLAY "$APP" --frobnicate 2>"$T/err" >/dev/null
 # Without a display and without an option that ends it, the program does need one.
 env -u DISPLAY -u QT_QPA_PLATFORM timeout 10 "$APP" >/dev/null 2>&1
 [[ $? != 0 ]] || { echo "FAIL: started without a display"; failures=$((failures + 1)); }
+# Every option --help lists is in the README and the manual page too.
+SRC=$(cd "$(dirname "$0")/../.." && pwd)
+MAN=$(sed 's/\\-/-/g' "$SRC/packaging/Vantrel64.1")
+for option in $("$APP" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
+  grep -qF -- "\`$option" "$SRC/README.md" ||
+    { echo "FAIL: README lacks $option"; failures=$((failures + 1)); }
+  grep -qF -- "$option" <<<"$MAN" ||
+    { echo "FAIL: man page lacks $option"; failures=$((failures + 1)); }
+done
 ((failures == 0)) && echo "PASS: command line" || exit 1

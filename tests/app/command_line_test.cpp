@@ -97,12 +97,16 @@ TEST(CommandLine, RefusedWithAReason) {
       {{"--frobnicate"}, "Unknown option 'frobnicate'"},
       {{"-x", "/dev/x"}, "Unknown option 'x'"},
       {{"/dev/x", "-b"}, "Missing value after '-b'"},
-      {{"/dev/x", "-b", "14400"},
-       "baud rate 14400 is not offered; the rates are 50, 75, 110, 134, 150, 200, 300, 600, "
-       "1200, 1800, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400, 460800"},
+      {{"/dev/x", "-b", "49"}, "baud rate 49 is not a whole rate from 50 to 4000000"},
+      {{"/dev/x", "-b", "4000001"}, "baud rate 4000001 is not a whole rate from 50 to 4000000"},
       {{"/dev/x", "-b", "fast"}, "baud rate 'fast' is not a number"},
       {{"/dev/x", "-b", ""}, "baud rate '' is not a number"},
-      {{"/dev/x", "-b", "0"}, "baud rate 0 is not offered"},
+      {{"/dev/x", "-b", "0"}, "baud rate 0 is not a whole rate"},
+      {{"--databits", "9"}, "data bits '9' are not 5, 6, 7 or 8"},
+      {{"--parity", "x"}, "parity 'x' is not none, even, odd, mark or space"},
+      {{"--stopbits", "3"}, "stop bits '3' are not 1 or 2"},
+      {{"--flow", "dtr"}, "flow control 'dtr' is not none, rtscts or xonxoff"},
+      {{"-l", "8X1"}, "line '8X1' is not data bits, parity and stop bits such as 8N1 or 7E1"},
       {{"-b", "115200"}, "--baud needs a PORT"},
       {{"/dev/x", "/dev/y"}, "only one PORT may be given"},
       {{" "}, "PORT is empty"},
@@ -122,7 +126,9 @@ TEST(CommandLine, RateWithoutOptionIsTheDialogsChoice) {
   EXPECT_EQ(CommandLineBaud(9600), 9600);
   Port.LastBaud = 115200;  // the last connection's rate, as the dialog would preselect it
   EXPECT_EQ(CommandLineBaud(0), 115200);
-  Port.LastBaud = 14400;  // a rate the dialog does not list leaves its default
+  Port.LastBaud = 14400;  // a typed rate: the dialog shows it as typed
+  EXPECT_EQ(CommandLineBaud(0), 14400);
+  Port.LastBaud = 5000000;  // none the link can set leaves the default
   EXPECT_EQ(CommandLineBaud(0), 38400);
 }
 
@@ -140,7 +146,57 @@ TEST(CommandLine, ConnectsThroughTheDialogsPath) {
   ConnectFromCommandLine("/nonexistent/ttyNONE", 0);
   EXPECT_FALSE(PortOnline());
   ASSERT_EQ(messages.Texts.size(), 1u);
-  EXPECT_EQ(messages.Texts[0], "\r      Failed to open /nonexistent/ttyNONE      \r");
+  EXPECT_EQ(messages.Texts[0],
+            "\r      Failed to open /nonexistent/ttyNONE      \r      - No such file or directory  "
+            "    \r");
+}
+
+// Any whole rate in range, and the link's options set their keys for the run
+// (-l stands for three of them; the words come out as the file keeps them).
+TEST(CommandLine, RatesAndLineSettings) {
+  using Values = std::vector<std::pair<std::string, std::string>>;
+  const struct {
+    std::vector<std::string> Args;
+    int32_t Baud;
+    Values ForThisRun;
+  } cases[] = {
+      {{"/dev/x", "-b", "250000"}, 250000, {}},
+      {{"/dev/x", "-b", "50"}, 50, {}},
+      {{"/dev/x", "-b", "4000000"}, 4000000, {}},
+      {{"/dev/x", "-b", "$F4240"}, 1000000, {}},
+      {{"--reconnect"}, 0, {{"link.reconnect", "1"}}},
+      {{"--reconnect", "--no-reconnect"}, 0, {{"link.reconnect", "1"}, {"link.reconnect", "0"}}},
+      {{"--databits=7", "--parity", "E", "--stopbits", "2", "--flow", "RTS/CTS"},
+       0,
+       {{"link.databits", "7"},
+        {"link.parity", "even"},
+        {"link.stopbits", "2"},
+        {"link.flow", "rtscts"}}},
+      {{"-l", "7o2"}, 0, {{"link.databits", "7"}, {"link.parity", "odd"}, {"link.stopbits", "2"}}},
+      {{"--flow", "xonxoff", "--line", "8S1"},
+       0,
+       {{"link.databits", "8"},
+        {"link.parity", "space"},
+        {"link.stopbits", "1"},
+        {"link.flow", "xonxoff"}}},
+      {{"--databits", "5", "-l", "7E1"},
+       0,
+       {{"link.databits", "7"},
+        {"link.parity", "even"},
+        {"link.stopbits", "1"},
+        {"link.databits", "5"}}},
+  };
+  for (const auto& c : cases) {
+    const TCommandLine got = Parse(c.Args);
+    ASSERT_EQ(got.Action, TCommandAction::Run) << got.Text;
+    EXPECT_EQ(got.Baud, c.Baud);
+    EXPECT_EQ(got.ForThisRun, c.ForThisRun) << c.Args[0];
+  }
+  const std::string help = Parse({"--help"}).Text;
+  for (const char* word :
+       {"--reconnect", "--no-reconnect", "--databits <BITS>", "--parity <PARITY>",
+        "--stopbits <BITS>", "--flow <FLOW>", "-l, --line <LINE>", "from 50 to 4000000"})
+    EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 
 }  // namespace

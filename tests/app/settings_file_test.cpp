@@ -403,7 +403,10 @@ TEST_F(SettingsFile, FailuresKeepTheOldFileAndSayWhy) {
   SettingsPath = (Dir / "plain" / "sub" / "Vantrel64.cfg").string();
   WriteSettings();
   ASSERT_EQ(Messages.Texts.size(), 2u);
-  EXPECT_EQ(Messages.Texts[1], "\r      Failed to create config directory      \r");
+  // The box names the folder and why (the path and the reason).
+  EXPECT_EQ(Messages.Texts[1],
+            FramedMessage({"Failed to create config directory", (Dir / "plain" / "sub").string(),
+                           std::strerror(ENOTDIR)}));
   EXPECT_EQ(ReadWhole(Dir / "plain"), "x");
 }
 

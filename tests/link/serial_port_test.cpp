@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stddef.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -29,6 +30,7 @@
 #include "common/message_box.h"
 #include "decoders/diagnostics.h"
 #include "decoders/vt_decoder.h"
+#include "link/arbitrary_rate.h"
 #include "link/link_supervision.h"
 #include "link/rx_ring.h"
 #include "support/fixtures.h"
@@ -195,7 +197,9 @@ TEST_F(SerialPortTest, LineSettingsRecord) {
            {6, 1, 1, CS6 | PARENB | PARODD},
            {7, 2, 2, CS7 | PARENB | CSTOPB},
            {8, 0, 1, CS8},
-           {9, 3, 0, CS8},
+           {7, 3, 1, CS7 | PARENB | CMSPAR | PARODD},  // mark
+           {8, 4, 2, CS8 | PARENB | CMSPAR | CSTOPB},  // space
+           {9, 5, 0, CS8},
            {0, -1, 3, CS8},
        }) {
     const termios t = LineSettings(9600, r.Bits, r.Parity, r.Stop);
@@ -205,6 +209,18 @@ TEST_F(SerialPortTest, LineSettingsRecord) {
     EXPECT_EQ(cfgetispeed(&t), B9600);
     EXPECT_EQ(cfgetospeed(&t), B9600);
   }
+  // Flow control: RTS/CTS is a control flag; XON/XOFF the input flags and
+  // the two flow characters, nothing else.
+  termios t = LineSettings(9600, 8, 0, 1, FlowRtsCts);
+  EXPECT_EQ(t.c_cflag, B9600 | CREAD | CLOCAL | CS8 | CRTSCTS);
+  EXPECT_EQ(t.c_iflag, 0u);
+  t = LineSettings(9600, 8, 0, 1, FlowXonXoff);
+  EXPECT_EQ(t.c_cflag, B9600 | CREAD | CLOCAL | CS8);
+  EXPECT_EQ(t.c_iflag, tcflag_t(IXON | IXOFF));
+  EXPECT_EQ(t.c_cc[VSTART], 0x11);
+  EXPECT_EQ(t.c_cc[VSTOP], 0x13);
+  // A rate without a speed code gets a placeholder here; OpenPort sets it exactly.
+  EXPECT_EQ(cfgetospeed(&(t = LineSettings(250000, 8, 0, 1))), B38400);
 }
 
 TEST_F(SerialPortTest, LineSettingsAppliedToTheDevice) {
@@ -214,12 +230,33 @@ TEST_F(SerialPortTest, LineSettingsAppliedToTheDevice) {
   };
   PtyPair device;
   for (const Row& r : std::initializer_list<Row>{
-           {50, B50},         {75, B75},         {110, B110},       {134, B134},
-           {150, B150},       {200, B200},       {300, B300},       {600, B600},
-           {1200, B1200},     {1800, B1800},     {2400, B2400},     {4800, B4800},
-           {9600, B9600},     {19200, B19200},   {38400, B38400},   {57600, B57600},
-           {115200, B115200}, {230400, B230400}, {460800, B460800}, {14400, B38400},
-           {0, B38400},       {921600, B38400},
+           {50, B50},
+           {75, B75},
+           {110, B110},
+           {134, B134},
+           {150, B150},
+           {200, B200},
+           {300, B300},
+           {600, B600},
+           {1200, B1200},
+           {1800, B1800},
+           {2400, B2400},
+           {4800, B4800},
+           {9600, B9600},
+           {19200, B19200},
+           {38400, B38400},
+           {57600, B57600},
+           {115200, B115200},
+           {230400, B230400},
+           {460800, B460800},
+           // Rates without a speed code run at exactly that rate (termios2).
+           {14400, ArbitraryRateCode},
+           {250000, ArbitraryRateCode},
+           {921600, ArbitraryRateCode},
+           {1000000, ArbitraryRateCode},
+           {2000000, ArbitraryRateCode},
+           {4000000, ArbitraryRateCode},
+           {51, ArbitraryRateCode},
        }) {
     SCOPED_TRACE(r.Baud);
     OpenPort(device.SlavePath, r.Baud, 8, 0, 1);
@@ -228,6 +265,10 @@ TEST_F(SerialPortTest, LineSettingsAppliedToTheDevice) {
     ASSERT_EQ(tcgetattr(Port.PortHandle, &t), 0);
     EXPECT_EQ(cfgetospeed(&t), r.Code);
     EXPECT_EQ(cfgetispeed(&t), r.Code);
+    int32_t in = 0, out = 0;
+    ASSERT_EQ(ReadRates(Port.PortHandle, in, out), 0);
+    EXPECT_EQ(in, r.Baud);
+    EXPECT_EQ(out, r.Baud);
     EXPECT_EQ(Port.PortBaud, r.Baud);
     EXPECT_EQ(Port.LastBaud, r.Baud);
     EXPECT_EQ(t.c_iflag, 0u);
@@ -250,6 +291,66 @@ TEST_F(SerialPortTest, LineSettingsAppliedToTheDevice) {
   EXPECT_TRUE(Messages.Texts.empty());
 }
 
+// The line settings the link applies, read back from the pseudo-terminal
+// (which forces CS8 and clears the parity enable, so those two are checked
+// in the record test above), with the record's texts for the caption.
+TEST_F(SerialPortTest, LineSettingsOfAConnectionReadBack) {
+  struct Row {
+    int32_t Baud;
+    TLineSetting Line;
+    tcflag_t CFlags, IFlags;  // of CSTOPB | PARODD | CMSPAR | CRTSCTS, and IXON | IXOFF
+    const char* Suffix;
+  };
+  PtyPair device;
+  for (const Row& r : std::initializer_list<Row>{
+           {250000, {8, ParityNone, 1, FlowNone}, 0, 0, ""},
+           {2000000, {8, ParityNone, 1, FlowNone}, 0, 0, ""},
+           {115200, {7, ParityEven, 1, FlowRtsCts}, CRTSCTS, 0, "7E1 RTS/CTS"},
+           {250000, {7, ParityEven, 1, FlowRtsCts}, CRTSCTS, 0, "7E1 RTS/CTS"},
+           {9600, {8, ParityOdd, 2, FlowNone}, PARODD | CSTOPB, 0, "8O2"},
+           {9600, {7, ParityMark, 1, FlowXonXoff}, PARODD | CMSPAR, IXON | IXOFF, "7M1 XON/XOFF"},
+           {1000000, {5, ParitySpace, 2, FlowNone}, CMSPAR | CSTOPB, 0, "5S2"},
+           {9600, {8, ParityNone, 1, FlowXonXoff}, 0, IXON | IXOFF, "8N1 XON/XOFF"},
+       }) {
+    SCOPED_TRACE(r.Baud);
+    SCOPED_TRACE(r.Suffix);
+    OpenPort(device.SlavePath, r.Baud, r.Line.DataBits, r.Line.Parity, r.Line.StopBits,
+             r.Line.Flow);
+    ASSERT_TRUE(PortOnline()) << (Messages.Texts.empty() ? "" : Messages.Texts.back());
+    termios t;
+    ASSERT_EQ(tcgetattr(Port.PortHandle, &t), 0);
+    EXPECT_EQ(t.c_cflag & (CSTOPB | PARODD | CMSPAR | CRTSCTS), r.CFlags);
+    EXPECT_EQ(t.c_iflag, r.IFlags);
+    int32_t in = 0, out = 0;
+    ASSERT_EQ(ReadRates(Port.PortHandle, in, out), 0);
+    EXPECT_EQ(out, r.Baud);
+    EXPECT_EQ(in, r.Baud);
+    // The device's side (the master) reports the same line: its termios
+    // requests reach the terminal the program opened.
+    termios m;
+    ASSERT_EQ(tcgetattr(device.Master, &m), 0);
+    EXPECT_EQ(m.c_cflag, t.c_cflag);
+    EXPECT_EQ(m.c_iflag, t.c_iflag);
+    ASSERT_EQ(ReadRates(device.Master, in, out), 0);
+    EXPECT_EQ(out, r.Baud);
+    EXPECT_EQ(Port.PortLine, r.Line);
+    EXPECT_EQ(Port.LastLine, r.Line);
+    EXPECT_EQ(LineSuffix(Port.PortLine), r.Suffix);
+  }
+  EXPECT_TRUE(Messages.Texts.empty());
+  // A rate the link cannot set is refused with the rate, the device untouched.
+  for (const int32_t rate : {0, 49, 4000001, -9600}) {
+    Messages.Texts.clear();
+    OpenPort(device.SlavePath, rate, 8, 0, 1);
+    EXPECT_FALSE(PortOnline());
+    EXPECT_EQ(Port.PortHandle, -1);
+    ASSERT_EQ(Messages.Texts.size(), 1u);
+    EXPECT_EQ(Messages.Texts[0], "\r      Failed to configure " + device.SlavePath +
+                                     "      \r      - " + std::to_string(rate) +
+                                     " baud is not a rate from 50 to 4000000      \r");
+  }
+}
+
 TEST_F(SerialPortTest, OpenFailures) {
   const std::string missing = "/tmp/vantrel-no-such-device";
   OpenPort(missing, 9600, 8, 0, 1);
@@ -267,49 +368,69 @@ TEST_F(SerialPortTest, OpenFailures) {
   EXPECT_EQ(Port.PortHandle, -1);
   EXPECT_EQ(Port.LastPortName, "");
   EXPECT_EQ(Port.PortBaud, 0);
+  // Each box says why on a line of its own.
   EXPECT_EQ(Messages.Texts,
-            (std::vector<std::string>{"\r      Failed to open /tmp/vantrel-no-such-device      \r",
-                                      "\r      Failed to flush /dev/null      \r",
-                                      "\r      Failed to flush " + file + "      \r"}));
+            (std::vector<std::string>{"\r      Failed to open /tmp/vantrel-no-such-device      \r"
+                                      "      - No such file or directory      \r",
+                                      "\r      Failed to flush /dev/null      \r"
+                                      "      - Inappropriate ioctl for device      \r",
+                                      "\r      Failed to flush " + file +
+                                          "      \r"
+                                          "      - Inappropriate ioctl for device      \r"}));
   std::remove(file.c_str());
 }
 
 // tcsetattr cannot be made to fail on a terminal that took the flush, so a
-// child process refuses TCSETS through a seccomp filter and reports back.
+// child process refuses TCSETS (or, for a rate without a speed code, the
+// TCSETS2 that sets it) through a seccomp filter and reports back.
 TEST_F(SerialPortTest, ConfigureFailureOnARealTerminal) {
   PtyPair device;
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  const pid_t child = fork();
-  if (child == 0) {
+  auto refused = [&](unsigned long request, int error, int32_t baud) -> std::string {
+    int fds[2];
+    if (pipe(fds) != 0) return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+      close(fds[0]);
+      sock_filter filter[] = {
+          BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+          BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_ioctl, 0, 3),
+          BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[1])),
+          BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, uint32_t(request), 0, 1),
+          BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | uint32_t(error)),
+          BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      };
+      sock_fprog prog{sizeof filter / sizeof filter[0], filter};
+      if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+          prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &prog) != 0)
+        _exit(2);
+      std::string seen;
+      SetMessageHandler([&](const std::string& t) { seen += t; });
+      OpenPort(device.SlavePath, baud, 8, 0, 1);
+      seen += PortOnline() ? "|online" : "|offline";
+      seen += Port.PortHandle == -1 ? "|closed" : "|open";
+      (void)!write(fds[1], seen.data(), seen.size());
+      _exit(0);
+    }
+    close(fds[1]);
+    const std::string report = ReadFd(fds[0], 1000, 5000);
     close(fds[0]);
-    sock_filter filter[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_ioctl, 0, 3),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[1])),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, TCSETS, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-    };
-    sock_fprog prog{sizeof filter / sizeof filter[0], filter};
-    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
-        prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &prog) != 0)
-      _exit(2);
-    std::string seen;
-    SetMessageHandler([&](const std::string& t) { seen += t; });
-    OpenPort(device.SlavePath, 9600, 8, 0, 1);
-    seen += PortOnline() ? "|online" : "|offline";
-    seen += Port.PortHandle == -1 ? "|closed" : "|open";
-    (void)!write(fds[1], seen.data(), seen.size());
-    _exit(0);
-  }
-  close(fds[1]);
-  const std::string report = ReadFd(fds[0], 1000, 5000);
-  close(fds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 2) GTEST_SKIP() << "seccomp not available";
-  EXPECT_EQ(report, "\r      Failed to configure " + device.SlavePath + "      \r|offline|closed");
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 2) return "skip";
+    return report;
+  };
+  const std::string report = refused(TCSETS, EPERM, 9600);
+  if (report == "skip") GTEST_SKIP() << "seccomp not available";
+  // A permission error says what to do about it.
+  EXPECT_EQ(report, "\r      Failed to configure " + device.SlavePath +
+                        "      \r      - Operation not permitted      \r      add yourself to the "
+                        "dialout group: sudo adduser $USER dialout, then log in again      "
+                        "\r|offline|closed");
+  // A rate the device refuses is named.
+  EXPECT_EQ(refused(ArbitraryRateRequest, EINVAL, 250000),
+            "\r      Failed to configure " + device.SlavePath +
+                "      \r      - Invalid argument      \r      the device refused 250000 baud      "
+                "\r|offline|closed");
 }
 
 // A pseudo-terminal's node goes with its other side, as an unplugged bridge's
@@ -522,6 +643,70 @@ TEST_F(SerialPortTest, SecondOpenIsRefused) {
   OpenPort(device.SlavePath, 115200, 8, 0, 1);
   ASSERT_TRUE(PortOnline());
   EXPECT_EQ(openAsNobody(), EBUSY);
+}
+
+// The port is kept to this program with an advisory lock every serial
+// program honours, also as root (where exclusive mode does not hold): a
+// second instance of the program, and another program holding the lock, are
+// refused with the reason and leave the holder's session untouched; once
+// the holder has closed the port, opening works.
+TEST_F(SerialPortTest, APortHeldByAnotherProgramIsRefused) {
+  PtyPair device;
+  const std::string inUse = "\r      Failed to open " + device.SlavePath +
+                            "      \r      - in use by another program      \r";
+  // A second instance: OpenPort in a child process, its message and state reported back.
+  auto secondInstance = [&]() -> std::string {
+    int fds[2];
+    if (pipe(fds) != 0) return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+      close(fds[0]);
+      // A program of its own: nothing of this one's connection (closing the
+      // inherited copy leaves the shared lock with this program).
+      if (Port.PortHandle >= 0) close(Port.PortHandle);
+      Port = TSerialPort{};
+      std::string seen;
+      SetMessageHandler([&](const std::string& t) { seen += t; });
+      OpenPort(device.SlavePath, 9600, 8, 0, 1);
+      seen += PortOnline() ? "|online" : "|offline";
+      (void)!write(fds[1], seen.data(), seen.size());
+      _exit(0);
+    }
+    close(fds[1]);
+    const std::string report = ReadFd(fds[0], 4096, 5000);
+    close(fds[0]);
+    waitpid(child, nullptr, 0);
+    return report;
+  };
+
+  OpenPort(device.SlavePath, 115200, 8, 0, 1);
+  ASSERT_TRUE(PortOnline());
+  EXPECT_EQ(secondInstance(), inUse + "|offline");
+  // This session is untouched: still open, still exclusive, still locked.
+  EXPECT_TRUE(PortOnline());
+  device.Write("ok");
+  EXPECT_EQ(ReadAllFromPort(2), "ok");
+  ClosePort();
+  EXPECT_EQ(secondInstance(), "|online");
+
+  // Another program holding the lock.
+  const int other = open(device.SlavePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+  OpenPort(device.SlavePath, 115200, 8, 0, 1);
+  EXPECT_FALSE(PortOnline());
+  EXPECT_EQ(Port.PortHandle, -1);
+  ASSERT_EQ(Messages.Texts, std::vector<std::string>{inUse});
+  EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), 0) << "the holder's lock was disturbed";
+  close(other);
+  OpenPort(device.SlavePath, 115200, 8, 0, 1);
+  EXPECT_TRUE(PortOnline());
+  // The lock goes with the close: another program gets it at once.
+  ClosePort();
+  const int after = open(device.SlavePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(after, 0);
+  EXPECT_EQ(flock(after, LOCK_EX | LOCK_NB), 0);
+  close(after);
 }
 
 TEST_F(SerialPortTest, FullRingLeavesBytesInTheKernel) {

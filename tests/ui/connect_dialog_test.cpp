@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
+#include <fstream>
 
 #include "app/connect_state.h"
 #include "common/app_flags.h"
@@ -59,6 +63,58 @@ TEST_F(ConnectDialog, ControlsTheirInitialState) {
   EXPECT_EQ(dialog.Label3->text(), "0000");
 }
 
+// The ports' /dev/serial/by-id names follow the ports themselves, each with
+// the adapter's maker and product as its hint; names of ports not found, or
+// dangling, are left out.
+TEST_F(ConnectDialog, StableNamesWithTheirDescriptions) {
+  namespace fs = std::filesystem;
+  const fs::path byId = sysfs.Root / "dev/serial/by-id";
+  fs::create_directories(byId);
+  for (const char* node : {"ttyUSB0", "ttyS5"}) std::ofstream(sysfs.Root / "dev" / node);
+  std::ofstream(sysfs.Root / "devices/ttyUSB0/manufacturer") << "FTDI\n";
+  std::ofstream(sysfs.Root / "devices/ttyUSB0/product") << "FT232R USB UART\n";
+  fs::create_symlink("../../ttyUSB0", byId / "usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
+  fs::create_symlink("../../ttyUSB9", byId / "usb-Gone-if00");
+  fs::create_symlink("../../ttyS5", byId / "pci-NotListed");
+  TForm3 dialog;
+  const std::string alias = (byId / "usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0").string();
+  EXPECT_EQ(Items(dialog.ComboBox1), (QStringList{"/dev/ttyACM0", "/dev/ttyUSB0", "/dev/ttyUSB1",
+                                                  QString::fromStdString(alias)}));
+  auto hint = [&](int i) { return dialog.ComboBox1->itemData(i, Qt::ToolTipRole).toString(); };
+  EXPECT_EQ(hint(0), "");
+  EXPECT_EQ(hint(1), "FTDI FT232R USB UART");
+  EXPECT_EQ(hint(3), "FTDI FT232R USB UART (/dev/ttyUSB0)");
+  // The opened list is wide enough for the longest name and its hint.
+  EXPECT_GT(dialog.ComboBox1->view()->minimumWidth(),
+            QFontMetrics(dialog.ComboBox1->view()->font())
+                .horizontalAdvance(QString::fromStdString(alias) + "   " + hint(3)));
+  // Chosen, the stable name is what the link opens (and reopens).
+  dialog.ComboBox1->setCurrentIndex(3);
+  dialog.Button2Click();
+  EXPECT_EQ(ConnectState.ConnectPortName, alias);
+}
+
+// The line row starts at the line settings handed in; OK returns the choice.
+TEST_F(ConnectDialog, TheLineRowRoundTrips) {
+  {
+    TForm3 dialog;  // the default: 8N1, no flow control
+    EXPECT_EQ(dialog.ComboBoxDataBits->currentText(), "8");
+    EXPECT_EQ(dialog.ComboBoxParity->currentText(), "none");
+    EXPECT_EQ(dialog.ComboBoxStopBits->currentText(), "1");
+    EXPECT_EQ(dialog.ComboBoxFlow->currentText(), "none");
+  }
+  ConnectState.ConnectLine = {7, ParityEven, 2, FlowRtsCts};
+  TForm3 dialog;
+  EXPECT_EQ(dialog.ComboBoxDataBits->currentText(), "7");
+  EXPECT_EQ(dialog.ComboBoxParity->currentText(), "even");
+  EXPECT_EQ(dialog.ComboBoxStopBits->currentText(), "2");
+  EXPECT_EQ(dialog.ComboBoxFlow->currentText(), "RTS/CTS");
+  dialog.ComboBoxParity->setCurrentIndex(dialog.ComboBoxParity->findText("mark"));
+  dialog.ComboBoxFlow->setCurrentIndex(dialog.ComboBoxFlow->findText("XON/XOFF"));
+  dialog.Button2Click();
+  EXPECT_EQ(ConnectState.ConnectLine, (TLineSetting{7, ParityMark, 2, FlowXonXoff}));
+}
+
 TEST_F(ConnectDialog, OpensOnTheLastPortAndRate) {
   ConnectState.ConnectPortName = "/dev/ttyUSB1";
   ConnectState.ConnectBaud = 115200;
@@ -68,10 +124,18 @@ TEST_F(ConnectDialog, OpensOnTheLastPortAndRate) {
     EXPECT_EQ(dialog.ComboBox2->currentText(), "115200");
   }
   ConnectState.ConnectPortName = "/dev/ttyUSB7";  // unplugged since
-  ConnectState.ConnectBaud = 12345;               // not in the list
-  TForm3 dialog;
-  EXPECT_EQ(dialog.ComboBox1->currentText(), "/dev/ttyACM0");
-  EXPECT_EQ(dialog.ComboBox2->currentText(), "38400");
+  ConnectState.ConnectBaud = 0;                   // no rate yet
+  {
+    TForm3 dialog;
+    EXPECT_EQ(dialog.ComboBox1->currentText(), "/dev/ttyACM0");
+    EXPECT_EQ(dialog.ComboBox2->currentText(), "38400");
+  }
+  // A rate typed last time shows as typed; one the link cannot set does not.
+  for (const auto& [baud, shown] : {std::pair{12345, "12345"}, std::pair{5000000, "38400"}}) {
+    ConnectState.ConnectBaud = baud;
+    TForm3 dialog;
+    EXPECT_EQ(dialog.ComboBox2->currentText(), shown);
+  }
 }
 
 TEST_F(ConnectDialog, WithoutEditOnlyTabUpAndDownAct) {
@@ -95,13 +159,17 @@ TEST_F(ConnectDialog, WithoutEditOnlyTabUpAndDownAct) {
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
 
-  // The baud field never takes typing, edit or not.
-  dialog.CheckBox1->setChecked(true);
+  // Without edit the baud field takes no typing either; with it a rate can
+  // be typed.
   QLineEdit* baud = dialog.ComboBox2->lineEdit();
   QTest::keyClicks(baud, "9");
   EXPECT_EQ(dialog.ComboBox2->currentText(), "38400");
   QTest::keyClick(baud, Qt::Key_Up);
   EXPECT_EQ(dialog.ComboBox2->currentText(), "19200");
+  dialog.CheckBox1->setChecked(true);
+  baud->selectAll();
+  QTest::keyClicks(baud, "250000");
+  EXPECT_EQ(dialog.ComboBox2->currentText(), "250000");
 }
 
 TEST_F(ConnectDialog, WithEditAnyPathCanBeTypedAndIsTrimmed) {

@@ -83,11 +83,10 @@ TEST_F(ConnectDialogTextEntry, WithoutEditNothingButTheListFillsThePortField) {
   }
 }
 
-TEST_F(ConnectDialogTextEntry, TheBaudFieldTakesNoTextEvenWithEdit) {
+TEST_F(ConnectDialogTextEntry, TheBaudFieldTakesNoTextWithoutEdit) {
   FakeSysfs noPorts;
   TForm3 dialog;
   dialog.show();
-  dialog.CheckBox1->setChecked(true);
   Drop(dialog.ComboBox2->lineEdit());
   InputMethod(dialog.ComboBox2->lineEdit());
   EXPECT_EQ(dialog.ComboBox2->currentText(), "38400");

@@ -227,8 +227,16 @@ TEST_F(MainWindow, OptionsSubmenuAndOptionsFile) {
   ASSERT_GT(at, 0);
   EXPECT_EQ(top[at - 1], f.MenuItem10->menuAction());
   EXPECT_EQ(top[at + 1], f.MenuItem11);
+  // Its first entry, off by default.
+  ASSERT_FALSE(f.MenuOptions->actions().isEmpty());
+  EXPECT_EQ(f.MenuOptions->actions()[0], f.MenuAutoReconnect);
+  EXPECT_EQ(f.MenuAutoReconnect->text(), "auto-reconnect");
+  EXPECT_TRUE(f.MenuAutoReconnect->isCheckable());
+  EXPECT_FALSE(f.MenuAutoReconnect->isChecked());
+  f.MenuOptions->removeAction(f.MenuAutoReconnect);
   emit f.PopupMenu1->aboutToShow();
   EXPECT_FALSE(f.MenuOptions->menuAction()->isVisible());
+  f.MenuOptions->addAction(f.MenuAutoReconnect);
 
   bool state = false;
   QAction* entry = f.AddOptionsEntry("a switch", true, [&](bool on) {

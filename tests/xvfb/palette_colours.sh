@@ -131,7 +131,10 @@ holds "$s" $(text_area) FF8000 || fail "text is not in the edited colour"
 [[ $(pixel "$s" 0 $((16 + ch))) == 000000 ]] || fail "the frame is not black again"
 stop_program
 
-# A palette file beside the settings file: entry 0 dark blue, 15 orange.
+# A palette file beside the settings file: entry 0 dark blue, 15 orange. The
+# run above kept its choices when it was ended (green text among them): the
+# next start begins without them.
+rm -f "$XDG_CONFIG_HOME/Vantrel64.cfg"
 {
   echo "0x402000 dark blue"
   for i in $(seq 1 14); do echo "$i"; done

@@ -26,6 +26,14 @@ enter_window_session() {
 }
 
 window_session_cleanup() {
-  if [[ -n "$pid" ]]; then kill "$pid" 2>/dev/null || true; fi
+  if [[ -n "$pid" ]]; then
+    kill "$pid" 2>/dev/null || true
+    # SIGTERM ends it as its close does, writing its settings into $tmp: let
+    # it finish (5 s at most) before the folder goes.
+    local i
+    for ((i = 0; i < 50 && $(kill -0 "$pid" 2>/dev/null && echo 1 || echo 0); i++)); do sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  fi
   rm -rf "$tmp"
 }
