@@ -116,7 +116,7 @@ const std::vector<TKeyRow>& KeyTable() {
       {P::Mouse, "Shift+wheel up, down", "ESC[D, ESC[C", {}},
       {P::Mouse,
        "left button",
-       "pressed and released: reported while the device asks for the mouse",
+       "press and release reported to the device while it asks for them",
        {}},
   };
   return rows;
@@ -127,7 +127,7 @@ const char* KeyPlaceTitle(TKeyPlace place) {
     case P::Typed: return "Typed keys, sent to the device";
     case P::Sent: return "Special keys, sent to the device";
     case P::Hotkey: return "Keys of the program";
-    case P::CopyView: return "In the copy view (\"select/copy text\")";
+    case P::CopyView: return "In the copy view (select/copy text)";
     case P::Mouse: return "Mouse, over the screen";
   }
   return "";
