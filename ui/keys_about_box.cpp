@@ -43,23 +43,22 @@ QString KeysAboutHtml(const TAboutFiles& files) {
   }
   html += "</table>";
 
-  bool open = false;
-  TKeyPlace place{};
+  // One table for every row, so the columns line up; a heading row per place.
+  html += "<table cellspacing=\"0\" cellpadding=\"2\">";
+  const char* place = nullptr;
   for (const TKeyRow& row : KeyTable()) {
-    if (!open || row.Place != place) {
-      if (open) html += "</table>";
-      place = row.Place;
-      open = true;
-      html += QStringLiteral("<h4>%1</h4><table cellspacing=\"2\" cellpadding=\"1\">")
-                  .arg(Html(KeyPlaceTitle(place)));
+    if (place != KeyPlaceTitle(row.Place)) {
+      place = KeyPlaceTitle(row.Place);
+      html += QStringLiteral("<tr><td colspan=\"3\"><br><b>%1</b></td></tr>").arg(Html(place));
     }
     QString menu;
     for (const char* entry : row.Menu)
       if (entry) menu += (menu.isEmpty() ? "menu: \u201c" : ", \u201c") + Html(entry) + "\u201d";
-    html += QStringLiteral("<tr><td><b>%1</b>&nbsp;&nbsp;</td><td>%2</td><td><i>%3</i></td></tr>")
+    html += QStringLiteral(
+                "<tr><td><b>%1</b>&nbsp;&nbsp;</td><td>%2&nbsp;&nbsp;</td><td><i>%3</i></td></tr>")
                 .arg(Html(row.Keys), Html(row.Action), menu);
   }
-  if (open) html += "</table>";
+  html += "</table>";
   return html;
 }
 
