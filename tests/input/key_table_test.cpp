@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -253,8 +252,7 @@ std::string ReadmeList() {
 }
 
 std::string SourceFile(const std::string& name) {
-  const char* dir = std::getenv("VANTREL_SOURCE_DIR");
-  std::ifstream in(std::string(dir ? dir : ".") + "/" + name, std::ios::binary);
+  std::ifstream in(std::string(VANTREL_TEST_SOURCE_DIR) + "/" + name, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
@@ -274,8 +272,7 @@ std::string Between(const std::string& text, const std::string& section, const s
 
 // The expected list goes to the build folder too, to paste from.
 std::string WrittenForPasting(const std::string& name, const std::string& text) {
-  const char* dir = std::getenv("VANTREL_BUILD_DIR");
-  const std::string path = std::string(dir ? dir : ".") + "/" + name;
+  const std::string path = std::string(VANTREL_TEST_BUILD_DIR) + "/" + name;
   std::ofstream(path, std::ios::binary) << text;
   return path;
 }
