@@ -55,7 +55,8 @@ QString KeysAboutHtml(const TAboutFiles& files) {
     for (const char* entry : row.Menu)
       if (entry) menu += (menu.isEmpty() ? "menu: \u201c" : ", \u201c") + Html(entry) + "\u201d";
     html += QStringLiteral(
-                "<tr><td><b>%1</b>&nbsp;&nbsp;</td><td>%2&nbsp;&nbsp;</td><td><i>%3</i></td></tr>")
+                "<tr><td nowrap><b>%1</b>&nbsp;&nbsp;</td><td>%2&nbsp;&nbsp;</td>"
+                "<td nowrap><i>%3</i></td></tr>")
                 .arg(Html(row.Keys), Html(row.Action), menu);
   }
   html += "</table>";
@@ -74,7 +75,7 @@ TKeysAboutBox::TKeysAboutBox(QWidget* parent) : QDialog(parent) {
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
   layout->addWidget(buttons);
-  resize(760, 640);
+  resize(900, 680);
 }
 
 void TKeysAboutBox::ShowFor(const TAboutFiles& files) {
