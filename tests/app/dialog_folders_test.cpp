@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -77,14 +78,44 @@ TEST_F(DialogFolders, RememberedElseHomeElseTemporary) {
   }
 }
 
+// Root may write into any folder, so as root the check runs in a child that
+// has given up root for "nobody".
 TEST_F(DialogFolders, AnUnwritableHomeIsNoPlaceToSaveALog) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write into any folder";
   ASSERT_EQ(chmod(Home.c_str(), 0555), 0);
-  TOptionsFile options;
-  EXPECT_EQ(DialogStartFolder(options, LogFolderKey, true), Temp);
-  EXPECT_EQ(DialogStartFolder(options, PasteFolderKey, false), Home) << "reading is fine";
-  options.SetText(LogFolderKey, Home);
-  EXPECT_EQ(DialogStartFolder(options, LogFolderKey, true), Temp);
+  ASSERT_EQ(chmod(Root.c_str(), 0755), 0);
+  ASSERT_EQ(chmod(Temp.c_str(), 0777), 0);
+  auto startFolders = [&] {
+    TOptionsFile options;
+    std::string got = DialogStartFolder(options, LogFolderKey, true) + "\n" +
+                      DialogStartFolder(options, PasteFolderKey, false) + "\n";
+    options.SetText(LogFolderKey, Home);
+    return got + DialogStartFolder(options, LogFolderKey, true);
+  };
+  std::string got;
+  if (geteuid() != 0) {
+    got = startFolders();
+  } else {
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(out[0]);
+      if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+      const std::string text = startFolders();
+      _exit(write(out[1], text.data(), text.size()) == ssize_t(text.size()) ? 0 : 3);
+    }
+    close(out[1]);
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) got.append(buffer, n);
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  // Saving: the temporary folder; reading from home is fine; a remembered
+  // folder that cannot be written to is passed over too.
+  EXPECT_EQ(got, Temp + "\n" + Home + "\n" + Temp);
 }
 
 TEST_F(DialogFolders, TheChosenFilesFolderIsRememberedInTheOptionsFile) {
