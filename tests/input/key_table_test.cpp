@@ -270,7 +270,7 @@ std::string Between(const std::string& text, const std::string& section, const s
   return text.substr(list + 1, stop == std::string::npos ? std::string::npos : stop - list);
 }
 
-// The expected list goes to the build folder too, to paste from.
+// The expected list goes to the build folder too, for scripts/update_key_lists.py.
 std::string WrittenForPasting(const std::string& name, const std::string& text) {
   const std::string path = std::string(VANTREL_TEST_BUILD_DIR) + "/" + name;
   std::ofstream(path, std::ios::binary) << text;
@@ -280,9 +280,10 @@ std::string WrittenForPasting(const std::string& name, const std::string& text) 
 TEST(KeyTableDocuments, ManualPageListsTheTable) {
   const std::string page = SourceFile("packaging/Vantrel64.1");
   const std::string want = ManPageList();
+  const std::string written = WrittenForPasting("keys_section.1", want);
   EXPECT_EQ(Between(page, "\n.SH KEYS\n", ".SS ", ".SH "), want)
       << "packaging/Vantrel64.1's KEYS section must list the key table from its first .SS on, as "
-      << WrittenForPasting("keys_section.1", want) << " does";
+      << written << " does (python3 scripts/update_key_lists.py puts it in)";
 }
 
 TEST(KeyTableDocuments, ReadmeListsTheTable) {
@@ -290,9 +291,11 @@ TEST(KeyTableDocuments, ReadmeListsTheTable) {
   std::string list = Between(readme, "\n## Keys\n", "### ", "## ");
   while (list.size() > 1 && list.substr(list.size() - 2) == "\n\n") list.pop_back();
   const std::string want = ReadmeList();
-  EXPECT_EQ(list, want) << "README.md's Keys section must list the key table from its first ### "
-                           "on, as "
-                        << WrittenForPasting("keys_section.md", want) << " does";
+  const std::string written = WrittenForPasting("keys_section.md", want);
+  EXPECT_EQ(list, want)
+      << "README.md's Keys section must list the key table from its first ### on, "
+         "as "
+      << written << " does (python3 scripts/update_key_lists.py puts it in)";
 }
 
 }  // namespace
