@@ -50,6 +50,14 @@ const char* const Help =
     "\n"
     "Then: Vantrel64 <printed path> -b 115200\n";
 
+// What --version prints after the version, as the terminal does.
+const char* const VersionNotice =
+    "Copyright (C) 2026 Vantrel64 developers\n"
+    "License GPL-3.0-or-later: GNU GPL version 3 or later "
+    "<https://www.gnu.org/licenses/gpl.html>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
+
 // A refused command line: the reason, the usage, exit status 2.
 int Refuse(const std::string& why) {
   std::fprintf(stderr, "vantrel-demo: %s\n%s\nTry 'vantrel-demo --help' for more.\n", why.c_str(),
@@ -82,7 +90,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (a == "-V" || a == "--version") {
-      std::printf("vantrel-demo %s\n", VANTREL_VERSION);
+      std::printf("vantrel-demo %s\n%s", VANTREL_VERSION, VersionNotice);
       return 0;
     }
     if (a != "-b" && a != "--baud" && a != "-l" && a != "--link")

@@ -33,6 +33,9 @@ check rate 2 "" "vantrel-demo: baud rate 'fast' is not a number from 50 to 40000
 "$DEMO" --help >"$T/help"
 grep -q -- "-V, --version  *Show the version and exit." "$T/help" ||
   { echo "FAIL: --help does not list --version"; failures=$((failures + 1)); }
+# The licence after the version, as the terminal prints it.
+"$DEMO" --version | grep -q "^License GPL-3.0-or-later" ||
+  { echo "FAIL: --version does not name the licence"; failures=$((failures + 1)); }
 "$DEMO" --frobnicate 2>"$T/err"
 [[ $(sed -n 2p "$T/err") == "Usage: vantrel-demo [OPTIONS]" ]] ||
   { echo "FAIL: no usage after the error"; failures=$((failures + 1)); }
