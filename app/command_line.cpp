@@ -82,6 +82,8 @@ TCommandLine Refused(const std::string& why) {
 
 }  // namespace
 
+const char* ProgramVersion() { return VANTREL_VERSION; }
+
 const std::vector<TAddedOption>& AddedOptions() {
   static const std::vector<TAddedOption> options = {
       // The link: auto-reconnect and the line settings (-l before the single
@@ -166,7 +168,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments,
   }
   if (parser.isSet(version)) {
     result.Action = TCommandAction::Version;
-    result.Text = std::string("Vantrel64 ") + VANTREL_VERSION + "\n" + VersionNotice;
+    result.Text = std::string("Vantrel64 ") + ProgramVersion() + "\n" + VersionNotice;
     return result;
   }
   const QStringList ports = parser.positionalArguments();

@@ -43,6 +43,9 @@ const std::vector<TAddedOption>& AddedOptions();
 
 constexpr int CommandLineErrorExit = 2;
 
+// The program's version, as --version prints it.
+const char* ProgramVersion();
+
 // arguments as main gets them, the program's path first.
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments,
                               const std::vector<TAddedOption>& added = AddedOptions());

@@ -34,13 +34,36 @@ int64_t NowUs() {
 
 int64_t NowMs() { return NowUs() / 1000; }
 
-const char* const Usage =
-    "Usage: vantrel-demo [--baud RATE] [--link PATH]\n"
+#ifndef VANTREL_VERSION
+#define VANTREL_VERSION "unknown"
+#endif
+
+const char* const Usage = "Usage: vantrel-demo [OPTIONS]";
+const char* const Help =
     "Plays a small BASIC-style board on a new pseudo-terminal and prints its path.\n"
-    "  -b, --baud RATE  pace the output to RATE baud, 10 bits a byte (default 115200)\n"
-    "  -l, --link PATH  also make PATH a symbolic link to the device (removed at exit)\n"
-    "  -h, --help       show this help\n"
+    "\n"
+    "Options:\n"
+    "  -b, --baud <RATE>  Pace the output to RATE baud, 10 bits a byte (default 115200).\n"
+    "  -l, --link <PATH>  Also make PATH a symbolic link to the device (removed at exit).\n"
+    "  -h, --help         Show this help and exit.\n"
+    "  -V, --version      Show the version and exit.\n"
+    "\n"
     "Then: Vantrel64 <printed path> -b 115200\n";
+
+// What --version prints after the version, as the terminal does.
+const char* const VersionNotice =
+    "Copyright (C) 2026 Vantrel64 developers\n"
+    "License GPL-3.0-or-later: GNU GPL version 3 or later "
+    "<https://www.gnu.org/licenses/gpl.html>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
+
+// A refused command line: the reason, the usage, exit status 2.
+int Refuse(const std::string& why) {
+  std::fprintf(stderr, "vantrel-demo: %s\n%s\nTry 'vantrel-demo --help' for more.\n", why.c_str(),
+               Usage);
+  return 2;
+}
 
 // The line settings as the terminal side last left them; a change means a
 // terminal has opened and configured the device, the moment to greet it.
@@ -55,27 +78,35 @@ int main(int argc, char** argv) {
   long baud = 115200;
   std::string link;
   for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if ((a == "-b" || a == "--baud" || a == "-l" || a == "--link") && i + 1 < argc) {
-      const std::string value = argv[++i];
-      if (a == "-l" || a == "--link") {
-        link = value;
-        continue;
-      }
-      char* end = nullptr;
-      baud = std::strtol(value.c_str(), &end, 10);
-      if (value.empty() || *end != '\0' || baud < 50 || baud > 4000000) {
-        std::fprintf(stderr, "vantrel-demo: baud rate '%s' is not a number from 50 to 4000000\n",
-                     value.c_str());
-        return 2;
-      }
-    } else if (a == "-h" || a == "--help") {
-      std::fputs(Usage, stdout);
-      return 0;
-    } else {
-      std::fprintf(stderr, "vantrel-demo: unknown argument '%s'\n%s", a.c_str(), Usage);
-      return 2;
+    std::string a = argv[i], value;
+    const size_t eq = a.find('=');
+    const bool inlineValue = a.rfind("--", 0) == 0 && eq != std::string::npos;
+    if (inlineValue) {  // --baud=9600, as the terminal takes it
+      value = a.substr(eq + 1);
+      a.resize(eq);
     }
+    if (a == "-h" || a == "--help") {
+      std::printf("%s\n%s", Usage, Help);
+      return 0;
+    }
+    if (a == "-V" || a == "--version") {
+      std::printf("vantrel-demo %s\n%s", VANTREL_VERSION, VersionNotice);
+      return 0;
+    }
+    if (a != "-b" && a != "--baud" && a != "-l" && a != "--link")
+      return Refuse("unknown option '" + a + "'");
+    if (!inlineValue) {
+      if (i + 1 >= argc) return Refuse("missing value after '" + a + "'");
+      value = argv[++i];
+    }
+    if (a == "-l" || a == "--link") {
+      link = value;
+      continue;
+    }
+    char* end = nullptr;
+    baud = std::strtol(value.c_str(), &end, 10);
+    if (value.empty() || *end != '\0' || baud < 50 || baud > 4000000)
+      return Refuse("baud rate '" + value + "' is not a number from 50 to 4000000");
   }
 
   int master = -1, slave = -1;

@@ -115,6 +115,14 @@ TKeyAction CtrlHotkey(int key) {
   return TKeyAction::None;
 }
 
+// Shift with a function key that sends nothing of its own.
+TKeyAction ShiftHotkey(int key) {
+  switch (key) {
+    case VK::F1: return TKeyAction::KeysAndAbout;
+    default: return TKeyAction::None;
+  }
+}
+
 }  // namespace
 
 int ModemRequestIoctl(int handle, unsigned long request, int value) {
@@ -205,6 +213,7 @@ TKeyAction FormKeyUp(int key, TShiftState shift) {
   if (!alt && !ctrl) s.Assign(FunctionKeySequence(key, shiftKey));
   if (alt && !ctrl && !shiftKey) action = AltHotkey(key);
   if (ctrl && !alt && !shiftKey) action = CtrlHotkey(key);
+  if (shiftKey && !alt && !ctrl) action = ShiftHotkey(key);
   DeliverKeyString(s, TKeySource::KeyUp);
   return action;
 }

@@ -20,6 +20,7 @@ enum class TKeyAction {
   CancelPaste,            // Alt+Z: cancel the paste
   BellVolumeDown,         // Alt+comma: BellVolumeDown, then show the volume panel
   BellVolumeUp,           // Alt+period: BellVolumeUp, then show the volume panel
+  KeysAndAbout,           // Shift+F1: the box of keys, version and files
 };
 
 // Key went down. Sets key to 0 when it was consumed here: no character

@@ -1,9 +1,11 @@
 #include <QApplication>
 #include <cstdio>
+#include <string>
 
 #include "app/command_line.h"
 #include "app/quit_signals.h"
 #include "ui/main_window.h"
+#include "ui/ui_display_check.h"
 #include "ui/ui_message_box.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +18,12 @@ int main(int argc, char** argv) {
       std::fputs(commandLine.Text.c_str(), stderr);
       return CommandLineErrorExit;
     case TCommandAction::Run: break;
+  }
+  // A missing display is the user's to fix: say so in one line, not in Qt's abort.
+  const std::string noDisplay = MissingDisplay();
+  if (!noDisplay.empty()) {
+    std::fprintf(stderr, "Vantrel64: %s\n", noDisplay.c_str());
+    return 1;
   }
   QApplication app(argc, argv);
   InstallMessageBoxHandler();

@@ -4,7 +4,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSocketNotifier>
@@ -78,7 +77,8 @@ void TForm1::FormCreate() {
   SyncColourMenus();
   // 4. The optional palette file next to the program, else beside the
   // settings file.
-  ReadPaletteFile(FindPaletteFile(ProgramFilePath(), SettingsPath));
+  PaletteFileRead = FindPaletteFile(ProgramFilePath(), SettingsPath);
+  PaletteFileFailed = ReadPaletteFile(PaletteFileRead) == TPaletteFileResult::Failed;
 
   // 5-7. Frame and panel; the window follows its content until activated.
   // 9-11. Layer bitmaps and controls.
@@ -118,8 +118,7 @@ void TForm1::FormCreate() {
   Label9->setFont(volumeFont);
   Panel2->adjustSize();
   Panel2->move(0, 0);
-  // 17. File dialogs start in the executable's directory.
-  DialogDirectory = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath() + "/";
+  // 17. The file dialogs find their start folders when they open (DialogFolder).
   // 18. The copy view waits hidden at the back.
   Memo1->setEnabled(false);
   Memo1->hide();

@@ -22,6 +22,7 @@
 #include "ui/ui_controls.h"
 
 class QKeyEvent;
+class TKeysAboutBox;
 class QMouseEvent;
 class QSocketNotifier;
 class QWheelEvent;
@@ -41,29 +42,31 @@ class TForm1 : public QWidget {
   TAutoReconnect AutoReconnect;
 
   // Status line.
-  QLabel* Label1;           // last byte, cursor position, last key
-  QLabel* Label2;           // time since last Rx
-  QLabel* Label3;           // time since last Tx
-  QLabel* Label4;           // Rx buffer usage
-  QLabel* Label5;           // "online"
-  QLabel* Label6;           // "logging"
-  QLabel* Label7;           // size of paste buffer
-  QLabel* Label8;           // modem lines
-  TShape* Shape1;           // frame around the screen
-  QWidget* Panel1;          // holds the screen layers
-  TImageControl* Image1;    // the screen: text layer with the graphics layer composed over it
-  TImageControl* Image2;    // graphics layer: shown and hidden with it (its pixels are in Image1)
-  TImageControl* Image3;    // keyboard-inactive picture (black transparent)
-  QLabel* VTcursor;         // the text cursor block
-  QPlainTextEdit* Memo1;    // copy view
-  QWidget* Panel2;          // bell-volume panel
-  QLabel* Label9;           // bell-volume text
-  QTimer* Timer1;           // 15 ms housekeeping
-  QTimer* Timer2;           // 30 ms receive processing
-  QTimer* Timer3;           // 300 ms paste pacing
-  QTimer* Timer4;           // 500 ms link supervision
-  QString DialogDirectory;  // initial directory of the file dialogs (with '/')
+  QLabel* Label1;         // last byte, cursor position, last key
+  QLabel* Label2;         // time since last Rx
+  QLabel* Label3;         // time since last Tx
+  QLabel* Label4;         // Rx buffer usage
+  QLabel* Label5;         // "online"
+  QLabel* Label6;         // "logging"
+  QLabel* Label7;         // size of paste buffer
+  QLabel* Label8;         // modem lines
+  TShape* Shape1;         // frame around the screen
+  QWidget* Panel1;        // holds the screen layers
+  TImageControl* Image1;  // the screen: text layer with the graphics layer composed over it
+  TImageControl* Image2;  // graphics layer: shown and hidden with it (its pixels are in Image1)
+  TImageControl* Image3;  // keyboard-inactive picture (black transparent)
+  QLabel* VTcursor;       // the text cursor block
+  QPlainTextEdit* Memo1;  // copy view
+  QWidget* Panel2;        // bell-volume panel
+  QLabel* Label9;         // bell-volume text
+  QTimer* Timer1;         // 15 ms housekeeping
+  QTimer* Timer2;         // 30 ms receive processing
+  QTimer* Timer3;         // 300 ms paste pacing
+  QTimer* Timer4;         // 500 ms link supervision
   std::unique_ptr<TCheckThread> BellThread;  // the bell worker, from the end of start-up
+  std::string PaletteFileRead;     // the palette file read at start-up; empty: none was found
+  bool PaletteFileFailed = false;  // it could not be read, so the default colours are in use
+  TKeysAboutBox* KeysAboutBox = nullptr;  // the keys and about box, made when first asked for
 
   // The popup menu and its entries.
   QMenu* PopupMenu1;
@@ -106,6 +109,7 @@ class TForm1 : public QWidget {
   QActionGroup* DiagnosticsGroup;
   QMenu* MenuOptions;  // "OPTIONS" submenu: the additions' switches (hidden while empty)
   QAction* MenuAutoReconnect = nullptr;  // OPTIONS "auto-reconnect"
+  QAction* MenuKeysAndAbout = nullptr;   // OPTIONS "keys and about…" (also Shift+F1)
   QAction* MenuItem11;                   // "exit"
   QAction* MenuItem12;                   // caption line
 
@@ -138,6 +142,11 @@ class TForm1 : public QWidget {
   void MenuItem9MultiClick(QAction* item);
   void MenuItem10MultiClick(QAction* item);
   void MenuItem11Click();
+  // "keys and about…": the box with every key, the version, the licence and
+  // the files in use; it stays open beside the window.
+  void KeysAndAboutClick();
+  // The folder a file dialog starts in (key: its options-file key).
+  QString DialogFolder(const char* key, bool forSaving) const;
   // The "font colour" and "dimmable text" check marks from their records.
   void SyncColourMenus();
   // Adds an entry to the OPTIONS submenu: a check-marked switch when

@@ -13,6 +13,7 @@
 #include "terminal/screen.h"
 #include "ui/main_window.h"
 #include "ui/ui_caps_lock.h"
+#include "ui/ui_menu_hotkeys.h"
 
 namespace {
 
@@ -212,10 +213,13 @@ void TForm1::CreatePopupMenu() {
   MenuItem10C = radio(MenuItem10, DiagnosticsGroup, "VT and GFX codes", false);
   connect(DiagnosticsGroup, &QActionGroup::triggered, this, &TForm1::MenuItem10MultiClick);
   MenuOptions = m->addMenu("OPTIONS");
+  MenuKeysAndAbout = AddOptionsEntry(QString::fromUtf8("keys and about\u2026"), false,
+                                     [this](bool) { KeysAndAboutClick(); });
   MenuItem11 = entry(m, "exit", &TForm1::MenuItem11Click);
   m->addSeparator();  // MenuDivider3
   MenuItem12 = entry(m, "Vantrel64 serial terminal", nullptr);
 
+  ShowMenuHotkeys(PopupMenu1);
   connect(PopupMenu1, &QMenu::aboutToShow, this, &TForm1::PopupMenu1Popup);
 }
 

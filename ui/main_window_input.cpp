@@ -51,6 +51,7 @@ void TForm1::FormKeyUp(QKeyEvent* event) {
     case TKeyAction::CancelPaste: CancelPaste(); break;
     case TKeyAction::BellVolumeDown: ShowVolumePanel(BellVolumeDown()); break;
     case TKeyAction::BellVolumeUp: ShowVolumePanel(BellVolumeUp()); break;
+    case TKeyAction::KeysAndAbout: KeysAndAboutClick(); break;
   }
 }
 

@@ -1,14 +1,17 @@
 // The popup menu's visibility rules and entry handlers.
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDate>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGuiApplication>
 
 #include "app/connect_state.h"
+#include "app/dialog_folders.h"
 #include "app/log_file.h"
 #include "app/paste_engine.h"
+#include "app/settings_file.h"
 #include "common/app_flags.h"
 #include "common/message_box.h"
 #include "decoders/diagnostics.h"
@@ -22,10 +25,12 @@
 #include "terminal/screen.h"
 #include "terminal/text_layer.h"
 #include "ui/connect_dialog.h"
+#include "ui/keys_about_box.h"
 #include "ui/main_window.h"
 #include "ui/palette_editor_dialog.h"
 #include "ui/ui_copy_mode.h"
 #include "ui/ui_file_dialog.h"
+#include "ui/ui_menu_hotkeys.h"
 
 void TForm1::PopupMenu1Popup() {
   // Waiting for a device that went away counts as connected: DISCONNECT ends it.
@@ -43,6 +48,7 @@ QAction* TForm1::AddOptionsEntry(const QString& caption, bool checkable,
                                  std::function<void(bool)> onTriggered) {
   QAction* a = MenuOptions->addAction(caption);
   a->setCheckable(checkable);
+  ShowMenuHotkey(a);
   connect(a, &QAction::triggered, this, [handler = std::move(onTriggered)](bool checked) {
     if (handler) handler(checked);
   });
@@ -58,16 +64,29 @@ void TForm1::MenuItem1AClick() {  // "CONNECT"
 }
 void TForm1::MenuItem1BClick() { DisconnectLink(); }  // "DISCONNECT"
 
+// Where the paste or log dialog starts: the folder it was last used in, else
+// the home folder (never the program's own folder, which an installed
+// program cannot write to).
+QString TForm1::DialogFolder(const char* key, bool forSaving) const {
+  return QString::fromStdString(DialogStartFolder(Options, key, forSaving));
+}
+
 // "LOG to file": SaveDialog1, then StartLog. The dialog asks before it lets
-// an existing file be chosen, since StartLog empties it.
+// an existing file be chosen, since StartLog empties it, and proposes a name
+// with today's date.
 void TForm1::MenuItem2AClick() {
-  QFileDialog SaveDialog1(this, QString(), DialogDirectory);
+  QFileDialog SaveDialog1(this, QString(), DialogFolder(LogFolderKey, true));
   SaveDialog1.setAcceptMode(QFileDialog::AcceptSave);
   SaveDialog1.setFileMode(QFileDialog::AnyFile);
   SaveDialog1.setViewMode(QFileDialog::Detail);
   KeepFileDialogFromReadingFiles(SaveDialog1);
+  const QDate today = QDate::currentDate();
+  SaveDialog1.selectFile(
+      QString::fromStdString(ProposedLogName(today.year(), today.month(), today.day())));
   if (SaveDialog1.exec() != QDialog::Accepted || SaveDialog1.selectedFiles().isEmpty()) return;
-  StartLog(SaveDialog1.selectedFiles().first().toStdString());
+  const std::string chosen = SaveDialog1.selectedFiles().first().toStdString();
+  RememberDialogFolder(Options, LogFolderKey, chosen);
+  StartLog(chosen);
 }
 
 void TForm1::MenuItem2BClick() { StopLog(); }  // "STOP logging"
@@ -81,7 +100,7 @@ void TForm1::MenuItem4A1and2Click(QAction* item) {
     PreparePasteFromText(QGuiApplication::clipboard()->text().toStdString());
     return;
   }
-  QFileDialog OpenDialog1(this, QString(), DialogDirectory,
+  QFileDialog OpenDialog1(this, QString(), DialogFolder(PasteFolderKey, false),
                           "Text Files (*.TXT) (*.txt);;Basic Files (*.BAS) (*.bas);;"
                           "All Files (*.*) (*)");
   OpenDialog1.setOption(QFileDialog::HideNameFilterDetails);
@@ -92,7 +111,9 @@ void TForm1::MenuItem4A1and2Click(QAction* item) {
   OpenDialog1.setViewMode(QFileDialog::Detail);
   KeepFileDialogFromReadingFiles(OpenDialog1);
   if (OpenDialog1.exec() != QDialog::Accepted || OpenDialog1.selectedFiles().isEmpty()) return;
-  PreparePasteFromFile(OpenDialog1.selectedFiles().first().toStdString());
+  const std::string chosen = OpenDialog1.selectedFiles().first().toStdString();
+  RememberDialogFolder(Options, PasteFolderKey, chosen);
+  PreparePasteFromFile(chosen);
 }
 
 void TForm1::MenuItem4BClick() { CancelPaste(); }  // "CANCEL paste"
@@ -172,6 +193,18 @@ void TForm1::MenuItem10MultiClick(QAction* item) {
 
 void TForm1::MenuItem11Click() { close(); }
 
+void TForm1::KeysAndAboutClick() {
+  if (!KeysAboutBox) KeysAboutBox = new TKeysAboutBox(this);
+  TAboutFiles files;
+  files.Settings = SettingsPath;
+  files.Options = Options.Path();
+  files.Palette = PaletteFileRead;
+  files.PaletteFailed = PaletteFileFailed;
+  files.PaletteLookedFor[0] = PaletteFilePath(ProgramFilePath());
+  files.PaletteLookedFor[1] = PaletteFilePath(SettingsPath);
+  KeysAboutBox->ShowFor(files);
+}
+
 namespace {
 // The screen font is always drawn in normal style, whatever the dialog offers.
 QFont NormalStyle(QFont font) {
@@ -209,6 +242,8 @@ void TForm1::MenuItem5Click() {
   QFontDialog FontDialog1(ScreenFont, this);
   FontDialog1.setObjectName("FontDialog1");
   FontDialog1.setWindowTitle("Select screen font");
+  // A proportional font would be drawn clipped, one glyph to a cell.
+  FontDialog1.setOption(QFontDialog::MonospacedFonts);
 
   bool changed = false;
   // 4. The dialog; cancelled, nothing changes.

@@ -33,9 +33,35 @@ check two-ports 2 "" "Vantrel64: only one PORT may be given" -- /dev/ttyUSB0 /de
 env -u DISPLAY "$APP" --frobnicate 2>"$T/err" >/dev/null
 [[ $(sed -n 2p "$T/err") == "Usage: Vantrel64 [OPTIONS] [PORT]" ]] ||
   { echo "FAIL: no usage after the error"; failures=$((failures + 1)); }
-# Without a display and without an option that ends it, the program does need one.
-env -u DISPLAY -u QT_QPA_PLATFORM timeout 10 "$APP" >/dev/null 2>&1
-[[ $? != 0 ]] || { echo "FAIL: started without a display"; failures=$((failures + 1)); }
+# Without a display and without an option that ends it, one line says what
+# is missing and the status is 1 (not Qt's abort about platform plugins).
+# no_display <name> <stderr's only line> -- environment...
+no_display() {
+  local name=$1 want=$2
+  shift 3
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@" timeout 10 "$APP" >"$T/out" 2>"$T/err"
+  local got=$?
+  if [[ $got != 1 || -s $T/out || $(cat "$T/err") != "$want" ]]; then
+    echo "FAIL no display, $name: status $got (want 1)"
+    echo "  stderr: '$(cat "$T/err")'"
+    echo "  (want '$want')"
+    failures=$((failures + 1))
+  fi
+}
+no_display unset "Vantrel64: no display: DISPLAY and WAYLAND_DISPLAY are unset; start it in a graphical session" --
+# A display number nobody serves, and a Wayland socket that is not there.
+n=77
+while [[ -e /tmp/.X11-unix/X$n ]]; do n=$((n + 1)); done
+no_display "X refused" "Vantrel64: no display: DISPLAY :$n refused the connection" -- DISPLAY=:$n
+no_display "Wayland refused" "Vantrel64: no display: WAYLAND_DISPLAY wayland-test refused the connection" -- \
+  XDG_RUNTIME_DIR="$T" WAYLAND_DISPLAY=wayland-test
+no_display "both refused" \
+  "Vantrel64: no display: WAYLAND_DISPLAY wayland-test and DISPLAY :$n refused the connection" -- \
+  XDG_RUNTIME_DIR="$T" WAYLAND_DISPLAY=wayland-test DISPLAY=:$n
+# A platform asked for by name is Qt's to open: the offscreen one runs.
+env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$T" \
+  XDG_CONFIG_HOME="$T" timeout 3 "$APP" >/dev/null 2>&1
+[[ $? == 124 ]] || { echo "FAIL: QT_QPA_PLATFORM=offscreen did not start"; failures=$((failures + 1)); }
 # Every option --help lists is in the README and the manual page too.
 SRC=$(cd "$(dirname "$0")/../.." && pwd)
 MAN=$(sed 's/\\-/-/g' "$SRC/packaging/Vantrel64.1")

@@ -138,4 +138,32 @@ size=$(identify -format '%wx%h' "$BUILD/package_window.png")
 silver=$(convert "$BUILD/package_window.png" -alpha off -fill white -opaque '#C0C0C0' \
   -fill black +opaque white -format '%[fx:int(mean*w*h)]' info:)
 ((silver > 5000)) || fail "the window shows $silver silver pixels"
-echo "PASS: installed tree, launcher, metadata, package ($(basename "$deb")) and window"
+
+# The packaged program's log dialog starts in the home folder with a dated
+# name (Return alone saves there), and without a display it says so in one line.
+cat >"$T/log.sh" <<LOG
+set -euo pipefail
+export HOME=$T/home XDG_CONFIG_HOME=$T/home/.config QT_QPA_PLATFORM=xcb
+"$APP" >"$T/app.log" 2>&1 &
+echo \$! >"$T/app.pid"
+for i in \$(seq 100); do
+  W=\$(xdotool search --name '^Vantrel \(LINUX\)' 2>/dev/null | head -1) && [[ -n \$W ]] && break
+  sleep 0.1
+done
+[[ -n \${W:-} ]] || { echo "no window"; exit 1; }
+sleep 1
+eval "\$(xdotool getwindowgeometry --shell "\$W")"
+xdotool mousemove \$((X + 400)) \$((Y + 200)) click 3
+sleep 0.5
+xdotool key Down Down Return  # "LOG to file"
+sleep 1.5
+xdotool key Return
+for i in \$(seq 50); do [[ -e "$T/home/Vantrel64-\$(date +%F).log" ]] && break; sleep 0.1; done
+kill \$(cat "$T/app.pid")
+LOG
+xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' bash "$T/log.sh" || fail "log dialog: $(cat "$T/app.log")"
+[[ -e "$T/home/Vantrel64-$(date +%F).log" ]] || fail "the log dialog did not save in the home folder"
+grep -q '^\.SH KEYS' "$T/Vantrel64.1" || fail "man page lacks KEYS"
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$APP" >/dev/null 2>"$T/err" && fail "started without a display"
+[[ $(wc -l <"$T/err") == 1 ]] && grep -q "DISPLAY" "$T/err" || fail "without a display: $(cat "$T/err")"
+echo "PASS: installed tree, launcher, metadata, package ($(basename "$deb")), window and log dialog"

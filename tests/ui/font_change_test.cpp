@@ -52,6 +52,7 @@ struct TDialogSeen {
   bool TimersStopped = false;
   bool ModalFlag = false;
   bool PictureShown = false;
+  bool MonospacedOnly = false;  // the dialog offers monospaced fonts alone
 };
 
 class FontChange : public WindowTest {
@@ -76,6 +77,7 @@ class FontChange : public WindowTest {
                            !Form->Timer3->isActive() && !Form->Timer4->isActive();
       seen.ModalFlag = AppFlags.ModalDialogOpen;
       seen.PictureShown = !Form->Image3->isHidden();
+      seen.MonospacedOnly = dialog->testOption(QFontDialog::MonospacedFonts);
       if (font) {
         dialog->setCurrentFont(*font);
         dialog->accept();
@@ -122,6 +124,7 @@ TEST_F(FontChange, AcceptedFontResizesEverythingAndResetsTheTerminal) {
   EXPECT_TRUE(seen.TimersStopped);
   EXPECT_TRUE(seen.ModalFlag);
   EXPECT_TRUE(seen.PictureShown);
+  EXPECT_TRUE(seen.MonospacedOnly);
   EXPECT_TRUE(Messages.Texts.empty());
 
   EXPECT_EQ(ScreenFont.family(), "DejaVu Sans Mono");

@@ -227,22 +227,24 @@ TEST_F(MainWindow, OptionsSubmenuAndOptionsFile) {
   ASSERT_GT(at, 0);
   EXPECT_EQ(top[at - 1], f.MenuItem10->menuAction());
   EXPECT_EQ(top[at + 1], f.MenuItem11);
-  // Its first entry, off by default.
-  ASSERT_FALSE(f.MenuOptions->actions().isEmpty());
-  EXPECT_EQ(f.MenuOptions->actions()[0], f.MenuAutoReconnect);
+  // "auto-reconnect", off by default, and last "keys and about…".
+  ASSERT_EQ(f.MenuOptions->actions(), (QList<QAction*>{f.MenuAutoReconnect, f.MenuKeysAndAbout}));
   EXPECT_EQ(f.MenuAutoReconnect->text(), "auto-reconnect");
   EXPECT_TRUE(f.MenuAutoReconnect->isCheckable());
   EXPECT_FALSE(f.MenuAutoReconnect->isChecked());
   f.MenuOptions->removeAction(f.MenuAutoReconnect);
+  f.MenuOptions->removeAction(f.MenuKeysAndAbout);
   emit f.PopupMenu1->aboutToShow();
   EXPECT_FALSE(f.MenuOptions->menuAction()->isVisible());
   f.MenuOptions->addAction(f.MenuAutoReconnect);
+  f.MenuOptions->addAction(f.MenuKeysAndAbout);
 
   bool state = false;
   QAction* entry = f.AddOptionsEntry("a switch", true, [&](bool on) {
     state = on;
     f.Options.SetFlag("switch", on);
   });
+  EXPECT_EQ(f.MenuOptions->actions().last(), f.MenuKeysAndAbout) << "new entries go above it";
   emit f.PopupMenu1->aboutToShow();
   EXPECT_TRUE(f.MenuOptions->menuAction()->isVisible());
   entry->trigger();
