@@ -38,10 +38,12 @@ shot 2_clear_reset
 xdotool key Escape Escape
 sleep 0.3
 
-# --- "keys and about…" in OPTIONS (above "exit"), then Shift+F1 ----------------
+# --- "keys and about…", the last entry of OPTIONS (above "exit"), then Shift+F1
 open_menu
 xdotool key Up Up Up Right
 sleep 0.4
+xdotool key Up  # from the submenu's first entry round to its last
+sleep 0.2
 shot 3_options
 xdotool key Return
 wait_for '[[ -n $(xdotool search --onlyvisible --name "keys and about" 2>/dev/null) ]]' 50 ||
