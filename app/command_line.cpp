@@ -124,6 +124,22 @@ const std::vector<TAddedOption>& AddedOptions() {
        FlowKey,
        "",
        CheckFlow},
+      // The log: started when the port connects.
+      {{"log"},
+       "FILE",
+       "Log to FILE from the moment the port connects.",
+       "log.file",
+       "",
+       [](std::string& value, std::string& why) {
+         why = "--log needs a FILE";
+         return !value.empty();
+       }},
+      {{"log-append"},
+       "",
+       "With --log: add to the end of FILE instead of emptying it.",
+       "log.append",
+       "1",
+       nullptr},
   };
   return options;
 }

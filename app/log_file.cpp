@@ -26,6 +26,7 @@ void StartLog(const std::string& path) {
   Log.LogFile = std::fopen(path.c_str(), "wb");
   Buffer(Log.LogFile);
   Log.Logging = true;
+  Log.AtLineStart = true;
   if (!Log.LogFile) {
     Log.Logging = false;
     LogClose();
@@ -56,4 +57,16 @@ void ToggleLogAppend() {
   Buffer(f);
   Log.LogFile = f;
   Log.Logging = true;
+  Log.AtLineStart = true;
+}
+
+std::string StartLogFromCommandLine(const std::string& path, bool append) {
+  LogClose();
+  Log.LogPath = path;
+  Log.LogFile = std::fopen(path.c_str(), append ? "ab" : "wb");
+  Buffer(Log.LogFile);
+  Log.Logging = Log.LogFile != nullptr;
+  Log.AtLineStart = true;
+  if (Log.LogFile) return {};
+  return FramedMessage({"Could not open file:", BaseName(path)});
 }

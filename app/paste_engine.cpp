@@ -153,11 +153,21 @@ void EndPaste() {
   Paste.LastPasteDuration = Elapsed(Housekeeping.FadeStartTime);
 }
 
-// Line mode: one burst, unless an echo is awaited.
-void SendBurst() {
+// Line mode: one burst, unless an echo is awaited (or, with a line wait,
+// the wait after it). With a per-byte delay the bursts are single bytes,
+// one per tick, and the tick comes every CharDelayMs.
+void SendBurst(int32_t& interval) {
   if (Elapsed(Port.LastRxTime) > 180) Paste.PendingLineEchoes = 0;  // device quiet
   if (Paste.PendingLineEchoes >= 1) return;
-  const int limit = Port.PortBaud > FastBaud ? FastBurstLimit : BurstLimit;
+  if (Paste.LineEndAwaited) {
+    Paste.LineEndAwaited = false;
+    Paste.LineEchoTime = NowMs();
+  }
+  if (Paste.LineWaitMs > 0 && Elapsed(Paste.LineEchoTime) < Paste.LineWaitMs) return;
+  const int limit = Paste.CharDelayMs > 0      ? 1
+                    : Port.PortBaud > FastBaud ? FastBurstLimit
+                                               : BurstLimit;
+  if (Paste.CharDelayMs > 0) interval = Paste.CharDelayMs;
   ByteString burst;
   int32_t p = Paste.PastePos;
   uint8_t c;
@@ -170,13 +180,18 @@ void SendBurst() {
   } while (p <= Paste.PasteLength && c >= 32 && burst.Len < limit);
   // The port may take only the front of the burst; the rest goes next time,
   // from the first byte it did not take.
-  if (PortOnline()) Paste.PastePos += SendToPortCount(burst);
+  if (!PortOnline()) return;
+  const int32_t taken = SendToPortCount(burst);
+  Paste.PastePos += taken;
+  if (taken > 0 && c == CR) Paste.LineEndAwaited = true;
 }
 
 // Character mode: one byte, but after a CR only once the device has been
-// quiet for 300 ms.
-void SendCharacter() {
-  if (Paste.PasteLastByte == CR && Elapsed(Port.LastRxTime) < 300) return;
+// quiet for 300 ms (or the line wait, when that is longer).
+void SendCharacter(int32_t& interval) {
+  interval = PasteSendInterval;
+  const int64_t quiet = Paste.LineWaitMs > 300 ? Paste.LineWaitMs : 300;
+  if (Paste.PasteLastByte == CR && Elapsed(Port.LastRxTime) < quiet) return;
   const uint8_t c = uint8_t(Paste.PasteText[size_t(Paste.PastePos - 1)]);
   Paste.PasteLastByte = c;
   if (c == CR) Paste.PasteHold = 2;
@@ -338,14 +353,16 @@ void PasteTick(int32_t& interval) {
     interval = PasteSendInterval;
     VtDecoder.LastSequenceTime = Housekeeping.FadeStartTime = NowMs();
     Paste.PasteLastByte = 0;
+    Paste.LineEndAwaited = false;
+    Paste.LineEchoTime = 0;
   }
   if (Paste.PasteHold > 0) {
     --Paste.PasteHold;
     return;
   }
   if (Elapsed(VtDecoder.LastSequenceTime) > 1000)
-    SendBurst();
+    SendBurst(interval);
   else
-    SendCharacter();
+    SendCharacter(interval);
   if (Paste.PastePos > Paste.PasteLength) EndPaste();
 }

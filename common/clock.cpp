@@ -35,6 +35,13 @@ int64_t RecentNowMs() {
   return Driven.load(Relaxed) ? DrivenNow.load(Relaxed) : LatestReading.load(Relaxed);
 }
 
+int64_t WallMs() {
+  if (Driven.load(Relaxed)) return DrivenNow.load(Relaxed);
+  timespec ts;
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
 int64_t Elapsed(int64_t t) { return NowMs() - t; }
 
 void DriveClock(int64_t ms) {

@@ -9,6 +9,9 @@ int64_t NowMs();
 // there it is at most microseconds behind; a stale value only ever makes a
 // stamp look older.
 int64_t RecentNowMs();
+// The time of day: milliseconds since the epoch (for stamps people read).
+// While the clock is driven it shows the driven time, taken as such.
+int64_t WallMs();
 // Elapsed(t) = now - t, in milliseconds.
 int64_t Elapsed(int64_t t);
 

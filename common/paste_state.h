@@ -11,6 +11,12 @@ struct TPasteState {
   uint8_t PasteLastByte = 0;      // byte most recently taken
   int32_t PendingLineEchoes = 0;  // CRs sent whose echo has not come back
   int64_t LastPasteDuration = 0;  // ms taken by the last paste
+  // The OPTIONS pacing, set by the main window (0: the plain pacing):
+  int32_t LineWaitMs = 0;   // extra wait after a line's echo, before the next line
+  int32_t CharDelayMs = 0;  // line mode sends one byte per this many ms
+  // The line-end wait, the paste engine's own:
+  bool LineEndAwaited = false;  // a line end was sent; its echo has not been seen yet
+  int64_t LineEchoTime = 0;     // when the tick saw the last line's echo (or quiet)
 };
 
 extern TPasteState Paste;

@@ -17,6 +17,7 @@
 #include "link/rx_ring.h"
 #include "link/serial_port.h"
 #include "link/status_line.h"
+#include "link/traffic_monitor.h"
 #include "terminal/screen.h"
 
 namespace {
@@ -68,14 +69,23 @@ const char* FunctionKeySequence(int key, bool shift) {
 
 // Modem lines and break act only on an open device; their failures are of
 // no consequence to the user and are ignored.
+// The traffic monitor shows them as events, marked when the device refused.
+void MonitorEvent(TTrafficEvent event, int result) {
+  if (Port.Monitor) Port.Monitor->RecordEvent(event, result != 0);
+}
+
 void ModemLines(unsigned long request, int mask) {
   if (!PortOnline()) return;
-  (void)ModemRequest(Port.PortHandle, request, mask);
+  const int result = ModemRequest(Port.PortHandle, request, mask);
+  const bool raise = request == TIOCMBIS;
+  MonitorEvent(mask == TIOCM_DTR ? (raise ? TTrafficEvent::DtrRaised : TTrafficEvent::DtrDropped)
+                                 : (raise ? TTrafficEvent::RtsRaised : TTrafficEvent::RtsDropped),
+               result);
 }
 
 void SendBreak() {
   if (!PortOnline()) return;
-  (void)ModemRequest(Port.PortHandle, TCSBRK, 0);
+  MonitorEvent(TTrafficEvent::Break, ModemRequest(Port.PortHandle, TCSBRK, 0));
 }
 
 TKeyAction AltHotkey(int key) {
@@ -110,7 +120,10 @@ TKeyAction CtrlHotkey(int key) {
       ShowMessage(FramedMessage({LampTest ? "lamp test is ON" : "lamp test is OFF"}));
       break;
     case VK::Digit0 + 8: ShowMessage(InformationBoxText()); break;
-    default: break;
+    default:
+      if (key >= VK::F1 && key <= VK::F12)
+        return TKeyAction(int(TKeyAction::Macro1) + key - VK::F1);
+      break;
   }
   return TKeyAction::None;
 }
@@ -119,6 +132,8 @@ TKeyAction CtrlHotkey(int key) {
 TKeyAction ShiftHotkey(int key) {
   switch (key) {
     case VK::F1: return TKeyAction::KeysAndAbout;
+    case VK::F1 + 1: return TKeyAction::OpenSendLine;
+    case VK::F12: return TKeyAction::OpenTrafficMonitor;
     default: return TKeyAction::None;
   }
 }
@@ -189,6 +204,15 @@ void FormKeyPress(uint8_t ch) {
     SendToPort(s);
     return;
   }
+  EchoTypedByte(ch);
+}
+
+int MacroNumber(TKeyAction action) {
+  const int n = int(action) - int(TKeyAction::Macro1) + 1;
+  return n >= 1 && n <= 12 ? n : 0;
+}
+
+void EchoTypedByte(uint8_t ch) {
   if (ch <= 6 || (ch >= 14 && ch <= 31)) {
     PutChar('<');
     PutChar('0' + ch / 10);

@@ -21,7 +21,24 @@ enum class TKeyAction {
   BellVolumeDown,         // Alt+comma: BellVolumeDown, then show the volume panel
   BellVolumeUp,           // Alt+period: BellVolumeUp, then show the volume panel
   KeysAndAbout,           // Shift+F1: the box of keys, version and files
+  OpenSendLine,           // Shift+F2: open the send line
+  OpenTrafficMonitor,     // Shift+F12: open the traffic monitor
+  Macro1,                 // Ctrl+F1 .. Ctrl+F12: send macro 1 .. 12 (Macro1 + n - 1)
+  Macro2,
+  Macro3,
+  Macro4,
+  Macro5,
+  Macro6,
+  Macro7,
+  Macro8,
+  Macro9,
+  Macro10,
+  Macro11,
+  Macro12,
 };
+
+// The macro an action sends, 1..12; 0 for other actions.
+int MacroNumber(TKeyAction action);
 
 // Key went down. Sets key to 0 when it was consumed here: no character
 // event may follow from it.
@@ -38,6 +55,10 @@ TKeyAction FormKeyUp(int key, TShiftState shift);
 using TModemRequest = int (*)(int handle, unsigned long request, int value);
 int ModemRequestIoctl(int handle, unsigned long request, int value);
 extern TModemRequest ModemRequest;  // ModemRequestIoctl unless a test replaces it
+
+// A byte typed while offline, echoed as FormKeyPress echoes it: control bytes
+// but BEL..CR as "<NN>", the rest to the screen; the Rx and Tx times are set.
+void EchoTypedByte(uint8_t ch);
 
 // The message box after Ctrl+1, for the new state.
 void ReportDoubleBuffering(bool on);

@@ -11,11 +11,13 @@
 #include <cstring>
 
 #include "common/clock.h"
+#include "common/log_sink.h"
 #include "common/message_box.h"
 #include "decoders/diagnostics.h"
 #include "decoders/vt_decoder.h"
 #include "link/arbitrary_rate.h"
 #include "link/hang_up_report.h"
+#include "link/traffic_monitor.h"
 
 TSerialPort Port;
 TTxQueue TxQueue;
@@ -133,6 +135,12 @@ ssize_t WriteSome(const uint8_t* bytes, size_t count) {
     WriteFailed(errno);
     return -1;
   }
+}
+
+// What the link carries, to the traffic monitor.
+void Tap(TTrafficKind kind, const uint8_t* bytes, int32_t count) {
+  Port.Monitor->ConnectTime = Port.ConnectTime;
+  Port.Monitor->Record(kind, bytes, count);
 }
 
 void Enqueue(const uint8_t* bytes, int32_t count) {
@@ -281,6 +289,8 @@ bool ReadPort(ByteString& chunk, int32_t maxBytes) {
       chunk.Len = int(n);
       Port.LastRxTime = NowMs();
       if (DiagMode == 1) RxDump(chunk);
+      if (Port.Monitor) Tap(TTrafficKind::Received, chunk.Data, chunk.Len);
+      if (Log.Raw) LogRawBytes(chunk.Data, chunk.Len);
       result = true;
     } else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
       const int error = errno;
@@ -334,6 +344,7 @@ int32_t Send(const ByteString& s, int32_t limit) {
       taken = s.Len;
     }
   }
+  if (taken > 0 && Port.Monitor) Tap(TTrafficKind::Sent, s.Data, taken);
   Port.WriteBusy = false;
   return taken;
 }

@@ -10,6 +10,8 @@
 #include "common/byte_string.h"
 #include "link/line_setting.h"
 
+class TTrafficMonitor;
+
 enum class TPortState { Offline, Online };
 
 struct TSerialPort {
@@ -30,6 +32,9 @@ struct TSerialPort {
   std::function<void()> BeforeClose;
   TLineSetting PortLine;  // data bits, parity, stop bits, flow of the current connection
   TLineSetting LastLine;  // those of the last successful connection
+  // The recorder of the traffic monitor, while its window is open (set by
+  // the main window); null costs the read and send paths one test.
+  TTrafficMonitor* Monitor = nullptr;
 };
 
 extern TSerialPort Port;

@@ -26,6 +26,8 @@
 #include "link/status_line.h"
 #include "terminal/screen.h"
 #include "terminal/text_layer.h"
+#include "ui/send_line_window.h"
+#include "ui/traffic_monitor_window.h"
 #include "ui/ui_application_title.h"
 #include "ui/ui_window_opacity.h"
 
@@ -47,6 +49,8 @@ TForm1::~TForm1() {
   // The watch lets go before AutoReconnect closes the descriptor it watches.
   delete ReconnectNotifier;
   ReconnectNotifier = nullptr;
+  delete MonitorWindow;
+  delete SendLineWindow;
 }
 
 void TForm1::FormCreate() {
@@ -70,6 +74,7 @@ void TForm1::FormCreate() {
     ShowMessage(FramedMessage({"Failed to read options file", optionsPath, std::strerror(error)}));
   for (const auto& [key, value] : OptionsForThisRun) Options.SetForThisRun(key, value);
   SetUpLinkOptions();
+  CreateAddedEntries();
   SettleScreenFont(WindowSizeFor(MinCellWidth, MinCellWidth) -
                        QSize(ScreenCols * MinCellWidth, ScreenRows * MinCellWidth),
                    WorkArea());
@@ -201,6 +206,7 @@ void TForm1::FormDestroy() {
   if (BellThread) BellThread->RequestStop();
   // 1. The settings, first: whatever fails later, the choices are kept.
   WriteSettings();
+  if (MonitorWindow && MonitorWindow->isVisible()) MonitorWindow->RememberGeometry();
   if (const int error = Options.Write())
     ShowMessage(
         FramedMessage({"Failed to write to options file", Options.Path(), std::strerror(error)}));
@@ -211,6 +217,9 @@ void TForm1::FormDestroy() {
   if (PortOnline()) ClosePort();
   AutoReconnect.Stop();
   SetDeviceGoneHandler({});
+  Port.Monitor = nullptr;
+  if (MonitorWindow) MonitorWindow->hide();
+  if (SendLineWindow) SendLineWindow->hide();
   // 4. The housekeeping tick stops; the other timers run on during the fade.
   Timer1->stop();
   // 5. Fade-out from the current opacity in steps of 17 every 15 ms (the same

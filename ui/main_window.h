@@ -19,6 +19,7 @@
 #include "app/options_file.h"
 #include "bell/bell_thread.h"
 #include "link/auto_reconnect.h"
+#include "link/traffic_monitor.h"
 #include "ui/ui_controls.h"
 
 class QKeyEvent;
@@ -26,6 +27,8 @@ class TKeysAboutBox;
 class QMouseEvent;
 class QSocketNotifier;
 class QWheelEvent;
+class TSendLineWindow;
+class TTrafficMonitorWindow;
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -40,6 +43,10 @@ class TForm1 : public QWidget {
   TOptionsFile Options;
   // Waits for a device that went away and reconnects it ("auto-reconnect").
   TAutoReconnect AutoReconnect;
+  // The traffic monitor's recorder; the port feeds it while MonitorWindow is open.
+  TTrafficMonitor Monitor;
+  TTrafficMonitorWindow* MonitorWindow = nullptr;  // made at its first opening
+  TSendLineWindow* SendLineWindow = nullptr;       // likewise
 
   // Status line.
   QLabel* Label1;         // last byte, cursor position, last key
@@ -154,6 +161,17 @@ class TForm1 : public QWidget {
   QAction* AddOptionsEntry(const QString& caption, bool checkable,
                            std::function<void(bool)> onTriggered);
 
+  // The monitor, the send line, the macros, the log and paste choices.
+  void CreateAddedEntries();
+  void OpenTrafficMonitor();
+  void OpenSendLine();
+  // Sends macro n (1..12); an empty one does nothing.
+  void SendMacro(int n);
+  void EditMacros();
+  // Starts the log --log asked for, once the port is online; a failure's
+  // message comes after the handler.
+  void StartCommandLineLog();
+
   // Keys, seen before any control (key preview). FormKeyDown gets every key
   // press; returning true swallows it (no FormKeyPress, no control sees it).
   // FormKeyPress follows for keys that produce text; true swallows it too.
@@ -234,9 +252,10 @@ class TForm1 : public QWidget {
   bool KeyPreview(QObject* watched, QKeyEvent* event);
   bool IsClickLabel(QObject* watched) const;
 
-  QLabel* StatusLabels[9];    // Label1..Label8 by number (0 unused)
-  bool SizeToContent = true;  // the window follows its content's size
-  bool ShutDownDone = false;  // FormDestroy has run
+  QLabel* StatusLabels[9];             // Label1..Label8 by number (0 unused)
+  bool SizeToContent = true;           // the window follows its content's size
+  bool ShutDownDone = false;           // FormDestroy has run
+  bool CommandLineLogPending = false;  // --log waits for the port to come online
   std::vector<std::pair<std::string, std::string>> OptionsForThisRun;  // from the command line
   bool Panel1DoubleBuffered = true;              // Panel1's double buffering (Ctrl+1 switches it)
   uint32_t ShownCursorRgb = 0;                   // the colour VTcursor shows now

@@ -23,7 +23,8 @@ bool TForm1::FormKeyDown(QKeyEvent* event) { return KeyDownFromEvent(*event); }
 bool TForm1::FormKeyPress(QKeyEvent* event) { return KeyPressFromEvent(*event); }
 
 void TForm1::FormKeyUp(QKeyEvent* event) {
-  switch (KeyUpFromEvent(*event)) {
+  const TKeyAction action = KeyUpFromEvent(*event);
+  switch (action) {
     case TKeyAction::None: break;
     case TKeyAction::PopupMenuAtPointer:
       if (PopupMenu) PopupMenu->popup(QCursor::pos());
@@ -52,6 +53,11 @@ void TForm1::FormKeyUp(QKeyEvent* event) {
     case TKeyAction::BellVolumeDown: ShowVolumePanel(BellVolumeDown()); break;
     case TKeyAction::BellVolumeUp: ShowVolumePanel(BellVolumeUp()); break;
     case TKeyAction::KeysAndAbout: KeysAndAboutClick(); break;
+    case TKeyAction::OpenSendLine: OpenSendLine(); break;
+    case TKeyAction::OpenTrafficMonitor: OpenTrafficMonitor(); break;
+    default:
+      if (const int n = MacroNumber(action)) SendMacro(n);
+      break;
   }
 }
 

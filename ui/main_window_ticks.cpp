@@ -150,6 +150,7 @@ void TForm1::PortReadable() {
 }
 
 bool TForm1::PortReadAndShow() {
+  if (CommandLineLogPending && PortOnline()) StartCommandLineLog();  // before the first byte
   const int32_t before = RingFill();
   PortReadStep();
   SyncPortNotifier();  // a read error closes the port

@@ -1,0 +1,95 @@
+// The OPTIONS entries of the traffic monitor, the send line, the macros, and
+// the log and paste choices; the windows they open.
+#include <QInputDialog>
+
+#include "app/log_file.h"
+#include "app/send_text.h"
+#include "common/log_sink.h"
+#include "common/message_box.h"
+#include "common/paste_state.h"
+#include "ui/macro_dialog.h"
+#include "ui/main_window.h"
+#include "ui/send_line_window.h"
+#include "ui/traffic_monitor_window.h"
+
+namespace {
+
+constexpr int MaxLineWaitMs = 1000;
+constexpr int MaxCharDelayMs = 100;
+
+}  // namespace
+
+void TForm1::CreateAddedEntries() {
+  Log.TimeStamps = Options.Flag("log.timestamps", false);
+  Log.Raw = Options.Flag("log.raw", false);
+  Paste.LineWaitMs = int32_t(Options.Integer("paste.line-wait-ms", 0, 0, MaxLineWaitMs));
+  Paste.CharDelayMs = int32_t(Options.Integer("paste.char-delay-ms", 0, 0, MaxCharDelayMs));
+  CommandLineLogPending = !Options.Text("log.file").empty();
+
+  AddOptionsEntry("traffic monitor (Shift+F12)", false, [this](bool) { OpenTrafficMonitor(); });
+  AddOptionsEntry("send line (Shift+F2)", false, [this](bool) { OpenSendLine(); });
+  AddOptionsEntry("macros (Ctrl+F1..F12)...", false, [this](bool) { EditMacros(); });
+  QAction* stamps = AddOptionsEntry("log: time stamps", true, [this](bool on) {
+    Log.TimeStamps = on;
+    Options.SetFlag("log.timestamps", on);
+  });
+  stamps->setChecked(Log.TimeStamps);
+  QAction* raw = AddOptionsEntry("log: raw log (every received byte)", true, [this](bool on) {
+    Log.Raw = on;
+    Options.SetFlag("log.raw", on);
+  });
+  raw->setChecked(Log.Raw);
+  AddOptionsEntry("paste: wait after each echoed line...", false, [this](bool) {
+    bool ok = false;
+    const int ms = QInputDialog::getInt(this, "Paste",
+                                        "Extra wait after each echoed line (ms):", Paste.LineWaitMs,
+                                        0, MaxLineWaitMs, 10, &ok);
+    if (!ok) return;
+    Paste.LineWaitMs = ms;
+    Options.SetInteger("paste.line-wait-ms", ms);
+  });
+  AddOptionsEntry("paste: delay per byte in line mode...", false, [this](bool) {
+    bool ok = false;
+    const int ms = QInputDialog::getInt(
+        this, "Paste", "Delay per byte for devices that do not echo (ms):", Paste.CharDelayMs, 0,
+        MaxCharDelayMs, 1, &ok);
+    if (!ok) return;
+    Paste.CharDelayMs = ms;
+    Options.SetInteger("paste.char-delay-ms", ms);
+  });
+}
+
+void TForm1::OpenTrafficMonitor() {
+  if (!MonitorWindow) MonitorWindow = new TTrafficMonitorWindow(Monitor, Options, this);
+  MonitorWindow->Open();
+}
+
+void TForm1::OpenSendLine() {
+  if (!SendLineWindow) SendLineWindow = new TSendLineWindow(Options, this);
+  SendLineWindow->Open();
+}
+
+void TForm1::SendMacro(int n) {
+  const std::string text = Options.Text(MacroTextKey(n));
+  if (text.empty()) return;
+  const TSendText parsed = ParseSendText(text, false);
+  if (!parsed.Ok) {
+    ShowMessage(FramedMessage({"Macro Ctrl+F" + std::to_string(n) + " not sent:", parsed.Error}));
+    return;
+  }
+  DeliverSendText(parsed.Bytes);  // during a paste nothing goes, as for typed keys
+}
+
+void TForm1::EditMacros() {
+  TMacroDialog dialog(Options, this);
+  dialog.exec();
+}
+
+void TForm1::StartCommandLineLog() {
+  CommandLineLogPending = false;
+  const std::string message =
+      StartLogFromCommandLine(Options.Text("log.file"), Options.Flag("log.append", false));
+  if (!message.empty())
+    QMetaObject::invokeMethod(
+        this, [message] { ShowMessage(message); }, Qt::QueuedConnection);
+}

@@ -1,0 +1,105 @@
+#include "ui/send_line_window.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "app/options_file.h"
+#include "app/send_text.h"
+
+namespace {
+std::string HistoryKey(size_t i) { return "sendline.history." + std::to_string(i + 1); }
+}  // namespace
+
+TSendLineWindow::TSendLineWindow(TOptionsFile& options, QWidget* beside)
+    : QWidget(nullptr, Qt::Window), Options(options), Beside(beside) {
+  setObjectName("SendLine");
+  setWindowTitle("Vantrel64 send line");
+  auto* layout = new QVBoxLayout(this);
+  auto* row = new QHBoxLayout;
+  Field = new QLineEdit(this);
+  Field->setObjectName("SendField");
+  Field->setPlaceholderText("text to send: \\r \\n \\t \\\\ \\xNN");
+  Field->installEventFilter(this);
+  HexBox = new QCheckBox("hex", this);
+  HexBox->setObjectName("HexBox");
+  HexBox->setToolTip("the text is hex bytes: 01 02 ff");
+  HexBox->setChecked(Options.Flag("sendline.hex", false));
+  row->addWidget(Field, 1);
+  row->addWidget(HexBox);
+  layout->addLayout(row);
+  Note = new QLabel(this);
+  Note->setObjectName("SendNote");
+  layout->addWidget(Note);
+  connect(Field, &QLineEdit::returnPressed, this, [this] { SendText(); });
+  connect(Field, &QLineEdit::textEdited, this, [this] { Note->clear(); });
+  connect(HexBox, &QCheckBox::toggled, this, [this](bool on) {
+    Options.SetFlag("sendline.hex", on);
+    Note->clear();
+  });
+  for (size_t i = 0; i < HistorySize; ++i) {
+    const std::string entry = Options.Text(HistoryKey(i));
+    if (!entry.empty()) History.push_back(entry);
+  }
+  HistoryAt = History.size();
+  resize(640, sizeHint().height());
+}
+
+void TSendLineWindow::Open() {
+  if (isHidden()) {
+    if (Beside) move(Beside->frameGeometry().bottomLeft() + QPoint(0, 8));
+    show();
+  }
+  raise();
+  activateWindow();
+  Field->setFocus();
+}
+
+bool TSendLineWindow::SendText() {
+  const std::string text = Field->text().toStdString();
+  const bool hex = HexBox->isChecked();
+  const TSendText parsed = ParseSendText(text, hex);
+  if (!parsed.Ok) {
+    Note->setText(QString::fromStdString(parsed.Error));
+    return false;
+  }
+  const std::string bytes = hex ? parsed.Bytes : parsed.Bytes + EnterLineEnding(Options);
+  const TSendResult result = DeliverSendText(bytes);
+  if (result != TSendResult::Sent && result != TSendResult::Echoed) {
+    Note->setText(QString::fromStdString(SendResultText(result)));
+    return false;  // the text stays in the field
+  }
+  Note->clear();
+  if (!text.empty()) Remember(text);
+  Field->clear();
+  return true;
+}
+
+void TSendLineWindow::Remember(const std::string& text) {
+  if (History.empty() || History.back() != text) History.push_back(text);
+  if (History.size() > HistorySize) History.erase(History.begin());
+  for (size_t i = 0; i < HistorySize; ++i)
+    Options.SetText(HistoryKey(i), i < History.size() ? History[i] : "");
+  HistoryAt = History.size();
+}
+
+void TSendLineWindow::WalkHistory(int step) {
+  if (step < 0 && HistoryAt > 0) --HistoryAt;
+  if (step > 0 && HistoryAt < History.size()) ++HistoryAt;
+  Field->setText(HistoryAt < History.size() ? QString::fromStdString(History[HistoryAt])
+                                            : QString());
+}
+
+bool TSendLineWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Field && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Up || key == Qt::Key_Down) {
+      WalkHistory(key == Qt::Key_Up ? -1 : +1);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,215 @@
+#include "ui/traffic_monitor_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+#include "app/options_file.h"
+#include "common/clock.h"
+#include "link/serial_port.h"
+
+namespace {
+constexpr int ViewIntervalMs = 100;
+}  // namespace
+
+TTrafficMonitorWindow::TTrafficMonitorWindow(TTrafficMonitor& recorder, TOptionsFile& options,
+                                             QWidget* beside)
+    : QWidget(nullptr, Qt::Window), Recorder(recorder), Options(options), Beside(beside) {
+  setObjectName("TrafficMonitor");
+  setWindowTitle("Vantrel64 traffic monitor");
+  auto* layout = new QVBoxLayout(this);
+  auto* row = new QHBoxLayout;
+  PauseButton = new QPushButton("pause", this);
+  PauseButton->setObjectName("PauseButton");
+  ClearButton = new QPushButton("clear", this);
+  ClearButton->setObjectName("ClearButton");
+  SaveButton = new QPushButton("save as text...", this);
+  SaveButton->setObjectName("SaveButton");
+  GapBox = new QSpinBox(this);
+  GapBox->setObjectName("GapBox");
+  GapBox->setRange(1, 60000);
+  GapBox->setSuffix(" ms");
+  GapBox->setToolTip("a quiet time longer than this starts a new line");
+  TimeBox = new QComboBox(this);
+  TimeBox->setObjectName("TimeBox");
+  TimeBox->addItems({"time of day", "since connect"});
+  StateLabel = new QLabel(this);
+  StateLabel->setObjectName("StateLabel");
+  row->addWidget(PauseButton);
+  row->addWidget(ClearButton);
+  row->addWidget(SaveButton);
+  row->addWidget(new QLabel("new line after", this));
+  row->addWidget(GapBox);
+  row->addWidget(TimeBox);
+  row->addWidget(StateLabel, 1);
+  layout->addLayout(row);
+  View = new QPlainTextEdit(this);
+  View->setObjectName("MonitorView");
+  View->setReadOnly(true);
+  View->setLineWrapMode(QPlainTextEdit::NoWrap);
+  View->setMaximumBlockCount(ShownLines);
+  View->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  layout->addWidget(View, 1);
+
+  Recorder.GapMs = Options.Integer("monitor.gap-ms", TTrafficMonitor::DefaultGapMs, 1, 60000);
+  Recorder.LimitBytes =
+      Options.Integer("monitor.limit-mb", TTrafficMonitor::DefaultLimitBytes >> 20, 1, 4096) << 20;
+  GapBox->setValue(int(Recorder.GapMs));
+  TimeBox->setCurrentIndex(Options.Text("monitor.time", "day") == "connect" ? 1 : 0);
+
+  connect(PauseButton, &QPushButton::clicked, this, [this] {
+    Paused = !Paused;
+    PauseButton->setText(Paused ? "resume" : "pause");
+    if (!Paused) UpdateView();
+    StateLabel->setText(Paused ? "paused: recording goes on" : "");
+  });
+  connect(ClearButton, &QPushButton::clicked, this, [this] {
+    Recorder.Clear();
+    View->clear();
+    ShownEnd = Recorder.EndNumber();
+  });
+  connect(SaveButton, &QPushButton::clicked, this, &TTrafficMonitorWindow::Save);
+  connect(GapBox, &QSpinBox::valueChanged, this, [this](int ms) {
+    Recorder.GapMs = ms;
+    Options.SetInteger("monitor.gap-ms", ms);
+  });
+  connect(TimeBox, &QComboBox::currentIndexChanged, this, [this](int index) {
+    Options.SetText("monitor.time", index == 1 ? "connect" : "day");
+    Rebuild();
+  });
+  ViewTimer = new QTimer(this);
+  ViewTimer->setInterval(ViewIntervalMs);
+  connect(ViewTimer, &QTimer::timeout, this, &TTrafficMonitorWindow::UpdateView);
+
+  resize(760, 420);
+  int x, y, w, h;
+  const std::string g = Options.Text("monitor.geometry");
+  if (std::sscanf(g.c_str(), "%d,%d,%d,%d", &x, &y, &w, &h) == 4 && w >= 100 && h >= 60)
+    setGeometry(x, y, w, h);
+  else if (Beside)
+    move(Beside->frameGeometry().topRight() + QPoint(8, 0));
+}
+
+TTrafficMonitorWindow::~TTrafficMonitorWindow() {
+  if (Port.Monitor == &Recorder) Port.Monitor = nullptr;
+}
+
+void TTrafficMonitorWindow::Open() {
+  Port.Monitor = &Recorder;
+  if (isHidden()) {
+    Rebuild();
+    show();
+  }
+  ViewTimer->start();
+  raise();
+  activateWindow();
+}
+
+void TTrafficMonitorWindow::closeEvent(QCloseEvent* event) {
+  // Closed, the monitor costs the link nothing: recording stops, what it
+  // holds stays for the next opening.
+  Port.Monitor = nullptr;
+  ViewTimer->stop();
+  RememberGeometry();
+  event->accept();
+}
+
+void TTrafficMonitorWindow::RememberGeometry() {
+  const QRect g = geometry();
+  Options.SetText("monitor.geometry", std::to_string(g.x()) + "," + std::to_string(g.y()) + "," +
+                                          std::to_string(g.width()) + "," +
+                                          std::to_string(g.height()));
+}
+
+TTrafficTimeMode TTrafficMonitorWindow::TimeMode() const {
+  return TimeBox->currentIndex() == 1 ? TTrafficTimeMode::SinceConnect
+                                      : TTrafficTimeMode::TimeOfDay;
+}
+
+void TTrafficMonitorWindow::Rebuild() {
+  View->clear();
+  const int64_t end = Recorder.EndNumber();
+  ShownEnd = end - ShownLines > Recorder.FirstNumber() ? end - ShownLines : Recorder.FirstNumber();
+  UpdateView();
+}
+
+void TTrafficMonitorWindow::UpdateView() {
+  if (Paused) return;
+  const int64_t now = NowMs();
+  int64_t end = Recorder.EndNumber();
+  if (end > Recorder.FirstNumber() && Recorder.Open(end - 1, now)) --end;  // still growing
+  // Behind by more than the view holds (or lines dropped meanwhile): only
+  // the newest are worth the work.
+  if (ShownEnd < Recorder.FirstNumber() || end - ShownEnd > ShownLines) {
+    View->clear();
+    ShownEnd =
+        end - ShownLines > Recorder.FirstNumber() ? end - ShownLines : Recorder.FirstNumber();
+  }
+  if (end <= ShownEnd) return;
+  const TTrafficTimeMode mode = TimeMode();
+  std::string text;
+  text.reserve(size_t(end - ShownEnd) * 80);
+  for (int64_t n = ShownEnd; n < end; ++n) {
+    if (n > ShownEnd) text += '\n';
+    text += FormatTrafficLine(Recorder.Line(n), mode);
+  }
+  ShownEnd = end;
+  View->appendPlainText(QString::fromLatin1(text.data(), qsizetype(text.size())));
+}
+
+int TTrafficMonitorWindow::SaveLines(std::vector<TTrafficLine> lines, TTrafficTimeMode mode,
+                                     const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return errno;
+  bool ok = true;
+  for (const TTrafficLine& line : lines) {
+    const std::string text = FormatTrafficLine(line, mode) + "\n";
+    if (std::fwrite(text.data(), 1, text.size(), f) != text.size()) {
+      ok = false;
+      break;
+    }
+  }
+  const int error = ok ? 0 : errno;
+  if (std::fclose(f) != 0 && ok) return errno ? errno : EIO;
+  return error;
+}
+
+void TTrafficMonitorWindow::Save() {
+  const QString path = QFileDialog::getSaveFileName(this, "Save the traffic as text");
+  if (path.isEmpty()) return;
+  std::vector<TTrafficLine> lines;
+  lines.reserve(size_t(Recorder.EndNumber() - Recorder.FirstNumber()));
+  for (int64_t n = Recorder.FirstNumber(); n < Recorder.EndNumber(); ++n)
+    lines.push_back(Recorder.Line(n));
+  StateLabel->setText("saving...");
+  // Formatting and writing megabytes is no work for the interface thread.
+  QPointer<TTrafficMonitorWindow> window(this);
+  std::thread([window, lines = std::move(lines), mode = TimeMode(),
+               file = path.toStdString()]() mutable {
+    const int error = SaveLines(std::move(lines), mode, file);
+    QMetaObject::invokeMethod(
+        qApp,
+        [window, error, file] {
+          if (window)
+            window->StateLabel->setText(
+                error
+                    ? QString::fromStdString("could not save: " + std::string(std::strerror(error)))
+                    : QString::fromStdString("saved " + file));
+        },
+        Qt::QueuedConnection);
+  }).detach();
+}
