@@ -1,6 +1,8 @@
 #include "app/log_file.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,9 +10,12 @@
 #include <sstream>
 #include <string>
 
+#include "common/clock.h"
 #include "graphics/terminal_reset.h"
 #include "link/rx_ring.h"
+#include "link/serial_port.h"
 #include "support/fixtures.h"
+#include "support/pty_pair.h"
 
 namespace {
 
@@ -142,6 +147,101 @@ TEST_F(LogFile, ResetTerminalStopsLogging) {
   EXPECT_EQ(Log.LogFile, nullptr);
   Receive("after reset\r");
   EXPECT_EQ(Contents(Path), "kept\r");
+}
+
+// The log choices of the OPTIONS submenu, byte for byte against a known
+// stream, on the driven clock in UTC.
+class LogChoices : public LogFile {
+ protected:
+  void SetUp() override {
+    LogFile::SetUp();
+    setenv("TZ", "UTC", 1);
+    tzset();
+    DriveClock(1798200000123);  // 2026-12-25 12:00:00.123 UTC
+  }
+  // The device sends bytes; the port reads them into the ring and the
+  // processing tick takes them to the screen.
+  void FromDevice(const std::string& bytes) {
+    Device.Write(bytes);
+    for (int i = 0; i < 200 && RingFill() < int32_t(bytes.size()); ++i) {
+      PortReadStep();
+      if (RingFill() < int32_t(bytes.size())) usleep(1000);
+    }
+    ASSERT_EQ(RingFill(), int32_t(bytes.size()));
+    while (RingFill() > 0) Timer2Timer();
+  }
+  PtyPair Device;
+};
+
+TEST_F(LogChoices, TimeStampsStartEachLineWithTheTimeOfItsFirstByte) {
+  Log.TimeStamps = true;
+  StartLog(Path);
+  Receive("A\r\nB");
+  AdvanceClock(1001);
+  Receive("C\r\n\x1b[2JD\r\n\r\n");
+  AdvanceClock(58999);
+  Receive("E");
+  StopLog();
+  EXPECT_EQ(Contents(Path),
+            "[2026-12-25 12:00:00.123] A\r\n"
+            "[2026-12-25 12:00:00.123] BC\r\n"
+            "[2026-12-25 12:00:01.124] D\r\n"
+            "[2026-12-25 12:00:01.124] \r\n"
+            "[2026-12-25 12:01:00.123] E");
+}
+
+TEST_F(LogChoices, RawLogHoldsEveryReceivedByteUnchanged) {
+  OpenPort(Device.SlavePath, 115200, 8, 0, 1);
+  ASSERT_TRUE(PortOnline());
+  const std::string stream = "\x1b[2JA\x07\x10LINE 0,0,9,9\r\n\x00\xff\x1b[6nB"s;
+  for (const bool stamps : {false, true}) {
+    SCOPED_TRACE(stamps);
+    Log.Raw = true;
+    Log.TimeStamps = stamps;
+    StartLog(Path);
+    FromDevice(stream);
+    Device.Read(4);  // the cursor report the terminal answered
+    StopLog();
+    EXPECT_EQ(Contents(Path), stamps ? "[2026-12-25 12:00:00.123] \x1b[2JA\x07\x10LINE 0,0,9,9\r\n"
+                                       "[2026-12-25 12:00:00.123] \x00\xff\x1b[6nB"s
+                                     : stream);
+  }
+}
+
+TEST_F(LogChoices, PauseResumeAndStartRulesHoldForTheRawLog) {
+  OpenPort(Device.SlavePath, 115200, 8, 0, 1);
+  ASSERT_TRUE(PortOnline());
+  Log.Raw = true;
+  Log.TimeStamps = true;
+  StartLog(Path);
+  FromDevice("one\x1b[1m");
+  ToggleLogAppend();  // pause
+  FromDevice("lost\r\n");
+  AdvanceClock(2000);
+  ToggleLogAppend();  // resume: the stretch starts with its time
+  FromDevice("two\r\n");
+  StopLog();
+  EXPECT_EQ(Contents(Path),
+            "[2026-12-25 12:00:00.123] one\x1b[1m[2026-12-25 12:00:02.123] two\r\n");
+  StartLog(Path);  // a new start empties the file
+  StopLog();
+  EXPECT_EQ(Contents(Path), "");
+}
+
+TEST_F(LogChoices, TheCommandLineLogStartsEmptyOrAppends) {
+  { std::ofstream(Path) << "earlier\n"; }
+  EXPECT_EQ(StartLogFromCommandLine(Path, true), "");
+  EXPECT_TRUE(Log.Logging);
+  Receive("more\r");
+  StopLog();
+  EXPECT_EQ(Contents(Path), "earlier\nmore\r");
+  EXPECT_EQ(StartLogFromCommandLine(Path, false), "");
+  Receive("new\r");
+  StopLog();
+  EXPECT_EQ(Contents(Path), "new\r");
+  const std::string message = StartLogFromCommandLine(Dir + "/no/such/dir.log", false);
+  EXPECT_NE(message.find("Could not open file:"), std::string::npos);
+  EXPECT_FALSE(Log.Logging);
 }
 
 }  // namespace

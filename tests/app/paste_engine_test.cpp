@@ -284,6 +284,53 @@ class PastePacing : public ::testing::Test {
   int32_t Interval = PasteIdleInterval;
 };
 
+// The OPTIONS pacing: an extra wait after each echoed line, for a board that
+// echoes at once and is busy afterwards.
+TEST_F(PastePacing, TheLineWaitHoldsTheNextLineAfterTheEcho) {
+  for (const auto& [wait, idle] : std::vector<std::pair<int, int>>{{0, 0}, {40, 3}, {100, 7}}) {
+    SCOPED_TRACE(wait);
+    Connect(115200);
+    Paste.PendingLineEchoes = 0;
+    Paste.LineWaitMs = wait;
+    Start("xab\rcd\r");
+    Tick();  // x, in character mode
+    QuietSequences();
+    EXPECT_EQ(Tick(), 3);  // a b CR
+    Echo("ab\r\n");
+    // The tick that sees the echo starts the wait; ticks are 15 ms apart.
+    int waited = 0;
+    while (Tick() == 0 && waited < 100) ++waited;
+    EXPECT_EQ(waited, idle);
+    EXPECT_EQ(Wire(7), "xab\rcd\r");
+    ClosePort();
+  }
+}
+
+// For a device that does not echo: line mode sends one byte every
+// CharDelayMs, the timer following the delay.
+TEST_F(PastePacing, TheByteDelaySpacesLineModeBytes) {
+  Connect(115200);
+  Paste.CharDelayMs = 5;
+  Start("xabc\rd");
+  Tick();  // x, in character mode at 15 ms
+  QuietSequences();
+  Echo();  // the device's last byte, now
+  std::vector<int64_t> times;
+  for (int i = 0; i < 200 && Paste.PastePos; ++i) {
+    const int32_t before = Paste.PastePos;
+    AdvanceClock(Interval);
+    PasteTick(Interval);
+    if (Paste.PastePos != before) times.push_back(NowMs());
+  }
+  ASSERT_EQ(times.size(), 5u);
+  EXPECT_EQ(Interval, 5);
+  for (size_t i = 1; i < 4; ++i) EXPECT_EQ(times[i] - times[i - 1], 5) << i;  // a b c CR
+  // The CR waits for an echo that never comes: the device quiet for more
+  // than 180 ms (the first byte went a 15 ms tick after its last one).
+  EXPECT_EQ(times[4] - times[0], 185 - 15);
+  EXPECT_EQ(Wire(6), "xabc\rd");
+}
+
 TEST_F(PastePacing, CharacterModeFirstSecondAndTheHoldAfterCR) {
   Connect(115200);
   AdvanceClock(5000);  // connected long ago: only the paste's start means character mode

@@ -112,6 +112,24 @@ TEST_F(KeyboardOnline, FunctionKeysSendOnReleaseByShiftState) {
   }
 }
 
+// The keys of the added windows and the macros, on release: Ctrl+F1..F12,
+// Shift+F2 and Shift+F12, which send nothing themselves.
+TEST_F(KeyboardOnline, AddedFunctionKeysActOnlyWithTheirModifier) {
+  for (int i = 0; i < 12; ++i) {
+    const TKeyAction action = type.Key(112 + i, Ctrl);
+    EXPECT_EQ(MacroNumber(action), i + 1) << "Ctrl+F" << i + 1;
+    EXPECT_EQ(MacroNumber(type.Key(112 + i, TShiftState(Ctrl | Shift))), 0);
+    EXPECT_EQ(MacroNumber(type.Key(112 + i, TShiftState(Ctrl | Alt))), 0);
+  }
+  EXPECT_EQ(type.Key(113, Shift), TKeyAction::OpenSendLine);
+  EXPECT_EQ(type.Key(123, Shift), TKeyAction::OpenTrafficMonitor);
+  EXPECT_EQ(type.Key(113, None), TKeyAction::None);
+  EXPECT_EQ(type.Key(123, TShiftState(Shift | Alt)), TKeyAction::None);
+  EXPECT_EQ(type.Key(112, Shift), TKeyAction::None);  // Shift+F1 is not ours
+  EXPECT_EQ(MacroNumber(TKeyAction::OpenSendLine), 0);
+  EXPECT_EQ(device.Drain(), "\x1b[12~");  // only the plain F2
+}
+
 TEST_F(KeyboardOnline, CharactersGoOutOneByteEach) {
   for (int ch : {int('a'), 0x03, 0x0D, 0x08, 0x1B, 0xE9}) {
     FormKeyPress(uint8_t(ch));

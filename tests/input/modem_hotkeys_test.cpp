@@ -7,6 +7,7 @@
 
 #include "input/keyboard.h"
 #include "link/serial_port.h"
+#include "link/traffic_monitor.h"
 #include "support/fixtures.h"
 #include "support/pty_pair.h"
 
@@ -20,9 +21,11 @@ struct Request {
 };
 std::vector<Request> Requests;
 
+int Refused = -1;  // what the requests return: refused, as a pseudo-terminal does
+
 int Record(int handle, unsigned long request, int value) {
   Requests.push_back({handle, request, value});
-  return -1;  // refused, as a pseudo-terminal does
+  return Refused;
 }
 
 class ModemHotkeys : public ::testing::Test {
@@ -30,6 +33,7 @@ class ModemHotkeys : public ::testing::Test {
   void SetUp() override {
     ResetAllState();
     Requests.clear();
+    Refused = -1;
     ModemRequest = Record;
   }
   void TearDown() override { ResetAllState(); }
@@ -73,6 +77,24 @@ TEST_F(ModemHotkeys, EachKeyMakesItsRequestOnTheOpenDevice) {
 TEST_F(ModemHotkeys, OfflineNothingIsRequested) {
   for (int key : {'1', '2', '3', '4', 'B'}) AltKey(key);
   EXPECT_TRUE(Requests.empty());
+}
+
+// The traffic monitor shows each request as an event, marked when refused.
+TEST_F(ModemHotkeys, TheMonitorShowsEachRequest) {
+  OpenPort(device.SlavePath, 38400, 8, 0, 1);
+  ASSERT_TRUE(PortOnline());
+  TTrafficMonitor monitor;
+  Port.Monitor = &monitor;
+  for (int key : {'1', '2', '3'}) AltKey(key);
+  Refused = 0;
+  for (int key : {'4', 'B'}) AltKey(key);
+  std::vector<std::string> events;
+  for (int64_t n = monitor.FirstNumber(); n < monitor.EndNumber(); ++n)
+    events.push_back(FormatTrafficLine(monitor.Line(n), TTrafficTimeMode::SinceConnect).substr(13));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{
+                "--  DTR raised (refused by the device)", "--  DTR dropped (refused by the device)",
+                "--  RTS raised (refused by the device)", "--  RTS dropped", "--  break sent"}));
 }
 
 }  // namespace

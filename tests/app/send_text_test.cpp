@@ -1,0 +1,113 @@
+#include "app/send_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/options_file.h"
+#include "common/paste_state.h"
+#include "link/serial_port.h"
+#include "support/fixtures.h"
+#include "support/pty_pair.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+struct ParseCase {
+  const char* Text;
+  bool Hex;
+  bool Ok;
+  std::string Result;  // the bytes, or the error message
+};
+
+const std::vector<ParseCase> ParseCases = {
+    // Good texts.
+    {"AT+GMR", false, true, "AT+GMR"},
+    {"a\\rb\\nc\\td\\\\e", false, true, "a\rb\nc\td\\e"},
+    {"\\x00\\x7f\\xFF\\x1b[2J", false, true, "\x00\x7f\xff\x1b[2J"s},
+    {"", false, true, ""},
+    {"caf\xc3\xa9", false, true, "caf\xc3\xa9"},  // typed text goes as UTF-8
+    {"01 02 ff", true, true, "\x01\x02\xff"},
+    {"0102fF", true, true, "\x01\x02\xff"},
+    {"  0d\t0A  ", true, true, "\r\n"},
+    {"", true, true, ""},
+    // Malformed: refused, saying where.
+    {"ab\\q", false, false, "column 3: unknown escape \\q (known: \\r \\n \\t \\\\ \\xNN)"},
+    {"abc\\", false, false, "column 4: a lone \\ at the end (write \\\\ for one)"},
+    {"\\x4", false, false, "column 1: \\x needs two hex digits"},
+    {"ok\\xg0", false, false, "column 3: \\x needs two hex digits"},
+    {"\xc3\xa9\\z", false, false,
+     "column 2: unknown escape \\z (known: \\r \\n \\t \\\\ \\xNN)"},  // characters, not bytes
+    {"01 2 03", true, false, "column 4: a byte needs two hex digits"},
+    {"01 0", true, false, "column 4: a byte needs two hex digits"},
+    {"0g", true, false, "column 2: 'g' is not a hex digit"},
+    {"zz", true, false, "column 1: 'z' is not a hex digit"},
+    {"\\x41", true, false, "column 1: '\\' is not a hex digit"},  // no escapes in hex
+};
+
+class SendTextParse : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(SendTextParse, GivesTheBytesOrSaysWhereItIsWrong) {
+  const ParseCase& c = GetParam();
+  const TSendText r = ParseSendText(c.Text, c.Hex);
+  EXPECT_EQ(r.Ok, c.Ok);
+  if (c.Ok) {
+    EXPECT_EQ(r.Bytes, c.Result);
+    EXPECT_TRUE(r.Error.empty());
+  } else {
+    EXPECT_EQ(r.Error, c.Result);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SendTextParse, ::testing::ValuesIn(ParseCases));
+
+TEST(SendTextEnter, TheEnterEndingOptionWithCrByDefault) {
+  TOptionsFile options;
+  EXPECT_EQ(EnterLineEnding(options), "\r");
+  for (const auto& [value, ending] : std::vector<std::pair<std::string, std::string>>{
+           {"cr", "\r"}, {"lf", "\n"}, {"crlf", "\r\n"}, {"bogus", "\r"}}) {
+    options.SetText("keys.enter", value);
+    EXPECT_EQ(EnterLineEnding(options), ending) << value;
+  }
+}
+
+class SendTextDelivery : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetAllState(); }
+  void TearDown() override { ResetAllState(); }
+  PtyPair Device;
+};
+
+TEST_F(SendTextDelivery, OnlineEveryByteInOrderEvenBeyondOneSend) {
+  OpenPort(Device.SlavePath, 115200, 8, 0, 1);
+  ASSERT_TRUE(PortOnline());
+  std::string text;
+  for (int i = 0; i < 700; ++i) text += char(i & 0xFF);  // three sends' worth, all bytes
+  EXPECT_EQ(DeliverSendText(text), TSendResult::Sent);
+  EXPECT_EQ(Device.Read(text.size()), text);
+}
+
+TEST_F(SendTextDelivery, NothingWhileAPasteRunsNorHalfOfATextThatDoesNotFit) {
+  OpenPort(Device.SlavePath, 115200, 8, 0, 1);
+  ASSERT_TRUE(PortOnline());
+  Paste.PastePos = 1;
+  EXPECT_EQ(DeliverSendText("AT\r"), TSendResult::Pasting);
+  Paste.PastePos = 0;
+  // The queue of a device that stopped reading has room for less than the text.
+  TxQueue.Count = TxQueueSize - TxReplyReserve - 100;
+  EXPECT_EQ(DeliverSendText(std::string(300, 'x')), TSendResult::DeviceFull);
+  EXPECT_EQ(TxQueue.Count, TxQueueSize - TxReplyReserve - 100);
+  TxQueue.Count = 0;
+  EXPECT_EQ(Device.Drain(), "");
+  EXPECT_EQ(DeliverSendText(""), TSendResult::Empty);
+  EXPECT_FALSE(SendResultText(TSendResult::Pasting).empty());
+}
+
+TEST_F(SendTextDelivery, OfflineEchoedAsTypedKeysAre) {
+  EXPECT_EQ(DeliverSendText("hi\x01\x1b!"), TSendResult::Echoed);
+  EXPECT_EQ(ScreenLine(1), "hi<01><27>!");
+}
+
+}  // namespace
