@@ -92,6 +92,20 @@ TEST(CommandLine, AddedOptionsSetOptionsForThisRun) {
     EXPECT_NE(got.Text.find(word), std::string::npos) << word << "\n" << got.Text;
 }
 
+// The program's own added options: the log the port's connection starts.
+TEST(CommandLine, LogOptionsGiveTheLogsKeysForThisRun) {
+  using Values = std::vector<std::pair<std::string, std::string>>;
+  TCommandLine got = Parse({"--log", "/tmp/x/session.log", "--log-append", "/dev/x"});
+  ASSERT_EQ(got.Action, TCommandAction::Run) << got.Text;
+  EXPECT_EQ(got.ForThisRun, (Values{{"log.file", "/tmp/x/session.log"}, {"log.append", "1"}}));
+  got = Parse({"--log="});
+  EXPECT_EQ(got.Action, TCommandAction::Refuse);
+  EXPECT_EQ(got.Text.rfind("Vantrel64: --log needs a FILE", 0), 0u) << got.Text;
+  got = Parse({"--help"});
+  for (const char* word : {"--log <FILE>", "--log-append"})
+    EXPECT_NE(got.Text.find(word), std::string::npos) << word;
+}
+
 TEST(CommandLine, RefusedWithAReason) {
   const std::pair<std::vector<std::string>, const char*> cases[] = {
       {{"--frobnicate"}, "Unknown option 'frobnicate'"},

@@ -235,6 +235,9 @@ TEST_F(MainWindow, OptionsSubmenuAndOptionsFile) {
   f.MenuOptions->removeAction(f.MenuAutoReconnect);
   f.MenuOptions->removeAction(f.MenuKeysAndAbout);
   emit f.PopupMenu1->aboutToShow();
+  EXPECT_TRUE(f.MenuOptions->menuAction()->isVisible());  // the program's own entries
+  f.MenuOptions->clear();
+  emit f.PopupMenu1->aboutToShow();
   EXPECT_FALSE(f.MenuOptions->menuAction()->isVisible());
   f.MenuOptions->addAction(f.MenuAutoReconnect);
   f.MenuOptions->addAction(f.MenuKeysAndAbout);
