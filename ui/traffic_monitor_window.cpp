@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -83,6 +84,9 @@ TTrafficMonitorWindow::TTrafficMonitorWindow(TTrafficMonitor& recorder, TOptions
     ShownEnd = Recorder.EndNumber();
   });
   connect(SaveButton, &QPushButton::clicked, this, &TTrafficMonitorWindow::Save);
+  SaveButton->setToolTip("Ctrl+S");
+  connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
+          &TTrafficMonitorWindow::Save);
   connect(GapBox, &QSpinBox::valueChanged, this, [this](int ms) {
     Recorder.GapMs = ms;
     Options.SetInteger("monitor.gap-ms", ms);
