@@ -8,6 +8,11 @@
 //     stops changing; prints the bytes, the seconds until the last byte was
 //     written and until the picture last changed, the rate shown and the
 //     lag of the picture behind the device.
+//   window_probe watch <x> <y> <w> <h> <seconds>
+//     polls the rectangle until it has not changed for the given seconds
+//     after its first change; prints the clock time (CLOCK_MONOTONIC, s) of
+//     its last change. The flood's line prints the time of its last write
+//     on the same clock, so another window's catching up can be timed.
 //   window_probe echo <device> <x> <y> <w> <h> <samples>
 //     injects a key (XTest) into the focused window, echoes whatever the
 //     terminal sends, and times from the injection until the rectangle's
@@ -200,10 +205,29 @@ int Flood(Display* d, const char* device, const std::string& name, Rect r, size_
   }
   const double writeSeconds = writeEnd - start;
   const double shownSeconds = std::max(lastChange, writeEnd) - start;
-  std::printf("%s bytes=%zu write_s=%.3f shown_s=%.3f KB/s=%.0f lag_s=%.3f\n", name.c_str(),
-              stream.size(), writeSeconds, shownSeconds,
-              double(stream.size()) / 1000.0 / shownSeconds, shownSeconds - writeSeconds);
+  std::printf("%s bytes=%zu write_s=%.3f shown_s=%.3f KB/s=%.0f lag_s=%.3f write_end=%.3f\n",
+              name.c_str(), stream.size(), writeSeconds, shownSeconds,
+              double(stream.size()) / 1000.0 / shownSeconds, shownSeconds - writeSeconds, writeEnd);
   return 0;
+}
+
+int Watch(Display* d, Rect r, double quiet) {
+  Grabber grab(d, r);
+  std::vector<uint32_t> last = grab.Grab();
+  const double start = NowSeconds();
+  double lastChange = 0;
+  for (;;) {
+    usleep(20000);
+    std::vector<uint32_t> now = grab.Grab();
+    const Rect diff = grab.Diff(last, now);
+    const double t = NowSeconds();
+    if (diff.W > 0) lastChange = t;
+    last.swap(now);
+    if (lastChange > 0 && t - lastChange > quiet) break;
+    if (t - start > 600) break;
+  }
+  std::printf("watch last_change=%.3f\n", lastChange);
+  return lastChange > 0 ? 0 : 1;
 }
 
 int Echo(Display* d, const char* device, Rect r, int samples) {
@@ -280,8 +304,10 @@ int main(int argc, char** argv) {
     return Flood(d, argv[2], argv[3], rect(4), argc > 8 ? size_t(std::atoll(argv[8])) : 0,
                  argc > 9 ? std::atof(argv[9]) : 0);
   if (mode == "echo" && argc >= 8) return Echo(d, argv[2], rect(3), std::atoi(argv[7]));
+  if (mode == "watch" && argc >= 7) return Watch(d, rect(2), std::atof(argv[6]));
   std::fprintf(stderr,
                "usage: window_probe flood <device> <stream> <x> <y> <w> <h> [bytes] [bytes/s]\n"
+               "       window_probe watch <x> <y> <w> <h> <seconds>\n"
                "       window_probe echo <device> <x> <y> <w> <h> <samples>\n");
   return 2;
 }

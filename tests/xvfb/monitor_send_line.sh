@@ -111,4 +111,14 @@ if times != sorted(times):
     print("times out of order:", times); sys.exit(1)
 print("\n".join(lines))
 PY
+# "exit" from the popup menu ends the program with both added windows open.
+xdotool windowfocus "$W"
+xdotool mousemove $((WX + 400)) $((WY + 200)) click 3
+sleep 0.5
+xdotool key Up Up Return
+wait_for "! kill -0 $APP_PID 2>/dev/null" 100 || fail "the program did not end with its added windows open"
+grep -q '^macro.1.text = AT+RST\\r\\x01$' "$HOME/.config/Vantrel64.options" ||
+  fail "the options file lost the macro"
+grep -q '^sendline.history.1 = hi\\x41\\t!$' "$HOME/.config/Vantrel64.options" ||
+  fail "the send line's history was not kept"
 echo "PASS: macro and send line byte for byte; the monitor shows both directions in order with times"
