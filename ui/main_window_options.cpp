@@ -87,6 +87,7 @@ void TForm1::EditMacros() {
 
 void TForm1::StartCommandLineLog() {
   CommandLineLogPending = false;
+  if (Log.Logging) return;  // a log started from the menu meanwhile stays
   const std::string message =
       StartLogFromCommandLine(Options.Text("log.file"), Options.Flag("log.append", false));
   if (!message.empty())

@@ -81,8 +81,8 @@ bool TSendLineWindow::SendText() {
 void TSendLineWindow::Remember(const std::string& text) {
   if (History.empty() || History.back() != text) History.push_back(text);
   if (History.size() > HistorySize) History.erase(History.begin());
-  for (size_t i = 0; i < HistorySize; ++i)
-    Options.SetText(HistoryKey(i), i < History.size() ? History[i] : "");
+  // The history only grows, up to its size: every key it ever had is rewritten.
+  for (size_t i = 0; i < History.size(); ++i) Options.SetText(HistoryKey(i), History[i]);
   HistoryAt = History.size();
 }
 

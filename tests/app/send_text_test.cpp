@@ -95,10 +95,11 @@ TEST_F(SendTextDelivery, NothingWhileAPasteRunsNorHalfOfATextThatDoesNotFit) {
   Paste.PastePos = 1;
   EXPECT_EQ(DeliverSendText("AT\r"), TSendResult::Pasting);
   Paste.PastePos = 0;
-  // The queue of a device that stopped reading has room for less than the text.
-  TxQueue.Count = TxQueueSize - TxReplyReserve - 100;
-  EXPECT_EQ(DeliverSendText(std::string(300, 'x')), TSendResult::DeviceFull);
-  EXPECT_EQ(TxQueue.Count, TxQueueSize - TxReplyReserve - 100);
+  // The queue of a device that stopped reading has room for the first of
+  // the text's two sends, not for both.
+  TxQueue.Count = TxQueueSize - TxReplyReserve - 300;
+  EXPECT_EQ(DeliverSendText(std::string(400, 'x')), TSendResult::DeviceFull);
+  EXPECT_EQ(TxQueue.Count, TxQueueSize - TxReplyReserve - 300);
   TxQueue.Count = 0;
   EXPECT_EQ(Device.Drain(), "");
   EXPECT_EQ(DeliverSendText(""), TSendResult::Empty);

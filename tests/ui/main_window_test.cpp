@@ -263,6 +263,38 @@ TEST_F(MainWindow, OptionsSubmenuAndOptionsFile) {
   std::remove(path.c_str());
 }
 
+// --log FILE: the log starts when the port connects, before its first byte.
+TEST(MainWindowCommandLine, TheLogStartsWhenThePortConnects) {
+  ResetAllState();
+  char dir[] = "/tmp/vantrel_cmdlog_XXXXXX";
+  ASSERT_TRUE(mkdtemp(dir));
+  const std::string path = std::string(dir) + "/board.log";
+  {
+    PtyPair device;
+    TForm1 form({{"log.file", path}});
+    form.PortReadAndShow();
+    EXPECT_FALSE(Log.Logging);  // offline: it waits
+    OpenPort(device.SlavePath, 115200, 8, 0, 1);
+    ASSERT_TRUE(PortOnline());
+    device.Write("boot\r\n");
+    for (int i = 0; i < 100 && ScreenState.CursorRow < 2; ++i) {  // boot CR LF shown
+      form.PortReadAndShow();
+      usleep(2000);
+    }
+    while (RingFill() > 0) Timer2Timer();
+    EXPECT_TRUE(Log.Logging);
+  }
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  char text[16] = {};
+  EXPECT_EQ(std::fread(text, 1, sizeof text, f), 6u);
+  std::fclose(f);
+  EXPECT_EQ(std::string(text), "boot\r\n");
+  std::remove(path.c_str());
+  rmdir(dir);
+  ResetAllState();
+}
+
 TEST_F(MainWindow, RightClickOnTheScreenOpensThePopupMenu) {
   QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), QPoint(50, 50));
   QApplication::sendEvent(Form->Panel1, &event);
