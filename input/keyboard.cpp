@@ -67,12 +67,14 @@ const char* FunctionKeySequence(int key, bool shift) {
   return shift ? shifted[key - VK::F1] : plain[key - VK::F1];
 }
 
-// Modem lines and break act only on an open device; their failures are of
-// no consequence to the user and are ignored.
-// The traffic monitor shows them as events, marked when the device refused.
+// The traffic monitor shows the requests below as events, marked when the
+// device refused.
 void MonitorEvent(TTrafficEvent event, int result) {
   if (Port.Monitor) Port.Monitor->RecordEvent(event, result != 0);
 }
+
+// Modem lines and break act only on an open device; their failures are of
+// no consequence to the user and are ignored.
 
 void ModemLines(unsigned long request, int mask) {
   if (!PortOnline()) return;

@@ -32,8 +32,9 @@ struct TSerialPort {
   std::function<void()> BeforeClose;
   TLineSetting PortLine;  // data bits, parity, stop bits, flow of the current connection
   TLineSetting LastLine;  // those of the last successful connection
-  // The recorder of the traffic monitor, while its window is open (set by
-  // the main window); null costs the read and send paths one test.
+  // The recorder of the traffic monitor while its window is open (set and
+  // cleared by the monitor window, cleared by the main window's shut-down);
+  // null costs the read and send paths one test each.
   TTrafficMonitor* Monitor = nullptr;
 };
 
