@@ -25,6 +25,7 @@
 
 namespace {
 constexpr int ViewIntervalMs = 100;
+constexpr int MaxLimitMb = 4096;
 }  // namespace
 
 TTrafficMonitorWindow::TTrafficMonitorWindow(TTrafficMonitor& recorder, TOptionsFile& options,
@@ -45,6 +46,12 @@ TTrafficMonitorWindow::TTrafficMonitorWindow(TTrafficMonitor& recorder, TOptions
   GapBox->setRange(1, 60000);
   GapBox->setSuffix(" ms");
   GapBox->setToolTip("a quiet time longer than this starts a new line");
+  LimitBox = new QSpinBox(this);
+  LimitBox->setObjectName("LimitBox");
+  LimitBox->setRange(1, MaxLimitMb);
+  LimitBox->setPrefix("keep ");
+  LimitBox->setSuffix(" MB");
+  LimitBox->setToolTip("the newest traffic kept; older lines go");
   TimeBox = new QComboBox(this);
   TimeBox->setObjectName("TimeBox");
   TimeBox->addItems({"time of day", "since connect"});
@@ -55,6 +62,7 @@ TTrafficMonitorWindow::TTrafficMonitorWindow(TTrafficMonitor& recorder, TOptions
   row->addWidget(SaveButton);
   row->addWidget(new QLabel("new line after", this));
   row->addWidget(GapBox);
+  row->addWidget(LimitBox);
   row->addWidget(TimeBox);
   row->addWidget(StateLabel, 1);
   layout->addLayout(row);
@@ -67,9 +75,11 @@ TTrafficMonitorWindow::TTrafficMonitorWindow(TTrafficMonitor& recorder, TOptions
   layout->addWidget(View, 1);
 
   Recorder.GapMs = Options.Integer("monitor.gap-ms", TTrafficMonitor::DefaultGapMs, 1, 60000);
-  Recorder.LimitBytes =
-      Options.Integer("monitor.limit-mb", TTrafficMonitor::DefaultLimitBytes >> 20, 1, 4096) << 20;
+  const int64_t limitMb =
+      Options.Integer("monitor.limit-mb", TTrafficMonitor::DefaultLimitBytes >> 20, 1, MaxLimitMb);
+  Recorder.LimitBytes = limitMb << 20;
   GapBox->setValue(int(Recorder.GapMs));
+  LimitBox->setValue(int(limitMb));
   TimeBox->setCurrentIndex(Options.Text("monitor.time", "day") == "connect" ? 1 : 0);
 
   connect(PauseButton, &QPushButton::clicked, this, [this] {
@@ -90,6 +100,10 @@ TTrafficMonitorWindow::TTrafficMonitorWindow(TTrafficMonitor& recorder, TOptions
   connect(GapBox, &QSpinBox::valueChanged, this, [this](int ms) {
     Recorder.GapMs = ms;
     Options.SetInteger("monitor.gap-ms", ms);
+  });
+  connect(LimitBox, &QSpinBox::valueChanged, this, [this](int mb) {
+    Recorder.LimitBytes = int64_t(mb) << 20;
+    Options.SetInteger("monitor.limit-mb", mb);
   });
   connect(TimeBox, &QComboBox::currentIndexChanged, this, [this](int index) {
     Options.SetText("monitor.time", index == 1 ? "connect" : "day");

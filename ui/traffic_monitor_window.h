@@ -44,6 +44,7 @@ class TTrafficMonitorWindow : public QWidget {
   QPushButton* ClearButton;
   QPushButton* SaveButton;
   QSpinBox* GapBox;
+  QSpinBox* LimitBox;  // the traffic kept, in MB
   QComboBox* TimeBox;
   QLabel* StateLabel;
 

@@ -66,7 +66,7 @@ TEST_F(MonitorWindow, RecordsWhileOpenAndShowsCompleteLines) {
   EXPECT_NE(Form->Options.Text("monitor.geometry"), "");
 }
 
-TEST_F(MonitorWindow, PauseHoldsTheViewClearEmptiesAndTheGapIsKept) {
+TEST_F(MonitorWindow, PauseHoldsTheViewClearEmptiesGapAndLimitAreKept) {
   TTrafficMonitorWindow& w = Open();
   w.PauseButton->click();
   Rx("a");
@@ -81,6 +81,9 @@ TEST_F(MonitorWindow, PauseHoldsTheViewClearEmptiesAndTheGapIsKept) {
   w.GapBox->setValue(250);
   EXPECT_EQ(Form->Monitor.GapMs, 250);
   EXPECT_EQ(Form->Options.Integer("monitor.gap-ms", 0, 0, 100000), 250);
+  w.LimitBox->setValue(3);
+  EXPECT_EQ(Form->Monitor.LimitBytes, 3 << 20);
+  EXPECT_EQ(Form->Options.Integer("monitor.limit-mb", 0, 0, 100000), 3);
 }
 
 TEST_F(MonitorWindow, SavesEveryLineItHolds) {
