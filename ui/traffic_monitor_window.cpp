@@ -22,6 +22,7 @@
 #include "app/options_file.h"
 #include "common/clock.h"
 #include "link/serial_port.h"
+#include "ui/ui_file_dialog.h"
 
 namespace {
 constexpr int ViewIntervalMs = 100;
@@ -207,8 +208,12 @@ int TTrafficMonitorWindow::SaveLines(std::vector<TTrafficLine> lines, TTrafficTi
 }
 
 void TTrafficMonitorWindow::Save() {
-  const QString path = QFileDialog::getSaveFileName(this, "Save the traffic as text");
-  if (path.isEmpty()) return;
+  QFileDialog dialog(this, "Save the traffic as text");
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  KeepFileDialogFromReadingFiles(dialog);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const QString path = dialog.selectedFiles().first();
   std::vector<TTrafficLine> lines;
   lines.reserve(size_t(Recorder.EndNumber() - Recorder.FirstNumber()));
   for (int64_t n = Recorder.FirstNumber(); n < Recorder.EndNumber(); ++n)
