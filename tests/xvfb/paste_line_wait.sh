@@ -45,8 +45,12 @@ PIDS+=($!)
 
 for i in $(seq 1 40); do printf '%d PRINT "LINE %d OF THE PROGRAM"\n' $((i * 10)) "$i"; done >"$T/program.txt"
 
-# Pastes the program through Alt+P with the given wait; prints the lines that arrived.
+# Pastes the program through Alt+P with the given wait; the count of lines
+# that arrived goes to $T/arrived.txt.
 paste_with_wait() {
+  # Each run starts as the first: no settings kept from the one before (whose
+  # last rate the connect dialog would otherwise preselect).
+  rm -f "$HOME/.config/Vantrel64.cfg"
   printf 'paste.line-wait-ms = %s\n' "$1" >"$HOME/.config/Vantrel64.options"
   start_program
   connect_through_dialog
@@ -70,7 +74,7 @@ paste_with_wait() {
   shot "wait_$1"
   kill "$APP_PID" 2>/dev/null || true
   wait "$APP_PID" 2>/dev/null || true
-  python3 - "$T/took.bin" "$T/program.txt" <<'PY'
+  python3 - "$T/took.bin" "$T/program.txt" >"$T/arrived.txt" <<'PY'
 import sys
 took = open(sys.argv[1], "rb").read().split(b"\r")
 want = open(sys.argv[2], "rb").read().split(b"\n")[:-1]
@@ -78,10 +82,12 @@ print(sum(1 for line in want if line in took))
 PY
 }
 
-LOST_PLAIN=$((40 - $(paste_with_wait 0)))
+paste_with_wait 0
+LOST_PLAIN=$((40 - $(cat "$T/arrived.txt")))
 echo "plain pacing: $LOST_PLAIN of 40 lines lost"
 ((LOST_PLAIN > 0)) || fail "the busy stand-in lost nothing: it proves nothing"
-ARRIVED=$(paste_with_wait 20)
+paste_with_wait 20
+ARRIVED=$(cat "$T/arrived.txt")
 echo "with a 20 ms wait after each echo: $ARRIVED of 40 lines arrived"
 [[ $ARRIVED == 40 ]] || fail "lines lost with the wait set to the busy time"
 echo "PASS"
