@@ -26,9 +26,9 @@ void TForm1::CreateAddedEntries() {
   Paste.CharDelayMs = int32_t(Options.Integer("paste.char-delay-ms", 0, 0, MaxCharDelayMs));
   CommandLineLogPending = !Options.Text("log.file").empty();
 
-  AddOptionsEntry("traffic monitor (Shift+F12)", false, [this](bool) { OpenTrafficMonitor(); });
-  AddOptionsEntry("send line (Shift+F2)", false, [this](bool) { OpenSendLine(); });
-  AddOptionsEntry("macros (Ctrl+F1..F12)...", false, [this](bool) { EditMacros(); });
+  AddOptionsEntry("traffic monitor", false, [this](bool) { OpenTrafficMonitor(); });
+  AddOptionsEntry("send line", false, [this](bool) { OpenSendLine(); });
+  AddOptionsEntry("macros\u2026", false, [this](bool) { EditMacros(); });
   QAction* stamps = AddOptionsEntry("log: time stamps", true, [this](bool on) {
     Log.TimeStamps = on;
     Options.SetFlag("log.timestamps", on);

@@ -188,7 +188,7 @@ TEST_F(KeyHandlers, TheProbeSeesEachKindOfEffect) {
   EXPECT_EQ(Press({'8', ssCtrl}).Messages.size(), 1u);
   for (int key : {'A', 'C', 'D', 'R', 'U'}) EXPECT_NE(Press({key, ssAlt}).State, "") << char(key);
   EXPECT_FALSE(Acts(Press({'Q', ssAlt})));
-  EXPECT_FALSE(Acts(Press({VK::F1, ssCtrl})));
+  EXPECT_FALSE(Acts(Press({VK::F1, TShiftState(ssCtrl | ssAlt)})));
 }
 
 // --- the documents ----------------------------------------------------------

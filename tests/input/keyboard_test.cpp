@@ -125,7 +125,7 @@ TEST_F(KeyboardOnline, AddedFunctionKeysActOnlyWithTheirModifier) {
   EXPECT_EQ(type.Key(123, Shift), TKeyAction::OpenTrafficMonitor);
   EXPECT_EQ(type.Key(113, None), TKeyAction::None);
   EXPECT_EQ(type.Key(123, TShiftState(Shift | Alt)), TKeyAction::None);
-  EXPECT_EQ(type.Key(112, Shift), TKeyAction::None);  // Shift+F1 is not ours
+  EXPECT_EQ(type.Key(112, Shift), TKeyAction::KeysAndAbout);  // Shift+F1 is the keys box
   EXPECT_EQ(MacroNumber(TKeyAction::OpenSendLine), 0);
   EXPECT_EQ(device.Drain(), "\x1b[12~");  // only the plain F2
 }
