@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QStringList>
+#include <algorithm>
 #include <optional>
 
 #include "app/connect_state.h"
@@ -84,6 +85,43 @@ TCommandLine Refused(const std::string& why) {
 
 const char* ProgramVersion() { return VANTREL_VERSION; }
 
+namespace {
+
+// "--map-in": a comma-separated list of lf-crlf and cr-crlf, or none.
+bool CheckMapIn(std::string& value, std::string& why) {
+  bool lf = false, cr = false;
+  size_t start = 0;
+  while (start <= value.size()) {
+    const size_t comma = std::min(value.find(',', start), value.size());
+    const std::string item = value.substr(start, comma - start);
+    if (item == "lf-crlf") {
+      lf = true;
+    } else if (item == "cr-crlf") {
+      cr = true;
+    } else if (item != "none") {
+      why = "--map-in takes lf-crlf, cr-crlf (comma-separated) or none, not '" + item + "'";
+      return false;
+    }
+    start = comma + 1;
+  }
+  value = lf && cr ? "lf-crlf,cr-crlf" : lf ? "lf-crlf" : cr ? "cr-crlf" : "none";
+  return true;
+}
+
+bool CheckEnter(std::string& value, std::string& why) {
+  if (value == "cr" || value == "lf" || value == "crlf") return true;
+  why = "--enter takes cr, lf or crlf, not '" + value + "'";
+  return false;
+}
+
+bool CheckPictureFile(std::string& value, std::string& why) {
+  if (!value.empty()) return true;
+  why = "--screenshot-on-exit needs a FILE";
+  return false;
+}
+
+}  // namespace
+
 const std::vector<TAddedOption>& AddedOptions() {
   static const std::vector<TAddedOption> options = {
       // The link: auto-reconnect and the line settings (-l before the single
@@ -124,6 +162,20 @@ const std::vector<TAddedOption>& AddedOptions() {
        FlowKey,
        "",
        CheckFlow},
+      // Line endings and the screen as a picture.
+      {{"map-in"},
+       "MAP",
+       "Rewrite received line endings: lf-crlf, cr-crlf (comma-separated) or none.",
+       "map.in",
+       "",
+       CheckMapIn},
+      {{"enter"}, "cr|lf|crlf", "What the Enter key sends.", "keys.enter", "", CheckEnter},
+      {{"screenshot-on-exit"},
+       "FILE",
+       "Save the screen as a PNG picture in FILE at exit.",
+       "screenshot.on-exit",
+       "",
+       CheckPictureFile},
   };
   return options;
 }

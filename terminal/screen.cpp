@@ -9,6 +9,7 @@
 #include "common/palette_state.h"
 #include "common/ring_state.h"
 #include "terminal/cell_drawing.h"
+#include "terminal/scroll_history.h"
 #include "terminal/text_cursor.h"
 #include "terminal/text_layer.h"
 
@@ -36,6 +37,7 @@ void NextRow() {
   TScreenState& s = ScreenState;
   ++s.CursorRow;
   if (s.CursorRow == s.ScrollBottom + 1) {
+    KeepLeavingRow();
     ScrollRegion(1, s.ScrollTop, ScreenCols, s.ScrollBottom, +1);
     s.CursorRow = s.ScrollBottom;
   }
@@ -171,3 +173,17 @@ void ShiftLine(int32_t x1, int32_t x2, int32_t row, int32_t dir) {
     ShowMessage(FramedMessage({"invalid line scroll value (+1,-1 required)"}));
   }
 }
+
+void ScreenRowGlyphs(int32_t row, uint8_t* out) {
+  std::memcpy(out, &ShadowCell(1, row), ScreenCols);
+  // The grid keeps "?" for every glyph outside 32..126; the cell's picture
+  // knows which one it was. (While drawing is suppressed the picture may be
+  // older than the grid: then the grid's "?" stands.)
+  for (int c = 0; c < ScreenCols; ++c)
+    if (out[c] == '?') {
+      const uint8_t glyph = TextLayerCell(c + 1, row).Glyph;
+      if (glyph >= 0x7F) out[c] = glyph;
+    }
+}
+
+void KeepTopRowInHistory() { ScreenRowGlyphs(1, ScreenState.History->Append()); }

@@ -47,6 +47,7 @@ TForm1::~TForm1() {
   // The watch lets go before AutoReconnect closes the descriptor it watches.
   delete ReconnectNotifier;
   ReconnectNotifier = nullptr;
+  if (ScreenState.History == &History) ScreenState.History = nullptr;
 }
 
 void TForm1::FormCreate() {
@@ -70,6 +71,7 @@ void TForm1::FormCreate() {
     ShowMessage(FramedMessage({"Failed to read options file", optionsPath, std::strerror(error)}));
   for (const auto& [key, value] : OptionsForThisRun) Options.SetForThisRun(key, value);
   SetUpLinkOptions();
+  AddScrollbackOptions();
   SettleScreenFont(WindowSizeFor(MinCellWidth, MinCellWidth) -
                        QSize(ScreenCols * MinCellWidth, ScreenRows * MinCellWidth),
                    WorkArea());
@@ -197,6 +199,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::FormDestroy() {
   ShutDownDone = true;
+  SaveScreenshotOnExit();  // the screen as it is at the end, before anything closes
   // The bell worker winds down during the fade-out below.
   if (BellThread) BellThread->RequestStop();
   // 1. The settings, first: whatever fails later, the choices are kept.

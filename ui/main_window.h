@@ -19,6 +19,7 @@
 #include "app/options_file.h"
 #include "bell/bell_thread.h"
 #include "link/auto_reconnect.h"
+#include "terminal/scroll_history.h"
 #include "ui/ui_controls.h"
 
 class QKeyEvent;
@@ -26,6 +27,7 @@ class TKeysAboutBox;
 class QMouseEvent;
 class QSocketNotifier;
 class QWheelEvent;
+class THistoryWindow;
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -113,6 +115,15 @@ class TForm1 : public QWidget {
   QAction* MenuItem11;                   // "exit"
   QAction* MenuItem12;                   // caption line
 
+  // OPTIONS entries of the history, line endings and screen pictures.
+  QAction* MenuHistoryView;   // "history view"
+  QAction* MenuClearHistory;  // "clear history"
+  QAction* MenuMapLfCrLf;     // "LF as CR LF"
+  QAction* MenuMapCrCrLf;     // "CR as CR LF"
+  QAction* MenuEnter[3];      // "Enter sends CR", "... LF", "... CR LF"
+  QAction* MenuSavePicture;   // "save screen as PNG"
+  QAction* MenuCopyPicture;   // "copy screen picture"
+
   // Lifecycle.
   void FormCreate();
   void FormDestroy();
@@ -153,6 +164,23 @@ class TForm1 : public QWidget {
   // checkable (onTriggered gets its new state), else a plain entry.
   QAction* AddOptionsEntry(const QString& caption, bool checkable,
                            std::function<void(bool)> onTriggered);
+
+  // Scrollback, line endings and screen pictures.
+  TScrollHistory History;  // the rows that left the top of the screen (ScreenState.History)
+  THistoryWindow* HistoryWindow = nullptr;  // the history view, made at its first opening
+  std::string EnterSends = "\r";            // what Enter sends ("keys.enter")
+  // The entries and the stored choices, once the options file is read.
+  void AddScrollbackOptions();
+  void ShowHistoryView();
+  void ClearHistory();
+  void ChooseEnter(int choice);  // 0 CR, 1 LF, 2 CR LF
+  void SaveScreenPictureAs();
+  void CopyScreenPicture();
+  // The picture "--screenshot-on-exit" asks for, at shut-down.
+  void SaveScreenshotOnExit();
+  // Shift+F11, Ctrl+Shift+F6 and Ctrl+Shift+F7 (on release); true when the
+  // key was one of them.
+  bool ScrollbackKeyUp(QKeyEvent* event);
 
   // Keys, seen before any control (key preview). FormKeyDown gets every key
   // press; returning true swallows it (no FormKeyPress, no control sees it).

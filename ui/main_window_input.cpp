@@ -20,9 +20,10 @@
 #include "ui/ui_copy_mode.h"
 
 bool TForm1::FormKeyDown(QKeyEvent* event) { return KeyDownFromEvent(*event); }
-bool TForm1::FormKeyPress(QKeyEvent* event) { return KeyPressFromEvent(*event); }
+bool TForm1::FormKeyPress(QKeyEvent* event) { return KeyPressFromEvent(*event, EnterSends); }
 
 void TForm1::FormKeyUp(QKeyEvent* event) {
+  if (ScrollbackKeyUp(event)) return;
   switch (KeyUpFromEvent(*event)) {
     case TKeyAction::None: break;
     case TKeyAction::PopupMenuAtPointer:
