@@ -75,7 +75,7 @@ void HandOn(const ByteString& out1) {
 
 namespace {
 
-void DecodeRingByte(uint8_t b0) {
+[[gnu::always_inline]] inline void DecodeRingByte(uint8_t b0) {
   // Most bytes are plain text that both stages hand on unchanged.
   if (b0 != 0x05 && VtPassesThrough(b0) && GraphicsPassesThrough(b0)) {
     GraphicsPassedThrough();
@@ -88,13 +88,17 @@ void DecodeRingByte(uint8_t b0) {
   HandOn(out1);
 }
 
+[[gnu::noinline]] void DecodeMappedByte(uint8_t b0) {
+  uint8_t mapped[2];
+  const int32_t n = MapLineEnding(RxRing.MapIn, b0, mapped);
+  for (int32_t i = 0; i < n; ++i) DecodeRingByte(mapped[i]);
+}
+
 }  // namespace
 
 void ProcessRingByte(uint8_t b0) {
   if (LineEndingMapped(RxRing.MapIn, b0)) {
-    uint8_t mapped[2];
-    const int32_t n = MapLineEnding(RxRing.MapIn, b0, mapped);
-    for (int32_t i = 0; i < n; ++i) DecodeRingByte(mapped[i]);
+    DecodeMappedByte(b0);
     return;
   }
   DecodeRingByte(b0);
@@ -128,17 +132,13 @@ int32_t ProcessRingStep() {
     RxRing.ReadIndex = (start + n) & RxRingMask;
     return n;
   }
-  // A line ending the map rewrites goes alone, whatever is being collected.
-  const TLineEndingMap map = RxRing.MapIn;
-  if (LineEndingMapped(map, *p)) {
-    RxRing.ReadIndex = (start + 1) & RxRingMask;
-    ProcessRingByte(*p);
-    return 1;
-  }
   // An escape sequence hands nothing on until it ends: take it in one step
   // that stops right after the byte that ends it, so the tick's limits are
   // still tested between every sequence and the next byte.
-  if (*p == 0x1B || VtCollecting()) {
+  // (A CR or LF that the line-ending map rewrites goes alone, at the end, even
+  // in the middle of a sequence.)
+  const TLineEndingMap& map = RxRing.MapIn;
+  if (*p == 0x1B || (VtCollecting() && !LineEndingMapped(map, *p))) {
     ByteString out1;
     // Most sequences lie whole in the ring and are parsed in one go. The text
     // run after one comes along when the sequence scrolled nothing: text runs

@@ -15,8 +15,12 @@ std::unique_ptr<uint8_t[]> RowStorage(int32_t rows) {
 
 }  // namespace
 
-TScrollHistory::TScrollHistory(int32_t rows)
-    : Rows(RowStorage(ClampRows(rows))), Cap(ClampRows(rows)) {}
+TScrollHistory::TScrollHistory(int32_t rows) {
+  Cap = ClampRows(rows);
+  Rows = RowStorage(Cap);
+  End = Rows.get() + size_t(std::max(Cap, 1)) * ScreenCols;
+  NextSlot = Rows.get();
+}
 
 void TScrollHistory::SetCapacity(int32_t rows) {
   rows = ClampRows(rows);
@@ -27,11 +31,12 @@ void TScrollHistory::SetCapacity(int32_t rows) {
   Rows = std::move(fresh);
   Cap = rows;
   Used = keep;
-  Next = rows == 0 || keep == rows ? 0 : keep;
+  End = Rows.get() + size_t(std::max(Cap, 1)) * ScreenCols;
+  NextSlot = Rows.get() + size_t(keep == rows ? 0 : keep) * ScreenCols;
 }
 
 const uint8_t* TScrollHistory::Row(int32_t i) const {
-  int32_t slot = Next - Used + i;
+  int32_t slot = NextIndex() - Used + i;
   if (slot < 0) slot += Cap;
   return Rows.get() + size_t(slot) * ScreenCols;
 }
@@ -39,7 +44,7 @@ const uint8_t* TScrollHistory::Row(int32_t i) const {
 void TScrollHistory::CopyRows(int32_t first, int32_t n, uint8_t* out) const {
   if (n <= 0) return;
   // At most two pieces: up to the ring's end, then from its start.
-  int32_t slot = Next - Used + first;
+  int32_t slot = NextIndex() - Used + first;
   if (slot < 0) slot += Cap;
   const int32_t head = std::min(n, Cap - slot);
   std::memcpy(out, Rows.get() + size_t(slot) * ScreenCols, size_t(head) * ScreenCols);

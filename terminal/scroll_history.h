@@ -21,15 +21,18 @@ class TScrollHistory {
   void SetCapacity(int32_t rows);
   int32_t Capacity() const { return Cap; }
   int32_t Count() const { return Used; }
-  void Clear() { Used = Next = 0; }
+  void Clear() {
+    Used = 0;
+    NextSlot = Rows.get();
+  }
 
   // The slot of a new newest row, ScreenCols bytes for the caller to fill;
   // when the ring is full it is the oldest row's. The storage is reserved at
   // once but the memory of a row is only touched when a row is stored there.
+  // (With nothing kept, the one spare row takes every row.)
   uint8_t* Append() {
-    if (Cap == 0) return Scratch;
-    uint8_t* slot = Rows.get() + size_t(Next) * ScreenCols;
-    Next = Next + 1 == Cap ? 0 : Next + 1;
+    uint8_t* slot = NextSlot;
+    NextSlot = slot + ScreenCols == End ? Rows.get() : slot + ScreenCols;
     if (Used < Cap) ++Used;
     return slot;
   }
@@ -39,9 +42,11 @@ class TScrollHistory {
   void CopyRows(int32_t first, int32_t n, uint8_t* out) const;
 
  private:
-  std::unique_ptr<uint8_t[]> Rows;  // Cap rows of ScreenCols bytes
+  int32_t NextIndex() const { return int32_t((NextSlot - Rows.get()) / ScreenCols); }
+
+  std::unique_ptr<uint8_t[]> Rows;  // Cap rows of ScreenCols bytes (one when Cap is 0)
+  uint8_t* End = nullptr;           // just past the last row
+  uint8_t* NextSlot = nullptr;      // the row the next one goes to
   int32_t Cap = 0;                  // rows the ring holds
   int32_t Used = 0;                 // rows stored, up to Cap
-  int32_t Next = 0;                 // the slot the next row goes to
-  uint8_t Scratch[ScreenCols];      // where rows go while nothing is kept
 };
