@@ -200,3 +200,41 @@ TEST(CommandLine, RatesAndLineSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+// The program's own added options: what each gives the options file for
+// this run, and what each refuses.
+TEST(CommandLine, LineEndingAndPictureOptions) {
+  using Values = std::vector<std::pair<std::string, std::string>>;
+  const std::pair<std::vector<std::string>, Values> given[] = {
+      {{"--map-in", "lf-crlf"}, {{"map.in", "lf-crlf"}}},
+      {{"--map-in", "cr-crlf,lf-crlf"}, {{"map.in", "lf-crlf,cr-crlf"}}},
+      {{"--map-in=none"}, {{"map.in", "none"}}},
+      {{"--enter", "crlf"}, {{"keys.enter", "crlf"}}},
+      {{"--enter", "lf", "--screenshot-on-exit", "/tmp/s.png"},
+       {{"keys.enter", "lf"}, {"screenshot.on-exit", "/tmp/s.png"}}},
+  };
+  for (const auto& [args, want] : given) {
+    const TCommandLine got = Parse(args);
+    ASSERT_EQ(got.Action, TCommandAction::Run) << got.Text;
+    EXPECT_EQ(got.ForThisRun, want) << args[0];
+  }
+  const std::pair<std::vector<std::string>, const char*> refused[] = {
+      {{"--map-in", "lfcrlf"},
+       "--map-in takes lf-crlf, cr-crlf (comma-separated) or none, not 'lfcrlf'"},
+      {{"--map-in", ""}, "--map-in takes lf-crlf, cr-crlf (comma-separated) or none, not ''"},
+      {{"--enter", "CR"}, "--enter takes cr, lf or crlf, not 'CR'"},
+      {{"--screenshot-on-exit", ""}, "--screenshot-on-exit needs a FILE"},
+  };
+  for (const auto& [args, why] : refused) {
+    const TCommandLine got = Parse(args);
+    EXPECT_EQ(got.Action, TCommandAction::Refuse) << why;
+    EXPECT_EQ(got.Text.rfind(std::string("Vantrel64: ") + why, 0), 0u) << got.Text;
+  }
+  const std::string help = Parse({"--help"}).Text;
+  for (const char* word : {"--map-in <MAP>", "--enter <cr|lf|crlf>", "--screenshot-on-exit <FILE>"})
+    EXPECT_NE(help.find(word), std::string::npos) << word << "\n" << help;
+}
+
+}  // namespace

@@ -232,8 +232,8 @@ TEST_F(MainWindow, OptionsSubmenuAndOptionsFile) {
   EXPECT_EQ(f.MenuAutoReconnect->text(), "auto-reconnect");
   EXPECT_TRUE(f.MenuAutoReconnect->isCheckable());
   EXPECT_FALSE(f.MenuAutoReconnect->isChecked());
-  f.MenuOptions->removeAction(f.MenuAutoReconnect);
-  f.MenuOptions->removeAction(f.MenuKeysAndAbout);
+  // Without any entry (the program's own are taken out, not deleted).
+  for (QAction* a : f.MenuOptions->actions()) f.MenuOptions->removeAction(a);
   emit f.PopupMenu1->aboutToShow();
   EXPECT_FALSE(f.MenuOptions->menuAction()->isVisible());
   f.MenuOptions->addAction(f.MenuAutoReconnect);
