@@ -42,11 +42,18 @@ TEST_F(ScrollHistory, RowsLeavingTheTopOfARegionFromRowOne) {
   } cases[] = {
       {"a line feed at the bottom", "first\x1b[24;1H\n", {"first"}},
       {"lines in order", "one\r\ntwo\r\nthree\x1b[24;1H\n\n\n", {"one", "two", "three"}},
-      {"index", "first\x1b[24;1H\x1b" "D", {"first"}},
-      {"next line", "first\x1b[24;1H\x1b" "E", {"first"}},
+      {"index",
+       "first\x1b[24;1H\x1b"
+       "D",
+       {"first"}},
+      {"next line",
+       "first\x1b[24;1H\x1b"
+       "E",
+       {"first"}},
       {"a wrap at the bottom", "first\x1b[24;80Hxy", {"first"}},
       {"a region of rows 1 to 20", "first\x1b[1;20r\x1b[20;1H\n", {"first"}},
-      {"glyphs as their bytes, blanks trimmed", "\xc4\xdb?A \x7f  \x1b[24;1H\n",
+      {"glyphs as their bytes, blanks trimmed",
+       "\xc4\xdb?A \x7f  \x1b[24;1H\n",
        {"\xc4\xdb?A \x7f"}},
       {"a region from row 5", "\x1b[5;24r\x1b[5;1Hfifth\x1b[24;1H\n", {}},
       {"a line feed below the region", "first\x1b[1;20r\x1b[24;1H\n", {}},
