@@ -8,6 +8,7 @@
 #include "app/connect_state.h"
 #include "app/link_options.h"
 #include "link/line_setting.h"
+#include "common/integer_text.h"
 #include "link/serial_port.h"
 
 #ifndef VANTREL_VERSION
@@ -114,6 +115,16 @@ bool CheckEnter(std::string& value, std::string& why) {
   return false;
 }
 
+bool CheckSeconds(std::string& value, std::string& why) {
+  int64_t n = 0;
+  if (ParseInteger(value, n) && n >= 1 && n <= 86400) {
+    value = std::to_string(n);
+    return true;
+  }
+  why = "--exit-after takes 1 to 86400 seconds, not '" + value + "'";
+  return false;
+}
+
 bool CheckPictureFile(std::string& value, std::string& why) {
   if (!value.empty()) return true;
   why = "--screenshot-on-exit needs a FILE";
@@ -176,6 +187,13 @@ const std::vector<TAddedOption>& AddedOptions() {
        "screenshot.on-exit",
        "",
        CheckPictureFile},
+      {{"exit-after"},
+       "SECONDS",
+       "Close the window after SECONDS (with --screenshot-on-exit: a picture of the screen after "
+       "a given time).",
+       "exit.after",
+       "",
+       CheckSeconds},
   };
   return options;
 }

@@ -8,6 +8,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QStandardPaths>
+#include <QTimer>
+#include <chrono>
 #include <cstdio>
 
 #include "common/copy_mode_state.h"
@@ -72,6 +74,10 @@ void TForm1::AddScrollbackOptions() {
       AddOptionsEntry("save screen as PNG", false, [this](bool) { SaveScreenPictureAs(); });
   MenuCopyPicture =
       AddOptionsEntry("copy screen picture", false, [this](bool) { CopyScreenPicture(); });
+
+  // "--exit-after SECONDS": closes as "exit" does (the picture at exit with it).
+  if (const int64_t seconds = Options.Integer("exit.after", 0, 1, 86400); seconds > 0)
+    QTimer::singleShot(std::chrono::seconds(seconds), this, [this] { close(); });
 }
 
 void TForm1::ChooseEnter(int choice) {

@@ -212,8 +212,8 @@ TEST(CommandLine, LineEndingAndPictureOptions) {
       {{"--map-in", "cr-crlf,lf-crlf"}, {{"map.in", "lf-crlf,cr-crlf"}}},
       {{"--map-in=none"}, {{"map.in", "none"}}},
       {{"--enter", "crlf"}, {{"keys.enter", "crlf"}}},
-      {{"--enter", "lf", "--screenshot-on-exit", "/tmp/s.png"},
-       {{"keys.enter", "lf"}, {"screenshot.on-exit", "/tmp/s.png"}}},
+      {{"--enter", "lf", "--screenshot-on-exit", "/tmp/s.png", "--exit-after", "0x10"},
+       {{"keys.enter", "lf"}, {"screenshot.on-exit", "/tmp/s.png"}, {"exit.after", "16"}}},
   };
   for (const auto& [args, want] : given) {
     const TCommandLine got = Parse(args);
@@ -226,6 +226,8 @@ TEST(CommandLine, LineEndingAndPictureOptions) {
       {{"--map-in", ""}, "--map-in takes lf-crlf, cr-crlf (comma-separated) or none, not ''"},
       {{"--enter", "CR"}, "--enter takes cr, lf or crlf, not 'CR'"},
       {{"--screenshot-on-exit", ""}, "--screenshot-on-exit needs a FILE"},
+      {{"--exit-after", "0"}, "--exit-after takes 1 to 86400 seconds, not '0'"},
+      {{"--exit-after", "soon"}, "--exit-after takes 1 to 86400 seconds, not 'soon'"},
   };
   for (const auto& [args, why] : refused) {
     const TCommandLine got = Parse(args);

@@ -171,6 +171,17 @@ TEST_F(Scrollback, ThePictureIsTheScreenWithoutTheCursor) {
   Form.reset();
   EXPECT_EQ(QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32), expected);
   std::remove(file.c_str());
+
+  // "--exit-after 1": the window closes by itself, the picture with it.
+  Open({{"screenshot.on-exit", file}, {"exit.after", "1"}});
+  Feed("after a second");
+  EXPECT_TRUE(Form->isVisible());
+  for (int i = 0; i < 100 && Form->isVisible(); ++i) QTest::qWait(50);
+  EXPECT_FALSE(Form->isVisible());
+  ComposeGraphicsOver(expected, TextLayerImage(), TextLayerImage().rect());
+  EXPECT_EQ(QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32), expected);
+  EXPECT_EQ(ScreenLine(1), "after a second");
+  std::remove(file.c_str());
 }
 
 TEST(ScreenPictureFile, NameAndFailure) {
