@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <cstdio>
 #include <filesystem>
 
@@ -128,6 +129,18 @@ TEST_F(Scrollback, HistoryViewKeepsTheKeysFromTheDevice) {
   EXPECT_EQ(ScreenLine(23), "arrived");
   EXPECT_EQ(s.LineText(s.LineCount() - 2), "line 29");  // the view keeps its snapshot
 
+  // Page Up and the wheel scroll it back, Page Down forward.
+  QScrollBar* bar = h->View->verticalScrollBar();
+  const int end = bar->value();
+  KeyToWindow(h, Qt::Key_PageUp);
+  EXPECT_EQ(bar->value(), end - h->View->VisibleLines());
+  KeyToWindow(h, Qt::Key_PageDown);
+  EXPECT_EQ(bar->value(), end);
+  QWheelEvent wheel(QPointF(10, 10), h->View->mapToGlobal(QPointF(10, 10)), QPoint(),
+                    QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(h->View->viewport(), &wheel);
+  EXPECT_LT(bar->value(), end);
+
   // Ctrl+F, a word, Enter: found and selected; Ctrl+C copies it.
   KeyToWindow(h, Qt::Key_F, Qt::ControlModifier);
   EXPECT_TRUE(h->FindText->hasFocus());
@@ -138,7 +151,9 @@ TEST_F(Scrollback, HistoryViewKeepsTheKeysFromTheDevice) {
   h->View->setFocus();
   KeyToWindow(h, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "first");
-  // Escape closes it, and the keys are the main window's again.
+  // Escape closes it, from the find field too, and the keys are the main
+  // window's again.
+  h->FindText->setFocus();
   KeyToWindow(h, Qt::Key_Escape);
   EXPECT_FALSE(h->isVisible());
   EXPECT_EQ(h->Snapshot().LineCount(), 0);  // released
