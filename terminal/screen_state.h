@@ -34,8 +34,9 @@ struct TScreenState {
   uint8_t LastByte = 0;                              // last byte given to PutChar
   uint8_t LastKeyCode = 0;                           // last key code (keyboard)
   uint8_t ShadowGrid[ScreenRows * ScreenCols] = {};  // what each cell shows, row-major
-  TScrollHistory* History =
-      nullptr;  // where rows leaving the top go (set by the window); none: dropped
+  // Where the rows leaving the top go: set by the window (ui/), reset with
+  // the record; null drops them.
+  TScrollHistory* History = nullptr;
 };
 
 extern TScreenState ScreenState;
