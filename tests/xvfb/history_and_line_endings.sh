@@ -18,15 +18,7 @@ source "$(dirname "$(readlink -f "$0")")/demo_session.bash"  # copy_screen
 
 start_device_pair
 exec 3<>"$T/ttyV1"  # the device side, kept open
-"$APP" "$T/ttyV0" --baud 115200 >"$T/app.log" 2>&1 &
-APP_PID=$!
-PIDS+=($APP_PID)
-wait_for "xdotool search --name '^$T/ttyV0:115200 ' >/dev/null 2>&1" 100 ||
-  fail "not connected from the command line: $(cat "$T/app.log")"
-W=$(xdotool search --name "^$T/ttyV0:115200 " | head -1)
-sleep 1  # fade-in and first activation
-eval "$(xdotool getwindowgeometry --shell "$W")"
-WX=$X WY=$Y
+start_program_on_device
 SCREEN_X=$((WX + 400)) SCREEN_Y=$((WY + 200))
 xdotool mousemove $SCREEN_X $SCREEN_Y
 

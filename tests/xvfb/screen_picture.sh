@@ -15,15 +15,7 @@ enter_device_session "$@"
 
 start_device_pair
 exec 3<>"$T/ttyV1"
-"$APP" "$T/ttyV0" --baud 115200 --screenshot-on-exit "$T/at_exit.png" >"$T/app.log" 2>&1 &
-APP_PID=$!
-PIDS+=($APP_PID)
-wait_for "xdotool search --name '^$T/ttyV0:115200 ' >/dev/null 2>&1" 100 ||
-  fail "not connected from the command line: $(cat "$T/app.log")"
-W=$(xdotool search --name "^$T/ttyV0:115200 " | head -1)
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$W")"
-WX=$X WY=$Y WW=$WIDTH WH=$HEIGHT
+start_program_on_device --screenshot-on-exit "$T/at_exit.png"
 xdotool mousemove 1270 1010  # the pointer away from the screen
 
 python3 - >&3 <<'PY'
