@@ -7,8 +7,8 @@
 
 #include "app/connect_state.h"
 #include "app/link_options.h"
-#include "link/line_setting.h"
 #include "common/integer_text.h"
+#include "link/line_setting.h"
 #include "link/serial_port.h"
 
 #ifndef VANTREL_VERSION

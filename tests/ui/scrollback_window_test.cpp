@@ -56,6 +56,7 @@ TEST_F(Scrollback, EntriesOfTheOptionsSubmenu) {
   Open();
   QStringList captions;
   for (QAction* a : Form->MenuOptions->actions()) captions << a->text();
+  captions.removeAll("auto-reconnect");  // the link's
   EXPECT_EQ(captions, (QStringList{"history view", "clear history", "LF as CR LF", "CR as CR LF",
                                    "Enter sends CR", "Enter sends LF", "Enter sends CR LF",
                                    "save screen as PNG", "copy screen picture"}));
