@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "app/connect_state.h"
 #include "link/serial_port.h"
 #include "support/fixtures.h"
@@ -192,7 +194,12 @@ TEST(CommandLine, RatesAndLineSettings) {
     EXPECT_EQ(got.Baud, c.Baud);
     EXPECT_EQ(got.ForThisRun, c.ForThisRun) << c.Args[0];
   }
-  const std::string help = Parse({"--help"}).Text;
+  // Words of one line of help as one line: how the help wraps follows the
+  // widest option of all.
+  std::string help;
+  for (char ch : Parse({"--help"}).Text)
+    if (!(std::isspace(uint8_t(ch)) && !help.empty() && help.back() == ' '))
+      help += std::isspace(uint8_t(ch)) ? ' ' : ch;
   for (const char* word :
        {"--reconnect", "--no-reconnect", "--databits <BITS>", "--parity <PARITY>",
         "--stopbits <BITS>", "--flow <FLOW>", "-l, --line <LINE>", "from 50 to 4000000"})

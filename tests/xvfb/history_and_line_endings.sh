@@ -78,9 +78,9 @@ wait_for "! xdotool search --onlyvisible --name '^Vantrel64 history$' >/dev/null
 printf '\033[2J\033[1;1H' >&3
 xdotool mousemove $SCREEN_X $SCREEN_Y click 3
 sleep 0.5
-# Up from a fresh menu: its caption line, "exit", then "OPTIONS"; its first
-# two entries are the history's.
-xdotool key Up Up Up Right Down Down
+# Up from a fresh menu: its caption line, "exit", then "OPTIONS"; in it,
+# "auto-reconnect", "history view" and "clear history" come first.
+xdotool key Up Up Up Right Down Down Down
 sleep 0.3
 shot 5_options_menu
 xdotool key Return
