@@ -119,6 +119,16 @@ TKeyAction CtrlHotkey(int key) {
 TKeyAction ShiftHotkey(int key) {
   switch (key) {
     case VK::F1: return TKeyAction::KeysAndAbout;
+    case VK::F1 + 10: return TKeyAction::ShowHistoryView;  // F11
+    default: return TKeyAction::None;
+  }
+}
+
+// Ctrl+Shift with a function key: the screen as a picture.
+TKeyAction CtrlShiftHotkey(int key) {
+  switch (key) {
+    case VK::F1 + 5: return TKeyAction::SaveScreenPicture;  // F6
+    case VK::F1 + 6: return TKeyAction::CopyScreenPicture;  // F7
     default: return TKeyAction::None;
   }
 }
@@ -214,6 +224,7 @@ TKeyAction FormKeyUp(int key, TShiftState shift) {
   if (alt && !ctrl && !shiftKey) action = AltHotkey(key);
   if (ctrl && !alt && !shiftKey) action = CtrlHotkey(key);
   if (shiftKey && !alt && !ctrl) action = ShiftHotkey(key);
+  if (shiftKey && ctrl && !alt) action = CtrlShiftHotkey(key);
   DeliverKeyString(s, TKeySource::KeyUp);
   return action;
 }

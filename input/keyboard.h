@@ -21,6 +21,9 @@ enum class TKeyAction {
   BellVolumeDown,         // Alt+comma: BellVolumeDown, then show the volume panel
   BellVolumeUp,           // Alt+period: BellVolumeUp, then show the volume panel
   KeysAndAbout,           // Shift+F1: the box of keys, version and files
+  ShowHistoryView,        // Shift+F11: the history view
+  SaveScreenPicture,      // Ctrl+Shift+F6: "save screen as PNG"
+  CopyScreenPicture,      // Ctrl+Shift+F7: "copy screen picture"
 };
 
 // Key went down. Sets key to 0 when it was consumed here: no character

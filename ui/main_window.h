@@ -178,9 +178,6 @@ class TForm1 : public QWidget {
   void CopyScreenPicture();
   // The picture "--screenshot-on-exit" asks for, at shut-down.
   void SaveScreenshotOnExit();
-  // Shift+F11, Ctrl+Shift+F6 and Ctrl+Shift+F7 (on release); true when the
-  // key was one of them.
-  bool ScrollbackKeyUp(QKeyEvent* event);
 
   // Keys, seen before any control (key preview). FormKeyDown gets every key
   // press; returning true swallows it (no FormKeyPress, no control sees it).

@@ -23,7 +23,6 @@ bool TForm1::FormKeyDown(QKeyEvent* event) { return KeyDownFromEvent(*event); }
 bool TForm1::FormKeyPress(QKeyEvent* event) { return KeyPressFromEvent(*event, EnterSends); }
 
 void TForm1::FormKeyUp(QKeyEvent* event) {
-  if (ScrollbackKeyUp(event)) return;
   switch (KeyUpFromEvent(*event)) {
     case TKeyAction::None: break;
     case TKeyAction::PopupMenuAtPointer:
@@ -53,6 +52,17 @@ void TForm1::FormKeyUp(QKeyEvent* event) {
     case TKeyAction::BellVolumeDown: ShowVolumePanel(BellVolumeDown()); break;
     case TKeyAction::BellVolumeUp: ShowVolumePanel(BellVolumeUp()); break;
     case TKeyAction::KeysAndAbout: KeysAndAboutClick(); break;
+    // After the key handler: a dialog or window opened inside it would run
+    // its own event loop there.
+    case TKeyAction::ShowHistoryView:
+      QMetaObject::invokeMethod(this, &TForm1::ShowHistoryView, Qt::QueuedConnection);
+      break;
+    case TKeyAction::SaveScreenPicture:
+      QMetaObject::invokeMethod(this, &TForm1::SaveScreenPictureAs, Qt::QueuedConnection);
+      break;
+    case TKeyAction::CopyScreenPicture:
+      QMetaObject::invokeMethod(this, &TForm1::CopyScreenPicture, Qt::QueuedConnection);
+      break;
   }
 }
 

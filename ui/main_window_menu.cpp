@@ -46,7 +46,9 @@ void TForm1::PopupMenu1Popup() {
 
 QAction* TForm1::AddOptionsEntry(const QString& caption, bool checkable,
                                  std::function<void(bool)> onTriggered) {
-  QAction* a = MenuOptions->addAction(caption);
+  // "keys and about…" stays the last entry.
+  auto* a = new QAction(caption, MenuOptions);
+  MenuOptions->insertAction(MenuKeysAndAbout, a);
   a->setCheckable(checkable);
   ShowMenuHotkey(a);
   connect(a, &QAction::triggered, this, [handler = std::move(onTriggered)](bool checked) {

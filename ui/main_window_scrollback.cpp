@@ -6,13 +6,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QStandardPaths>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
 
-#include "common/copy_mode_state.h"
 #include "common/message_box.h"
 #include "common/ring_state.h"
 #include "common/screen_font_state.h"
@@ -127,20 +125,4 @@ void TForm1::SaveScreenshotOnExit() {
   if (!SaveScreenPicture(QString::fromStdString(path), ScreenPicture(), why))
     std::fprintf(stderr, "Vantrel64: could not save the screen picture %s: %s\n", path.c_str(),
                  why.c_str());
-}
-
-bool TForm1::ScrollbackKeyUp(QKeyEvent* event) {
-  if (CopyMode.On || event->isAutoRepeat()) return false;
-  const Qt::KeyboardModifiers mods =
-      event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-  void (TForm1::*action)() = nullptr;
-  if (event->key() == Qt::Key_F11 && mods == Qt::ShiftModifier) action = &TForm1::ShowHistoryView;
-  const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
-  if (event->key() == Qt::Key_F6 && mods == ctrlShift) action = &TForm1::SaveScreenPictureAs;
-  if (event->key() == Qt::Key_F7 && mods == ctrlShift) action = &TForm1::CopyScreenPicture;
-  if (!action) return false;
-  // After the key handler: a dialog or window opened inside it would run
-  // its own event loop there.
-  QMetaObject::invokeMethod(this, action, Qt::QueuedConnection);
-  return true;
 }

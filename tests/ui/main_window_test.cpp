@@ -228,7 +228,9 @@ TEST_F(MainWindow, OptionsSubmenuAndOptionsFile) {
   EXPECT_EQ(top[at - 1], f.MenuItem10->menuAction());
   EXPECT_EQ(top[at + 1], f.MenuItem11);
   // "auto-reconnect", off by default, and last "keys and about…".
-  ASSERT_EQ(f.MenuOptions->actions(), (QList<QAction*>{f.MenuAutoReconnect, f.MenuKeysAndAbout}));
+  ASSERT_GE(f.MenuOptions->actions().size(), 2);
+  EXPECT_EQ(f.MenuOptions->actions().front(), f.MenuAutoReconnect);
+  EXPECT_EQ(f.MenuOptions->actions().back(), f.MenuKeysAndAbout);
   EXPECT_EQ(f.MenuAutoReconnect->text(), "auto-reconnect");
   EXPECT_TRUE(f.MenuAutoReconnect->isCheckable());
   EXPECT_FALSE(f.MenuAutoReconnect->isChecked());

@@ -55,8 +55,11 @@ class Scrollback : public ::testing::Test {
 TEST_F(Scrollback, EntriesOfTheOptionsSubmenu) {
   Open();
   QStringList captions;
-  for (QAction* a : Form->MenuOptions->actions()) captions << a->text();
-  captions.removeAll("auto-reconnect");  // the link's
+  for (QAction* a : Form->MenuOptions->actions()) {
+    if (a != Form->MenuAutoReconnect && a != Form->MenuKeysAndAbout)
+      captions << a->text().section('\t', 0, 0);  // the keys column apart
+  }
+  EXPECT_EQ(Form->MenuHistoryView->text(), "history view\tShift+F11");
   EXPECT_EQ(captions, (QStringList{"history view", "clear history", "LF as CR LF", "CR as CR LF",
                                    "Enter sends CR", "Enter sends LF", "Enter sends CR LF",
                                    "save screen as PNG", "copy screen picture"}));
