@@ -1,4 +1,5 @@
 // The popup menu's visibility rules and entry handlers.
+#include <QAction>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDate>
@@ -48,7 +49,7 @@ QAction* TForm1::AddOptionsEntry(const QString& caption, bool checkable,
                                  std::function<void(bool)> onTriggered) {
   // "keys and about…" stays the last entry.
   auto* a = new QAction(caption, MenuOptions);
-  MenuOptions->insertAction(MenuKeysAndAbout, a);
+  MenuOptions->insertAction(MenuKeysAndAbout, a);  // appended while it is not there yet
   a->setCheckable(checkable);
   ShowMenuHotkey(a);
   connect(a, &QAction::triggered, this, [handler = std::move(onTriggered)](bool checked) {

@@ -40,7 +40,7 @@ sleep 0.3
 
 # --- "keys and about…" in OPTIONS (above "exit"), then Shift+F1 ----------------
 open_menu
-xdotool key Up Up Up Right
+xdotool key Up Up Up Right Up  # its last entry
 sleep 0.4
 shot 3_options
 xdotool key Return
