@@ -45,6 +45,7 @@ void ResetAllRecords() {
   PaletteEditor = TPaletteEditor{};
   Paste = TPasteState{};
   RxRing.ReadIndex = RxRing.WriteIndex = 0;
+  RxRing.MapIn = TLineEndingMap{};
   DrawSuppressed = false;
   ScrollCount = 0;
   RxUsage = 0;

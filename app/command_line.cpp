@@ -2,10 +2,12 @@
 
 #include <QCommandLineParser>
 #include <QStringList>
+#include <algorithm>
 #include <optional>
 
 #include "app/connect_state.h"
 #include "app/link_options.h"
+#include "common/integer_text.h"
 #include "link/line_setting.h"
 #include "link/serial_port.h"
 
@@ -84,6 +86,53 @@ TCommandLine Refused(const std::string& why) {
 
 const char* ProgramVersion() { return VANTREL_VERSION; }
 
+namespace {
+
+// "--map-in": a comma-separated list of lf-crlf and cr-crlf, or none.
+bool CheckMapIn(std::string& value, std::string& why) {
+  bool lf = false, cr = false;
+  size_t start = 0;
+  while (start <= value.size()) {
+    const size_t comma = std::min(value.find(',', start), value.size());
+    const std::string item = value.substr(start, comma - start);
+    if (item == "lf-crlf") {
+      lf = true;
+    } else if (item == "cr-crlf") {
+      cr = true;
+    } else if (item != "none") {
+      why = "--map-in takes lf-crlf, cr-crlf (comma-separated) or none, not '" + item + "'";
+      return false;
+    }
+    start = comma + 1;
+  }
+  value = lf && cr ? "lf-crlf,cr-crlf" : lf ? "lf-crlf" : cr ? "cr-crlf" : "none";
+  return true;
+}
+
+bool CheckEnter(std::string& value, std::string& why) {
+  if (value == "cr" || value == "lf" || value == "crlf") return true;
+  why = "--enter takes cr, lf or crlf, not '" + value + "'";
+  return false;
+}
+
+bool CheckSeconds(std::string& value, std::string& why) {
+  int64_t n = 0;
+  if (ParseInteger(value, n) && n >= 1 && n <= 86400) {
+    value = std::to_string(n);
+    return true;
+  }
+  why = "--exit-after takes 1 to 86400 seconds, not '" + value + "'";
+  return false;
+}
+
+bool CheckPictureFile(std::string& value, std::string& why) {
+  if (!value.empty()) return true;
+  why = "--screenshot-on-exit needs a FILE";
+  return false;
+}
+
+}  // namespace
+
 const std::vector<TAddedOption>& AddedOptions() {
   static const std::vector<TAddedOption> options = {
       // The link: auto-reconnect and the line settings (-l before the single
@@ -140,6 +189,27 @@ const std::vector<TAddedOption>& AddedOptions() {
        "log.append",
        "1",
        nullptr},
+      // Line endings and the screen as a picture.
+      {{"map-in"},
+       "MAP",
+       "Rewrite received line endings: lf-crlf, cr-crlf (comma-separated) or none.",
+       "map.in",
+       "",
+       CheckMapIn},
+      {{"enter"}, "cr|lf|crlf", "What the Enter key sends.", "keys.enter", "", CheckEnter},
+      {{"screenshot-on-exit"},
+       "FILE",
+       "Save the screen as a PNG picture in FILE at exit.",
+       "screenshot.on-exit",
+       "",
+       CheckPictureFile},
+      {{"exit-after"},
+       "SECONDS",
+       "Close the window after SECONDS (with --screenshot-on-exit: a picture of the screen after "
+       "a given time).",
+       "exit.after",
+       "",
+       CheckSeconds},
   };
   return options;
 }

@@ -1,6 +1,7 @@
 // Receive path throughput: ring -> both decoders -> PutChar -> DrawCell, with
 // the text layer's pixels brought up to date every 64 KiB (a tick's worth or
-// less), so the figures include the drawing.
+// less), so the figures include the drawing, and the rows scrolling off the
+// top kept in a history of the default size.
 #include <benchmark/benchmark.h>
 
 #include "graphics/graphics_layer.h"
@@ -9,6 +10,7 @@
 #include "offscreen_main.h"
 #include "streams.h"
 #include "terminal/screen.h"
+#include "terminal/scroll_history.h"
 #include "terminal/text_layer.h"
 
 namespace {
@@ -28,7 +30,11 @@ const TStreams& Streams() {
 }
 
 void Setup() {
+  // As the window runs it: rows leaving the top go to a history of the
+  // default size.
+  static TScrollHistory history;
   ScreenState = TScreenState{};
+  ScreenState.History = &history;
   TextLayerSetup(ScreenFont, CellWidth, CellHeight);
   GraphicsLayerSetup(CellWidth, CellHeight);
   ClearCells(1, 1, 80, 24);

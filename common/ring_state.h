@@ -7,10 +7,17 @@
 constexpr int32_t RxRingSize = 262144;
 constexpr int32_t RxRingMask = RxRingSize - 1;
 
+// Line endings the processing tick rewrites before the decoders see them.
+struct TLineEndingMap {
+  bool LfAsCrLf = false;  // a received LF also returns the cursor to column 1
+  bool CrAsCrLf = false;  // a received CR also moves to the next row
+};
+
 struct TRxRing {
   uint8_t Data[RxRingSize];  // the ring storage
   int32_t WriteIndex = 0;    // next byte stored here; advanced by the port read step
   int32_t ReadIndex = 0;     // next byte to process; advanced by the processing tick
+  TLineEndingMap MapIn;      // received line endings rewritten (set by the window's options)
 };
 
 extern TRxRing RxRing;

@@ -307,15 +307,18 @@ bool EscFinal(uint8_t b) {
       }
       return true;
     case 'D':
-      if (s.CursorRow < s.ScrollBottom)
+      if (s.CursorRow < s.ScrollBottom) {
         MoveCursor(-1, s.CursorRow + 1);
-      else
+      } else {
+        KeepLeavingRow();
         ScrollRegion(1, s.ScrollTop, ScreenCols, s.ScrollBottom, +1);
+      }
       return true;
     case 'E':
       if (s.CursorRow < s.ScrollBottom) {
         MoveCursor(1, s.CursorRow + 1);
       } else {
+        KeepLeavingRow();
         ScrollRegion(1, s.ScrollTop, ScreenCols, s.ScrollBottom, +1);
         MoveCursor(1, -1);
       }

@@ -1,6 +1,7 @@
 // libFuzzer target over the receive path: bytes from the device into the
-// ring, through both decoder stages to the screen and the graphics layer,
-// then the text layer's pixels brought up to date.
+// ring, through the line-ending map and both decoder stages to the screen,
+// the history and the graphics layer, then the text layer's pixels brought
+// up to date.
 #include <QGuiApplication>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include "fuzz/fuzz_start_state.h"
 #include "support/fixtures.h"
 #include "terminal/screen.h"
+#include "terminal/scroll_history.h"
 #include "terminal/text_cursor.h"
 #include "terminal/text_layer.h"
 
@@ -23,6 +25,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 // clearing them is enough.
 void StartState() {
   StartReceiveRecords();
+  static TScrollHistory history(64);  // rows leaving the top go here, as in the window
+  history.Clear();
+  ScreenState.History = &history;
   ClearGraphicsLayer();
   ClearCells(1, 1, 80, 24);
   MoveCursor(1, 1);
@@ -30,6 +35,8 @@ void StartState() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   StartState();
+  // The line-ending map by the input's length, so the bytes keep their meaning.
+  RxRing.MapIn = {size % 4 == 1 || size % 4 == 3, size % 4 >= 2};
   // Arrives in ring-sized pieces; each processing tick stops at 25 scrolls.
   while (size > 0) {
     const int32_t stored = RingStore(data, int32_t(size < 65536 ? size : 65536));

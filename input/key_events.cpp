@@ -80,10 +80,12 @@ bool KeyDownFromEvent(const QKeyEvent& event) {
   return !CopyMode.On && key == 0 && key0 != 0;  // in copy mode the view has the keys
 }
 
-bool KeyPressFromEvent(const QKeyEvent& event) {
+bool KeyPressFromEvent(const QKeyEvent& event, const std::string& enter) {
   if (CopyMode.On) return false;
-  for (char c : KeyPressCharacters(KeyOf(event), ShiftStateOf(event.modifiers()), event.text()))
-    FormKeyPress(uint8_t(c));
+  const int key = KeyOf(event);
+  std::string bytes = KeyPressCharacters(key, ShiftStateOf(event.modifiers()), event.text());
+  if (key == VK::Enter && bytes == "\r") bytes = enter;  // Ctrl+M stays CR
+  for (char c : bytes) FormKeyPress(uint8_t(c));
   return true;
 }
 

@@ -13,10 +13,10 @@ class QKeyEvent;
 // A key press, first step: FormKeyDown. True when the key was swallowed
 // there (no character may follow). Never swallowed in copy mode.
 bool KeyDownFromEvent(const QKeyEvent& event);
-// A key press that FormKeyDown let through: its characters to FormKeyPress.
-// True when the event is used up (always, except in copy mode, where the
-// copy view has the keys).
-bool KeyPressFromEvent(const QKeyEvent& event);
+// A key press that FormKeyDown let through: its characters to FormKeyPress,
+// the Enter key's CR replaced by `enter`. True when the event is used up
+// (always, except in copy mode, where the copy view has the keys).
+bool KeyPressFromEvent(const QKeyEvent& event, const std::string& enter = "\r");
 // A key release: FormKeyUp, except for the releases of auto-repeat.
 TKeyAction KeyUpFromEvent(const QKeyEvent& event);
 

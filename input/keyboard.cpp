@@ -136,6 +136,16 @@ TKeyAction ShiftHotkey(int key) {
     case VK::F1: return TKeyAction::KeysAndAbout;
     case VK::F1 + 1: return TKeyAction::OpenSendLine;
     case VK::F12: return TKeyAction::OpenTrafficMonitor;
+    case VK::F1 + 10: return TKeyAction::ShowHistoryView;  // F11
+    default: return TKeyAction::None;
+  }
+}
+
+// Ctrl+Shift with a function key: the screen as a picture.
+TKeyAction CtrlShiftHotkey(int key) {
+  switch (key) {
+    case VK::F1 + 5: return TKeyAction::SaveScreenPicture;  // F6
+    case VK::F1 + 6: return TKeyAction::CopyScreenPicture;  // F7
     default: return TKeyAction::None;
   }
 }
@@ -240,6 +250,7 @@ TKeyAction FormKeyUp(int key, TShiftState shift) {
   if (alt && !ctrl && !shiftKey) action = AltHotkey(key);
   if (ctrl && !alt && !shiftKey) action = CtrlHotkey(key);
   if (shiftKey && !alt && !ctrl) action = ShiftHotkey(key);
+  if (shiftKey && ctrl && !alt) action = CtrlShiftHotkey(key);
   DeliverKeyString(s, TKeySource::KeyUp);
   return action;
 }

@@ -35,6 +35,9 @@ enum class TKeyAction {
   Macro10,
   Macro11,
   Macro12,
+  ShowHistoryView,    // Shift+F11: the history view
+  SaveScreenPicture,  // Ctrl+Shift+F6: "save screen as PNG"
+  CopyScreenPicture,  // Ctrl+Shift+F7: "copy screen picture"
 };
 
 // The macro an action sends, 1..12; 0 for other actions.

@@ -8,6 +8,7 @@
 #include "common/paste_state.h"
 #include "decoders/graphics_decoder.h"
 #include "decoders/vt_decoder.h"
+#include "link/line_endings.h"
 #include "link/serial_port.h"
 #include "terminal/screen.h"
 
@@ -72,7 +73,9 @@ void HandOn(const ByteString& out1) {
 
 }  // namespace
 
-void ProcessRingByte(uint8_t b0) {
+namespace {
+
+[[gnu::always_inline]] inline void DecodeRingByte(uint8_t b0) {
   // Most bytes are plain text that both stages hand on unchanged.
   if (b0 != 0x05 && VtPassesThrough(b0) && GraphicsPassesThrough(b0)) {
     GraphicsPassedThrough();
@@ -83,6 +86,22 @@ void ProcessRingByte(uint8_t b0) {
   VtDecodeByte(b0, out1);
   SendPendingReply();
   HandOn(out1);
+}
+
+[[gnu::noinline]] void DecodeMappedByte(uint8_t b0) {
+  uint8_t mapped[2];
+  const int32_t n = MapLineEnding(RxRing.MapIn, b0, mapped);
+  for (int32_t i = 0; i < n; ++i) DecodeRingByte(mapped[i]);
+}
+
+}  // namespace
+
+void ProcessRingByte(uint8_t b0) {
+  if (LineEndingMapped(RxRing.MapIn, b0)) {
+    DecodeMappedByte(b0);
+    return;
+  }
+  DecodeRingByte(b0);
 }
 
 namespace {
@@ -116,12 +135,16 @@ int32_t ProcessRingStep() {
   // An escape sequence hands nothing on until it ends: take it in one step
   // that stops right after the byte that ends it, so the tick's limits are
   // still tested between every sequence and the next byte.
-  if (*p == 0x1B || VtCollecting()) {
+  // (A CR or LF that the line-ending map rewrites goes alone, at the end, even
+  // in the middle of a sequence.)
+  const TLineEndingMap& map = RxRing.MapIn;
+  if (*p == 0x1B || (VtCollecting() && !LineEndingMapped(map, *p))) {
     ByteString out1;
     // Most sequences lie whole in the ring and are parsed in one go. The text
     // run after one comes along when the sequence scrolled nothing: text runs
     // never scroll, so the tick's limits still fall where they would.
-    if (const int32_t len = VtSequenceLength(p, end - start); len > 0) {
+    if (const int32_t len = VtSequenceLength(p, end - start);
+        len > 0 && !LineEndingMapped(map, p[len - 1])) {
       RxRing.ReadIndex = (start + len) & RxRingMask;
       const int32_t scrolls = ScrollCount;
       VtDecodeSequence(p, len, out1);
@@ -136,7 +159,7 @@ int32_t ProcessRingStep() {
       return len + n;
     }
     int32_t n = 0;
-    while (start + n < end) {
+    while (start + n < end && !LineEndingMapped(map, p[n])) {
       const uint8_t b = p[n++];
       RxRing.ReadIndex = (start + n) & RxRingMask;  // before anything can re-enter
       VtDecodeByte(b, out1);

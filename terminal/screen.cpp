@@ -2,6 +2,9 @@
 
 #include <cstring>
 #include <utility>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "common/bell_state.h"
 #include "common/log_sink.h"
@@ -9,6 +12,7 @@
 #include "common/palette_state.h"
 #include "common/ring_state.h"
 #include "terminal/cell_drawing.h"
+#include "terminal/scroll_history.h"
 #include "terminal/text_cursor.h"
 #include "terminal/text_layer.h"
 
@@ -36,10 +40,41 @@ void NextRow() {
   TScreenState& s = ScreenState;
   ++s.CursorRow;
   if (s.CursorRow == s.ScrollBottom + 1) {
+    KeepLeavingRow();
     ScrollRegion(1, s.ScrollTop, ScreenCols, s.ScrollBottom, +1);
     s.CursorRow = s.ScrollBottom;
   }
   if (s.CursorRow > ScreenRows) s.CursorRow = ScreenRows;
+}
+
+// Copies the ScreenCols bytes of a row; true when they hold a "?".
+bool CopyRowFindingMark(const uint8_t* from, uint8_t* to) {
+#ifdef __SSE2__
+  static_assert(ScreenCols % 16 == 0);
+  const __m128i mark = _mm_set1_epi8('?');
+  __m128i any = _mm_setzero_si128();
+#pragma GCC unroll 5
+  for (int i = 0; i < ScreenCols; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), v);
+    any = _mm_or_si128(any, _mm_cmpeq_epi8(v, mark));
+  }
+  return _mm_movemask_epi8(any) != 0;
+#else
+  std::memcpy(to, from, ScreenCols);
+  return std::memchr(to, '?', ScreenCols) != nullptr;
+#endif
+}
+
+// The grid keeps "?" for every glyph outside 32..126; the cell's picture
+// knows which one it was. (While drawing is suppressed the picture may be
+// older than the grid: then the grid's "?" stands.)
+void TakeGlyphsForMarks(int32_t row, uint8_t* out) {
+  for (auto* q = static_cast<uint8_t*>(std::memchr(out, '?', ScreenCols)); q;
+       q = static_cast<uint8_t*>(std::memchr(q + 1, '?', size_t(out + ScreenCols - q - 1)))) {
+    const uint8_t glyph = TextLayerGlyph(int(q - out) + 1, row);
+    if (glyph >= 0x7F) *q = glyph;
+  }
 }
 
 void LineWrap() {
@@ -170,4 +205,15 @@ void ShiftLine(int32_t x1, int32_t x2, int32_t row, int32_t dir) {
   } else {
     ShowMessage(FramedMessage({"invalid line scroll value (+1,-1 required)"}));
   }
+}
+
+void ScreenRowGlyphs(int32_t row, uint8_t* out) {
+  if (CopyRowFindingMark(&ShadowCell(1, row), out)) TakeGlyphsForMarks(row, out);
+}
+
+void KeepTopRowInHistory() {
+  // A row leaves the screen with every line feed at the bottom: one pass of
+  // vector copies that also looks for "?" keeps that to a few dozen steps.
+  uint8_t* out = ScreenState.History->Append();
+  if (CopyRowFindingMark(ScreenState.ShadowGrid, out)) TakeGlyphsForMarks(1, out);
 }

@@ -17,3 +17,15 @@ void ClearCells(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 void ScrollRegion(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t dir);
 // dir +1 moves the cells right one column (insert), -1 left (delete).
 void ShiftLine(int32_t x1, int32_t x2, int32_t row, int32_t dir);
+
+// A line feed or an index is about to scroll the region up: while the region
+// starts at row 1 its top row leaves the screen and goes to the history.
+// (Deleting and inserting lines add nothing to it.)
+void KeepTopRowInHistory();
+inline void KeepLeavingRow() {
+  if (ScreenState.History && ScreenState.ScrollTop == 1) KeepTopRowInHistory();
+}
+// The glyph bytes row (1..24) shows, ScreenCols of them: the shadow grid's
+// bytes, with the text layer's glyph where the grid holds "?" for a byte
+// outside 32..126.
+void ScreenRowGlyphs(int32_t row, uint8_t* out);

@@ -14,6 +14,8 @@ enum FontStyleBit : uint8_t {
   StyleStrikeOut = 8,
 };
 
+class TScrollHistory;
+
 struct TScreenState {
   int32_t CursorCol = 1;                             // 1..80; 81 while a wrap is pending
   int32_t CursorRow = 1;                             // 1..24
@@ -32,6 +34,9 @@ struct TScreenState {
   uint8_t LastByte = 0;                              // last byte given to PutChar
   uint8_t LastKeyCode = 0;                           // last key code (keyboard)
   uint8_t ShadowGrid[ScreenRows * ScreenCols] = {};  // what each cell shows, row-major
+  // Where the rows leaving the top go: set by the window (ui/), reset with
+  // the record; null drops them.
+  TScrollHistory* History = nullptr;
 };
 
 extern TScreenState ScreenState;

@@ -41,6 +41,11 @@ inline uint64_t TextLayerKey(uint8_t glyph, Colour text, Colour back, uint8_t st
   return uint64_t(back) | uint64_t(text) << 24 | uint64_t(style) << 48 | uint64_t(glyph) << 52;
 }
 
+// The glyph byte cell (col, row) shows.
+inline uint8_t TextLayerGlyph(int col, int row) {
+  return uint8_t(TextLayerCells.Cells[TextLayerCells.RowSlot[row - 1]][col - 1] >> 52);
+}
+
 // The glyph of byte b (CharMap for 0x7F..0xFF) with colours and FontStyleBit
 // style into one cell. Inline: it runs for every received character.
 inline void TextLayerDrawGlyph(int col, int row, uint8_t b, Colour text, Colour background,

@@ -51,6 +51,7 @@ TForm1::~TForm1() {
   ReconnectNotifier = nullptr;
   delete MonitorWindow;
   delete SendLineWindow;
+  if (ScreenState.History == &History) ScreenState.History = nullptr;
 }
 
 void TForm1::FormCreate() {
@@ -75,6 +76,7 @@ void TForm1::FormCreate() {
   for (const auto& [key, value] : OptionsForThisRun) Options.SetForThisRun(key, value);
   SetUpLinkOptions();
   CreateAddedEntries();
+  AddScrollbackOptions();
   SettleScreenFont(WindowSizeFor(MinCellWidth, MinCellWidth) -
                        QSize(ScreenCols * MinCellWidth, ScreenRows * MinCellWidth),
                    WorkArea());
@@ -202,6 +204,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::FormDestroy() {
   ShutDownDone = true;
+  SaveScreenshotOnExit();  // the screen as it is at the end, before anything closes
   // The bell worker winds down during the fade-out below.
   if (BellThread) BellThread->RequestStop();
   // 1. The settings, first: whatever fails later, the choices are kept.

@@ -20,6 +20,7 @@
 #include "bell/bell_thread.h"
 #include "link/auto_reconnect.h"
 #include "link/traffic_monitor.h"
+#include "terminal/scroll_history.h"
 #include "ui/ui_controls.h"
 
 class QKeyEvent;
@@ -29,6 +30,7 @@ class QSocketNotifier;
 class QWheelEvent;
 class TSendLineWindow;
 class TTrafficMonitorWindow;
+class THistoryWindow;
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -120,6 +122,15 @@ class TForm1 : public QWidget {
   QAction* MenuItem11;                   // "exit"
   QAction* MenuItem12;                   // caption line
 
+  // OPTIONS entries of the history, line endings and screen pictures.
+  QAction* MenuHistoryView;   // "history view"
+  QAction* MenuClearHistory;  // "clear history"
+  QAction* MenuMapLfCrLf;     // "LF as CR LF"
+  QAction* MenuMapCrCrLf;     // "CR as CR LF"
+  QAction* MenuEnter[3];      // "Enter sends CR", "... LF", "... CR LF"
+  QAction* MenuSavePicture;   // "save screen as PNG"
+  QAction* MenuCopyPicture;   // "copy screen picture"
+
   // Lifecycle.
   void FormCreate();
   void FormDestroy();
@@ -171,6 +182,19 @@ class TForm1 : public QWidget {
   // Starts the log --log asked for, once the port is online; a failure's
   // message comes after the handler.
   void StartCommandLineLog();
+  // Scrollback, line endings and screen pictures.
+  TScrollHistory History;  // the rows that left the top of the screen (ScreenState.History)
+  THistoryWindow* HistoryWindow = nullptr;  // the history view, made at its first opening
+  std::string EnterSends = "\r";            // what Enter sends ("keys.enter")
+  // The entries and the stored choices, once the options file is read.
+  void AddScrollbackOptions();
+  void ShowHistoryView();
+  void ClearHistory();
+  void ChooseEnter(int choice);  // 0 CR, 1 LF, 2 CR LF
+  void SaveScreenPictureAs();
+  void CopyScreenPicture();
+  // The picture "--screenshot-on-exit" asks for, at shut-down.
+  void SaveScreenshotOnExit();
 
   // Keys, seen before any control (key preview). FormKeyDown gets every key
   // press; returning true swallows it (no FormKeyPress, no control sees it).

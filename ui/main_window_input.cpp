@@ -20,7 +20,7 @@
 #include "ui/ui_copy_mode.h"
 
 bool TForm1::FormKeyDown(QKeyEvent* event) { return KeyDownFromEvent(*event); }
-bool TForm1::FormKeyPress(QKeyEvent* event) { return KeyPressFromEvent(*event); }
+bool TForm1::FormKeyPress(QKeyEvent* event) { return KeyPressFromEvent(*event, EnterSends); }
 
 void TForm1::FormKeyUp(QKeyEvent* event) {
   const TKeyAction action = KeyUpFromEvent(*event);
@@ -55,6 +55,17 @@ void TForm1::FormKeyUp(QKeyEvent* event) {
     case TKeyAction::KeysAndAbout: KeysAndAboutClick(); break;
     case TKeyAction::OpenSendLine: OpenSendLine(); break;
     case TKeyAction::OpenTrafficMonitor: OpenTrafficMonitor(); break;
+    // After the key handler: a dialog or window opened inside it would run
+    // its own event loop there.
+    case TKeyAction::ShowHistoryView:
+      QMetaObject::invokeMethod(this, &TForm1::ShowHistoryView, Qt::QueuedConnection);
+      break;
+    case TKeyAction::SaveScreenPicture:
+      QMetaObject::invokeMethod(this, &TForm1::SaveScreenPictureAs, Qt::QueuedConnection);
+      break;
+    case TKeyAction::CopyScreenPicture:
+      QMetaObject::invokeMethod(this, &TForm1::CopyScreenPicture, Qt::QueuedConnection);
+      break;
     default:
       if (const int n = MacroNumber(action)) SendMacro(n);
       break;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "app/connect_state.h"
 #include "link/serial_port.h"
 #include "support/fixtures.h"
@@ -206,11 +208,56 @@ TEST(CommandLine, RatesAndLineSettings) {
     EXPECT_EQ(got.Baud, c.Baud);
     EXPECT_EQ(got.ForThisRun, c.ForThisRun) << c.Args[0];
   }
-  const std::string help = Parse({"--help"}).Text;
+  // Words of one line of help as one line: how the help wraps follows the
+  // widest option of all.
+  std::string help;
+  for (char ch : Parse({"--help"}).Text)
+    if (!(std::isspace(uint8_t(ch)) && !help.empty() && help.back() == ' '))
+      help += std::isspace(uint8_t(ch)) ? ' ' : ch;
   for (const char* word :
        {"--reconnect", "--no-reconnect", "--databits <BITS>", "--parity <PARITY>",
         "--stopbits <BITS>", "--flow <FLOW>", "-l, --line <LINE>", "from 50 to 4000000"})
     EXPECT_NE(help.find(word), std::string::npos) << word;
+}
+
+}  // namespace
+
+namespace {
+
+// The program's own added options: what each gives the options file for
+// this run, and what each refuses.
+TEST(CommandLine, LineEndingAndPictureOptions) {
+  using Values = std::vector<std::pair<std::string, std::string>>;
+  const std::pair<std::vector<std::string>, Values> given[] = {
+      {{"--map-in", "lf-crlf"}, {{"map.in", "lf-crlf"}}},
+      {{"--map-in", "cr-crlf,lf-crlf"}, {{"map.in", "lf-crlf,cr-crlf"}}},
+      {{"--map-in=none"}, {{"map.in", "none"}}},
+      {{"--enter", "crlf"}, {{"keys.enter", "crlf"}}},
+      {{"--enter", "lf", "--screenshot-on-exit", "/tmp/s.png", "--exit-after", "0x10"},
+       {{"keys.enter", "lf"}, {"screenshot.on-exit", "/tmp/s.png"}, {"exit.after", "16"}}},
+  };
+  for (const auto& [args, want] : given) {
+    const TCommandLine got = Parse(args);
+    ASSERT_EQ(got.Action, TCommandAction::Run) << got.Text;
+    EXPECT_EQ(got.ForThisRun, want) << args[0];
+  }
+  const std::pair<std::vector<std::string>, const char*> refused[] = {
+      {{"--map-in", "lfcrlf"},
+       "--map-in takes lf-crlf, cr-crlf (comma-separated) or none, not 'lfcrlf'"},
+      {{"--map-in", ""}, "--map-in takes lf-crlf, cr-crlf (comma-separated) or none, not ''"},
+      {{"--enter", "CR"}, "--enter takes cr, lf or crlf, not 'CR'"},
+      {{"--screenshot-on-exit", ""}, "--screenshot-on-exit needs a FILE"},
+      {{"--exit-after", "0"}, "--exit-after takes 1 to 86400 seconds, not '0'"},
+      {{"--exit-after", "soon"}, "--exit-after takes 1 to 86400 seconds, not 'soon'"},
+  };
+  for (const auto& [args, why] : refused) {
+    const TCommandLine got = Parse(args);
+    EXPECT_EQ(got.Action, TCommandAction::Refuse) << why;
+    EXPECT_EQ(got.Text.rfind(std::string("Vantrel64: ") + why, 0), 0u) << got.Text;
+  }
+  const std::string help = Parse({"--help"}).Text;
+  for (const char* word : {"--map-in <MAP>", "--enter <cr|lf|crlf>", "--screenshot-on-exit <FILE>"})
+    EXPECT_NE(help.find(word), std::string::npos) << word << "\n" << help;
 }
 
 }  // namespace

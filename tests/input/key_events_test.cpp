@@ -136,3 +136,35 @@ TEST_F(KeyEvents, KeypadDigitsAreNotTheHotkeyDigits) {
 }
 
 }  // namespace
+
+// What Enter sends is a choice (CR, LF or CR LF); Ctrl+M, Alt+Enter and
+// Ctrl+Enter keep theirs. Offline, the echo shows where each leaves the cursor.
+TEST_F(KeyEvents, EnterSendsTheChosenLineEnding) {
+  const struct {
+    const char* What;
+    std::string Enter;
+    int Key;
+    Qt::KeyboardModifiers Mods;
+    QString Text;
+    int Row, Col;
+  } cases[] = {
+      {"Enter, CR", "\r", Qt::Key_Return, Qt::NoModifier, "\r", 1, 1},
+      {"Enter, LF", "\n", Qt::Key_Return, Qt::NoModifier, "\r", 2, 3},
+      {"Enter, CR LF", "\r\n", Qt::Key_Return, Qt::NoModifier, "\r", 2, 1},
+      {"keypad Enter, LF", "\n", Qt::Key_Enter, Qt::KeypadModifier, "\r", 2, 3},
+      {"Ctrl+M stays CR", "\n", Qt::Key_M, Qt::ControlModifier, QString(QChar(13)), 1, 1},
+      {"Alt+Enter stays CR LF", "\n", Qt::Key_Return, Qt::AltModifier, "\r", 2, 1},
+      {"Ctrl+Enter stays LF", "\r\n", Qt::Key_Return, Qt::ControlModifier, "\r", 2, 3},
+  };
+  for (const auto& c : cases) {
+    ResetAllState();
+    Hit(Qt::Key_A, Qt::NoModifier, "a");
+    Hit(Qt::Key_B, Qt::NoModifier, "b");
+    QKeyEvent press(QEvent::KeyPress, c.Key, c.Mods, c.Text);
+    if (!KeyDownFromEvent(press)) {
+      EXPECT_TRUE(KeyPressFromEvent(press, c.Enter)) << c.What;
+    }
+    EXPECT_EQ(ScreenState.CursorRow, c.Row) << c.What;
+    EXPECT_EQ(ScreenState.CursorCol, c.Col) << c.What;
+  }
+}

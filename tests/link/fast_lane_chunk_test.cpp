@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <string>
@@ -19,6 +20,7 @@
 #include "link/rx_ring.h"
 #include "support/fixtures.h"
 #include "terminal/screen.h"
+#include "terminal/scroll_history.h"
 #include "terminal/text_cursor.h"
 #include "terminal/text_layer.h"
 
@@ -98,10 +100,15 @@ class FastLanes : public ::testing::Test {
  protected:
   void SetUp() override { ResetAllState(); }
   void TearDown() override { ResetAllState(); }
-  // A fresh start that logs into a temporary file.
-  static void Start(int32_t ringStart) {
+
+ public:
+  // A fresh start that logs into a temporary file, with the line-ending map
+  // and the history given.
+  static void Start(int32_t ringStart, TLineEndingMap map = {}, TScrollHistory* history = nullptr) {
     ResetAllState();
     RxRing.ReadIndex = RxRing.WriteIndex = ringStart;
+    RxRing.MapIn = map;
+    ScreenState.History = history;
     Log.LogFile = std::tmpfile();
     Log.Logging = true;
   }
@@ -119,38 +126,65 @@ class FastLanes : public ::testing::Test {
   }
 };
 
-TEST_F(FastLanes, EveryChunkLeavesTheStateOfByteAtATime) {
-  for (const uint32_t seed : {1u, 2u}) {
-    const std::string stream = Stream(seed, 160 * 1024);
-    for (const size_t chunk : {size_t(4096), size_t(4093)}) {
-      Start(0);
-      std::vector<std::string> want;
-      for (size_t pos = 0; pos < stream.size(); pos += chunk) {
-        NewChunk();
-        for (char c : stream.substr(pos, chunk)) ProcessRingByte(uint8_t(c));
-        want.push_back(ReceivePathState());
-      }
-      const std::string wantLog = LogText();
-
-      for (const int32_t ringStart : {0, RxRingSize - 2501}) {  // the storage wraps mid-stream
-        Start(ringStart);
-        size_t n = 0;
-        for (size_t pos = 0; pos < stream.size(); pos += chunk, ++n) {
-          NewChunk();
-          const std::string part = stream.substr(pos, chunk);
-          ASSERT_EQ(RingStore(reinterpret_cast<const uint8_t*>(part.data()), int32_t(part.size())),
-                    int32_t(part.size()));
-          while (RingFill() > 0) Timer2Timer();
-          ASSERT_TRUE(ReceivePathState() == want[n])
-              << "seed " << seed << ", chunks of " << chunk << ", ring from " << ringStart
-              << ": differs after chunk " << n << " (bytes " << pos << ".." << pos + part.size()
-              << ")\n"
-              << ScreenDump();
-        }
-        EXPECT_TRUE(LogText() == wantLog) << "seed " << seed << ", chunks of " << chunk;
-      }
-    }
+// The stream in chunks, byte at a time and then through the ring and the
+// processing tick, with the line-ending map `map` on: the states after every
+// chunk, the logs and the rows kept in the history must agree.
+void ExpectLanesAgree(uint32_t seed, size_t chunk, TLineEndingMap map, const char* what) {
+  const std::string stream = Stream(seed, 160 * 1024);
+  TScrollHistory wantHistory(TScrollHistory::MaxRows);
+  FastLanes::Start(0, map, &wantHistory);
+  std::vector<std::string> want;
+  for (size_t pos = 0; pos < stream.size(); pos += chunk) {
+    FastLanes::NewChunk();
+    for (char c : stream.substr(pos, chunk)) ProcessRingByte(uint8_t(c));
+    want.push_back(ReceivePathState());
   }
+  const std::string wantLog = FastLanes::LogText();
+
+  for (const int32_t ringStart : {0, RxRingSize - 2501}) {  // the storage wraps mid-stream
+    TScrollHistory history(TScrollHistory::MaxRows);
+    FastLanes::Start(ringStart, map, &history);
+    size_t n = 0;
+    for (size_t pos = 0; pos < stream.size(); pos += chunk, ++n) {
+      FastLanes::NewChunk();
+      const std::string part = stream.substr(pos, chunk);
+      ASSERT_EQ(RingStore(reinterpret_cast<const uint8_t*>(part.data()), int32_t(part.size())),
+                int32_t(part.size()));
+      while (RingFill() > 0) Timer2Timer();
+      ASSERT_TRUE(ReceivePathState() == want[n])
+          << what << ", seed " << seed << ", chunks of " << chunk << ", ring from " << ringStart
+          << ": differs after chunk " << n << " (bytes " << pos << ".." << pos + part.size()
+          << ")\n"
+          << ScreenDump();
+    }
+    EXPECT_TRUE(FastLanes::LogText() == wantLog) << what << ", seed " << seed;
+    ASSERT_EQ(history.Count(), wantHistory.Count()) << what << ", seed " << seed;
+    for (int32_t i = 0; i < history.Count(); ++i)
+      ASSERT_EQ(std::memcmp(history.Row(i), wantHistory.Row(i), ScreenCols), 0)
+          << what << ", seed " << seed << ": history row " << i;
+  }
+  ScreenState.History = nullptr;
+}
+
+TEST_F(FastLanes, EveryChunkLeavesTheStateOfByteAtATime) {
+  for (const uint32_t seed : {1u, 2u})
+    for (const size_t chunk : {size_t(4096), size_t(4093)})
+      ExpectLanesAgree(seed, chunk, {}, "no line-ending map");
+}
+
+// The line-ending map sits before the decoders on every lane: a CR or LF
+// that ends or breaks an escape sequence or a graphics command, or stands
+// alone, becomes CR LF alike.
+TEST_F(FastLanes, EachLineEndingMapKeepsTheLanesEqual) {
+  const struct {
+    const char* What;
+    TLineEndingMap Map;
+  } maps[] = {
+      {"LF as CR LF", {true, false}},
+      {"CR as CR LF", {false, true}},
+      {"both", {true, true}},
+  };
+  for (const auto& m : maps) ExpectLanesAgree(3, 4093, m.Map, m.What);
 }
 
 // Received text through the ring, each case from a fresh start: the cursor

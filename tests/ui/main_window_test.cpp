@@ -227,17 +227,15 @@ TEST_F(MainWindow, OptionsSubmenuAndOptionsFile) {
   ASSERT_GT(at, 0);
   EXPECT_EQ(top[at - 1], f.MenuItem10->menuAction());
   EXPECT_EQ(top[at + 1], f.MenuItem11);
-  // "auto-reconnect", off by default, the entries of the monitor, the send
-  // line, the macros, the log and the paste, and last "keys and about…".
-  const QList<QAction*> entries = f.MenuOptions->actions();
-  ASSERT_EQ(entries.size(), 9);
-  EXPECT_EQ(entries.first(), f.MenuAutoReconnect);
-  EXPECT_EQ(entries.last(), f.MenuKeysAndAbout);
+  // "auto-reconnect", off by default, and last "keys and about…".
+  ASSERT_GE(f.MenuOptions->actions().size(), 2);
+  EXPECT_EQ(f.MenuOptions->actions().front(), f.MenuAutoReconnect);
+  EXPECT_EQ(f.MenuOptions->actions().back(), f.MenuKeysAndAbout);
   EXPECT_EQ(f.MenuAutoReconnect->text(), "auto-reconnect");
   EXPECT_TRUE(f.MenuAutoReconnect->isCheckable());
   EXPECT_FALSE(f.MenuAutoReconnect->isChecked());
-  f.MenuOptions->removeAction(f.MenuAutoReconnect);
-  f.MenuOptions->removeAction(f.MenuKeysAndAbout);
+  // Without any entry (the program's own are taken out, not deleted).
+  for (QAction* a : f.MenuOptions->actions()) f.MenuOptions->removeAction(a);
   emit f.PopupMenu1->aboutToShow();
   EXPECT_TRUE(f.MenuOptions->menuAction()->isVisible());  // the program's own entries
   f.MenuOptions->clear();

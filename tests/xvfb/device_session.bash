@@ -138,3 +138,18 @@ if sys.argv[3]:
     open(sys.argv[1], "wb").close()
 PY
 }
+
+# Starts the program connected from the command line to $T/ttyV0 at 115200
+# baud, with any further options given; returns once the caption shows the
+# link: APP_PID, W and its geometry WX, WY, WW, WH.
+start_program_on_device() {
+  "$APP" "$T/ttyV0" --baud 115200 "$@" >"$T/app.log" 2>&1 &
+  APP_PID=$!
+  PIDS+=($APP_PID)
+  wait_for "xdotool search --name '^$T/ttyV0:115200 ' >/dev/null 2>&1" 100 ||
+    fail "not connected from the command line: $(cat "$T/app.log")"
+  W=$(xdotool search --name "^$T/ttyV0:115200 " | head -1)
+  sleep 1  # fade-in and first activation
+  eval "$(xdotool getwindowgeometry --shell "$W")"
+  WX=$X WY=$Y WW=$WIDTH WH=$HEIGHT
+}

@@ -40,7 +40,7 @@ sleep 0.3
 
 # --- "keys and about…", the last entry of OPTIONS (above "exit"), then Shift+F1
 open_menu
-xdotool key Up Up Up Right
+xdotool key Up Up Up Right Up  # its last entry
 sleep 0.4
 xdotool key Up  # from the submenu's first entry round to its last
 sleep 0.2

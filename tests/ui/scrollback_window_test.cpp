@@ -1,0 +1,214 @@
+// The history view, the line-ending choices and the screen picture on the
+// real main window (offscreen): the OPTIONS entries, the keys, the options
+// file and the command line's values.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+#include <cstdio>
+#include <filesystem>
+
+#include "app/options_file.h"
+#include "app/settings_file.h"
+#include "common/copy_mode_state.h"
+#include "common/ring_state.h"
+#include "common/screen_font_state.h"
+#include "graphics/graphics_layer.h"
+#include "graphics/screen_picture.h"
+#include "link/rx_ring.h"
+#include "support/fixtures.h"
+#include "terminal/screen.h"
+#include "terminal/text_layer.h"
+#include "ui/history_window.h"
+#include "ui/main_window.h"
+
+namespace {
+
+class Scrollback : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetAllState();
+    std::remove(OptionsPathFor(SettingsPath).c_str());
+  }
+  void TearDown() override {
+    Form.reset();
+    std::remove(OptionsPathFor(SettingsPath).c_str());
+    ResetAllState();
+  }
+  void Open(const std::vector<std::pair<std::string, std::string>>& forThisRun = {}) {
+    Form = std::make_unique<TForm1>(forThisRun);
+    Form->show();
+    QApplication::processEvents();
+  }
+  // Keys as the window system delivers them, so that a modal window blocks them.
+  void KeyToWindow(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(w->windowHandle(), key, mods);
+    QApplication::processEvents();
+  }
+  std::unique_ptr<TForm1> Form;
+};
+
+TEST_F(Scrollback, EntriesOfTheOptionsSubmenu) {
+  Open();
+  QStringList captions;
+  for (QAction* a : Form->MenuOptions->actions()) {
+    if (a != Form->MenuAutoReconnect && a != Form->MenuKeysAndAbout)
+      captions << a->text().section('\t', 0, 0);  // the keys column apart
+  }
+  EXPECT_EQ(Form->MenuHistoryView->text(), "history view\tShift+F11");
+  EXPECT_EQ(captions, (QStringList{"history view", "clear history", "LF as CR LF", "CR as CR LF",
+                                   "Enter sends CR", "Enter sends LF", "Enter sends CR LF",
+                                   "save screen as PNG", "copy screen picture"}));
+  // The defaults are the keyboard's and the screen's own behaviour.
+  EXPECT_FALSE(Form->MenuMapLfCrLf->isChecked());
+  EXPECT_FALSE(Form->MenuMapCrCrLf->isChecked());
+  EXPECT_TRUE(Form->MenuEnter[0]->isChecked());
+  EXPECT_EQ(Form->EnterSends, "\r");
+  EXPECT_EQ(Form->History.Capacity(), TScrollHistory::DefaultRows);
+  EXPECT_EQ(ScreenState.History, &Form->History);
+
+  // The choices act at once and are stored.
+  Form->MenuMapLfCrLf->trigger();
+  Feed("a\nb");
+  EXPECT_EQ(ScreenLine(2), "b");
+  Form->MenuEnter[2]->trigger();
+  EXPECT_EQ(Form->EnterSends, "\r\n");
+  EXPECT_FALSE(Form->MenuEnter[0]->isChecked());
+  const std::string path = Form->Options.Path();
+  Form.reset();
+  EXPECT_EQ(ScreenState.History, nullptr);
+  TOptionsFile stored;
+  ASSERT_EQ(stored.Read(path), 0);
+  EXPECT_TRUE(stored.Flag("map.in.lf-crlf", false));
+  EXPECT_EQ(stored.Text("map.in.cr-crlf", "never set"), "never set");
+  EXPECT_EQ(stored.Text("keys.enter"), "crlf");
+}
+
+TEST_F(Scrollback, StoredChoicesAndTheCommandLine) {
+  TOptionsFile file;
+  file.SetInteger("history.rows", 5);
+  file.SetFlag("map.in.cr-crlf", true);
+  file.SetText("keys.enter", "lf");
+  ASSERT_EQ(file.Write(OptionsPathFor(SettingsPath)), 0);
+  Open();
+  EXPECT_EQ(Form->History.Capacity(), 5);
+  EXPECT_TRUE(RxRing.MapIn.CrAsCrLf && !RxRing.MapIn.LfAsCrLf);
+  EXPECT_TRUE(Form->MenuMapCrCrLf->isChecked());
+  EXPECT_EQ(Form->EnterSends, "\n");
+  EXPECT_TRUE(Form->MenuEnter[1]->isChecked());
+  Form.reset();
+  // "--map-in lf-crlf --enter crlf" for this run win over the stored ones.
+  Open({{"map.in", "lf-crlf"}, {"keys.enter", "crlf"}});
+  EXPECT_TRUE(RxRing.MapIn.LfAsCrLf && !RxRing.MapIn.CrAsCrLf);
+  EXPECT_EQ(Form->EnterSends, "\r\n");
+}
+
+TEST_F(Scrollback, HistoryViewKeepsTheKeysFromTheDevice) {
+  Open();
+  Feed("first line\r\n\x1b[24;1H");
+  for (int i = 0; i < 30; ++i) Feed("line " + std::to_string(i) + "\r\n");
+  KeyToWindow(Form.get(), Qt::Key_F11, Qt::ShiftModifier);
+  ASSERT_NE(Form->HistoryWindow, nullptr);
+  THistoryWindow* h = Form->HistoryWindow;
+  ASSERT_TRUE(h->isVisible());
+  EXPECT_TRUE(h->isModal());
+  // History rows, then the screen as it is: scrolled to the end.
+  const THistorySnapshot& s = h->Snapshot();
+  EXPECT_EQ(s.LineText(0), "first line");
+  EXPECT_EQ(s.LineCount(), Form->History.Count() + ScreenRows);
+  EXPECT_EQ(s.LineText(s.LineCount() - 2), "line 29");
+  EXPECT_EQ(h->View->verticalScrollBar()->value(), h->View->verticalScrollBar()->maximum());
+
+  // Typing at the main window reaches neither the device nor the screen
+  // (offline the keys would echo); received data goes on being processed.
+  KeyToWindow(Form.get(), Qt::Key_X);
+  EXPECT_EQ(ScreenLine(24), "");
+  const std::string more = "arrived\r\n";
+  RingStore(reinterpret_cast<const uint8_t*>(more.data()), int32_t(more.size()));
+  QTest::qWait(100);
+  EXPECT_EQ(ScreenLine(23), "arrived");
+  EXPECT_EQ(s.LineText(s.LineCount() - 2), "line 29");  // the view keeps its snapshot
+
+  // Page Up and the wheel scroll it back, Page Down forward.
+  QScrollBar* bar = h->View->verticalScrollBar();
+  const int end = bar->value();
+  KeyToWindow(h, Qt::Key_PageUp);
+  EXPECT_EQ(bar->value(), end - h->View->VisibleLines());
+  KeyToWindow(h, Qt::Key_PageDown);
+  EXPECT_EQ(bar->value(), end);
+  QWheelEvent wheel(QPointF(10, 10), h->View->mapToGlobal(QPointF(10, 10)), QPoint(),
+                    QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(h->View->viewport(), &wheel);
+  EXPECT_LT(bar->value(), end);
+
+  // Ctrl+F, a word, Enter: found and selected; Ctrl+C copies it.
+  KeyToWindow(h, Qt::Key_F, Qt::ControlModifier);
+  EXPECT_TRUE(h->FindText->hasFocus());
+  QTest::keyClicks(h->FindText, "FIRST");
+  KeyToWindow(h, Qt::Key_Return);
+  EXPECT_EQ(h->View->SelectionStart(), (THistoryPosition{0, 0}));
+  EXPECT_EQ(h->View->verticalScrollBar()->value(), 0);
+  h->View->setFocus();
+  KeyToWindow(h, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "first");
+  // Escape closes it, from the find field too, and the keys are the main
+  // window's again.
+  h->FindText->setFocus();
+  KeyToWindow(h, Qt::Key_Escape);
+  EXPECT_FALSE(h->isVisible());
+  EXPECT_EQ(h->Snapshot().LineCount(), 0);  // released
+  KeyToWindow(Form.get(), Qt::Key_Y);
+  EXPECT_EQ(ScreenLine(24), "y");
+
+  // "clear history" empties it; "RESET terminal" does not.
+  const int32_t kept = Form->History.Count();
+  Form->MenuItem9D->trigger();
+  EXPECT_EQ(Form->History.Count(), kept);
+  Form->MenuClearHistory->trigger();
+  EXPECT_EQ(Form->History.Count(), 0);
+}
+
+TEST_F(Scrollback, ThePictureIsTheScreenWithoutTheCursor) {
+  const std::string file = (std::filesystem::temp_directory_path() /
+                            ("vantrel_picture_" + std::to_string(getpid()) + ".png"))
+                               .string();
+  Open({{"screenshot.on-exit", file}});
+  Feed("\x1b[31mred \x1b[44mon blue\x10INK 0 255 0 3\r\x10LINE 0,0,799,455\r");
+  Form->RepaintScreen();
+  QImage expected;
+  ComposeGraphicsOver(expected, TextLayerImage(), TextLayerImage().rect());
+  ASSERT_TRUE(GraphicsLayer.Visible);
+  EXPECT_EQ(ScreenPicture(), expected);
+  EXPECT_EQ(ScreenPicture().size(), QSize(ScreenCols * CellWidth, ScreenRows * CellHeight));
+  Form->MenuCopyPicture->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), expected);
+  // "--screenshot-on-exit FILE": written at shut-down.
+  Form.reset();
+  EXPECT_EQ(QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32), expected);
+  std::remove(file.c_str());
+
+  // "--exit-after 1": the window closes by itself, the picture with it.
+  Open({{"screenshot.on-exit", file}, {"exit.after", "1"}});
+  Feed("after a second");
+  EXPECT_TRUE(Form->isVisible());
+  for (int i = 0; i < 100 && Form->isVisible(); ++i) QTest::qWait(50);
+  EXPECT_FALSE(Form->isVisible());
+  ComposeGraphicsOver(expected, TextLayerImage(), TextLayerImage().rect());
+  EXPECT_EQ(QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32), expected);
+  EXPECT_EQ(ScreenLine(1), "after a second");
+  std::remove(file.c_str());
+}
+
+TEST(ScreenPictureFile, NameAndFailure) {
+  EXPECT_EQ(ScreenPictureName(QDateTime(QDate(2026, 12, 25), QTime(12, 0, 5))),
+            "Vantrel64-2026-12-25-120005.png");
+  std::string why;
+  EXPECT_FALSE(SaveScreenPicture("/nonexistent-folder/x.png", ScreenPicture(), why));
+  EXPECT_FALSE(why.empty());
+}
+
+}  // namespace

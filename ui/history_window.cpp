@@ -1,0 +1,239 @@
+#include "ui/history_window.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "terminal/screen_state.h"
+
+namespace {
+
+const QColor ViewBackground(192, 192, 192);  // silver with black text, as the copy view
+
+}  // namespace
+
+THistoryView::THistoryView(QWidget* parent) : QAbstractScrollArea(parent) {
+  setFocusPolicy(Qt::StrongFocus);
+  viewport()->setCursor(Qt::IBeamCursor);
+  setFrameShape(QFrame::NoFrame);
+}
+
+void THistoryView::SetSnapshot(const THistorySnapshot* snapshot, const QFont& font) {
+  Snapshot = snapshot;
+  Font = font;
+  Font.setBold(false);
+  Font.setItalic(false);
+  Font.setUnderline(false);
+  Font.setStrikeOut(false);
+  const QFontMetrics metrics(Font);
+  CharWidth = std::max(1, metrics.horizontalAdvance(QLatin1Char('M')));
+  LineHeight = std::max(1, metrics.height());
+  Ascent = metrics.ascent();
+  Anchor = Caret = {};
+  UpdateScrollBars();
+  viewport()->update();
+}
+
+int32_t THistoryView::VisibleLines() const {
+  return std::max(1, viewport()->height() / LineHeight);
+}
+
+int32_t THistoryView::FirstVisibleLine() const { return verticalScrollBar()->value(); }
+
+void THistoryView::UpdateScrollBars() {
+  const int32_t lines = Snapshot ? Snapshot->LineCount() : 0;
+  verticalScrollBar()->setRange(0, std::max(0, lines - VisibleLines()));
+  verticalScrollBar()->setPageStep(VisibleLines());
+  verticalScrollBar()->setSingleStep(1);
+  horizontalScrollBar()->setRange(0, std::max(0, ScreenCols * CharWidth - viewport()->width()));
+  horizontalScrollBar()->setPageStep(viewport()->width());
+  horizontalScrollBar()->setSingleStep(CharWidth);
+}
+
+void THistoryView::ScrollToEnd() { verticalScrollBar()->setValue(verticalScrollBar()->maximum()); }
+
+void THistoryView::Select(THistoryPosition from, THistoryPosition to) {
+  Anchor = from;
+  Caret = to;
+  const int32_t first = FirstVisibleLine();
+  if (from.Line < first || from.Line >= first + VisibleLines())
+    verticalScrollBar()->setValue(from.Line - VisibleLines() / 2);
+  viewport()->update();
+}
+
+QString THistoryView::SelectedText() const {
+  return Snapshot ? Snapshot->Text(Anchor, Caret) : QString();
+}
+
+void THistoryView::CopySelection() const {
+  if (Anchor == Caret) return;
+  QGuiApplication::clipboard()->setText(SelectedText());
+}
+
+void THistoryView::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  UpdateScrollBars();
+}
+
+void THistoryView::paintEvent(QPaintEvent*) {
+  QPainter p(viewport());
+  p.fillRect(viewport()->rect(), ViewBackground);
+  if (!Snapshot) return;
+  p.setFont(Font);
+  const int x0 = -horizontalScrollBar()->value();
+  const int32_t first = FirstVisibleLine();
+  const int32_t last = std::min(Snapshot->LineCount(), first + VisibleLines() + 1);
+  const THistoryPosition from = SelectionStart(), to = SelectionEnd();
+  const QPalette& pal = palette();
+  for (int32_t line = first; line < last; ++line) {
+    const int y = (line - first) * LineHeight;
+    if (from != to && line >= from.Line && line <= to.Line) {
+      const int c0 = line == from.Line ? from.Col : 0;
+      const int c1 = line == to.Line ? to.Col : ScreenCols;
+      if (c1 > c0)
+        p.fillRect(x0 + c0 * CharWidth, y, (c1 - c0) * CharWidth, LineHeight,
+                   pal.color(QPalette::Highlight));
+    }
+    p.setPen(Qt::black);
+    p.drawText(x0, y + Ascent, Snapshot->LineText(line));
+  }
+}
+
+THistoryPosition THistoryView::PositionAt(const QPoint& point) const {
+  const int32_t lines = Snapshot ? Snapshot->LineCount() : 0;
+  THistoryPosition at;
+  at.Line = std::clamp(FirstVisibleLine() + point.y() / LineHeight, 0, std::max(0, lines - 1));
+  const int x = point.x() + horizontalScrollBar()->value();
+  at.Col = std::clamp((x + CharWidth / 2) / CharWidth, 0, int(ScreenCols));
+  return at;
+}
+
+void THistoryView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  Caret = PositionAt(event->position().toPoint());
+  if (!(event->modifiers() & Qt::ShiftModifier)) Anchor = Caret;
+  viewport()->update();
+}
+
+void THistoryView::mouseMoveEvent(QMouseEvent* event) {
+  if (!(event->buttons() & Qt::LeftButton)) return;
+  const QPoint at = event->position().toPoint();
+  // Dragging past the top or bottom scrolls.
+  if (at.y() < 0) verticalScrollBar()->setValue(FirstVisibleLine() - 1);
+  if (at.y() >= viewport()->height()) verticalScrollBar()->setValue(FirstVisibleLine() + 1);
+  Caret = PositionAt(at);
+  viewport()->update();
+}
+
+void THistoryView::keyPressEvent(QKeyEvent* event) {
+  QScrollBar* bar = verticalScrollBar();
+  if (event->matches(QKeySequence::Copy)) {
+    CopySelection();
+  } else if (event->matches(QKeySequence::SelectAll) && Snapshot) {
+    Anchor = {};
+    Caret = {Snapshot->LineCount() - 1, ScreenCols};
+    viewport()->update();
+  } else if (event->key() == Qt::Key_PageUp) {
+    bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+  } else if (event->key() == Qt::Key_PageDown) {
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  } else if (event->key() == Qt::Key_Up) {
+    bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  } else if (event->key() == Qt::Key_Down) {
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  } else if (event->key() == Qt::Key_Home) {
+    bar->setValue(0);
+  } else if (event->key() == Qt::Key_End) {
+    bar->setValue(bar->maximum());
+  } else {
+    QAbstractScrollArea::keyPressEvent(event);
+  }
+}
+
+THistoryWindow::THistoryWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
+  setWindowTitle("Vantrel64 history");
+  setWindowModality(Qt::WindowModal);
+  View = new THistoryView(this);
+  FindText = new QLineEdit(this);
+  FindText->setPlaceholderText("find (Ctrl+F)");
+  FindPrevious = new QPushButton("previous", this);
+  FindForward = new QPushButton("next", this);
+  FindStatus = new QLabel(this);
+  for (QPushButton* b : {FindPrevious, FindForward}) b->setAutoDefault(false);
+
+  auto* bar = new QHBoxLayout;
+  bar->addWidget(FindText, 1);
+  bar->addWidget(FindPrevious);
+  bar->addWidget(FindForward);
+  bar->addWidget(FindStatus);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(2, 2, 2, 2);
+  layout->addWidget(View, 1);
+  layout->addLayout(bar);
+
+  connect(FindPrevious, &QPushButton::clicked, this, [this] { FindNext(true); });
+  connect(FindForward, &QPushButton::clicked, this, [this] { FindNext(false); });
+  connect(FindText, &QLineEdit::returnPressed, this,
+          [this] { FindNext(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier); });
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, &QWidget::close);
+  auto* find = new QShortcut(QKeySequence::Find, this);
+  connect(find, &QShortcut::activated, this, [this] {
+    FindText->setFocus();
+    FindText->selectAll();
+  });
+  auto* next = new QShortcut(QKeySequence::FindNext, this);
+  connect(next, &QShortcut::activated, this, [this] { FindNext(false); });
+  auto* previous = new QShortcut(QKeySequence::FindPrevious, this);
+  connect(previous, &QShortcut::activated, this, [this] { FindNext(true); });
+}
+
+void THistoryWindow::Open(const TScrollHistory* history, const QFont& font) {
+  Data.Take(history);
+  View->SetSnapshot(&Data, font);
+  FindStatus->clear();
+  // 80 columns and the screen's 24 rows in sight, at the screen font.
+  const int scrollBar = View->verticalScrollBar()->sizeHint().width();
+  const QFontMetrics screen(font);
+  resize(ScreenCols * std::max(1, screen.horizontalAdvance(QLatin1Char('M'))) + scrollBar + 8,
+         ScreenRows * screen.height() + FindText->sizeHint().height() + 12);
+  show();
+  View->ScrollToEnd();
+  raise();
+  activateWindow();
+  View->setFocus();
+}
+
+bool THistoryWindow::FindNext(bool backward) {
+  const QString text = FindText->text();
+  if (text.isEmpty()) return false;
+  // From the selection, else from the lines in sight.
+  THistoryPosition from = View->SelectionStart();
+  if (View->SelectionStart() == View->SelectionEnd())
+    from = backward ? THistoryPosition{View->FirstVisibleLine() + View->VisibleLines(), 0}
+                    : THistoryPosition{View->FirstVisibleLine(), -1};
+  THistoryPosition found;
+  if (!Data.Find(text, from, backward, found)) {
+    FindStatus->setText("not found");
+    return false;
+  }
+  View->Select(found, {found.Line, found.Col + int32_t(text.size())});
+  FindStatus->setText(QString("line %1 of %2").arg(found.Line + 1).arg(Data.LineCount()));
+  return true;
+}
+
+void THistoryWindow::hideEvent(QHideEvent* event) {
+  // The snapshot can be large; it is taken afresh at every opening.
+  View->SetSnapshot(nullptr, View->font());
+  Data.Release();
+  QWidget::hideEvent(event);
+}

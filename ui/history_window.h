@@ -1,0 +1,76 @@
+#pragma once
+// The history view: a window over the main one with the rows that scrolled
+// away and the screen's rows, a find bar and a selection of its own. It is
+// window-modal, so nothing typed reaches the device while it is open, while
+// the main window's timers go on receiving. Only the lines in sight are
+// painted, so a million rows open about as fast as twenty-four.
+#include <QAbstractScrollArea>
+#include <QWidget>
+
+#include "app/history_snapshot.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TScrollHistory;
+
+class THistoryView : public QAbstractScrollArea {
+  Q_OBJECT
+
+ public:
+  explicit THistoryView(QWidget* parent);
+  void SetSnapshot(const THistorySnapshot* snapshot, const QFont& font);
+  // Selects from..to (to not included) and scrolls it into sight.
+  void Select(THistoryPosition from, THistoryPosition to);
+  void ScrollToEnd();
+  int32_t FirstVisibleLine() const;
+  int32_t VisibleLines() const;
+  // Where the selection starts (with nothing selected: where it would).
+  THistoryPosition SelectionStart() const { return std::min(Anchor, Caret); }
+  THistoryPosition SelectionEnd() const { return std::max(Anchor, Caret); }
+  QString SelectedText() const;
+  void CopySelection() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void UpdateScrollBars();
+  THistoryPosition PositionAt(const QPoint& point) const;
+
+  const THistorySnapshot* Snapshot = nullptr;
+  QFont Font;
+  int CharWidth = 10;              // advance of one column
+  int LineHeight = 19;             // height of one line
+  int Ascent = 15;                 // baseline below a line's top
+  THistoryPosition Anchor, Caret;  // the selection, in either order
+};
+
+class THistoryWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit THistoryWindow(QWidget* owner);
+  // A snapshot of history and screen, shown scrolled to its end.
+  void Open(const TScrollHistory* history, const QFont& font);
+  // Finds FindText's text after the selection (backward: before it) and
+  // selects it; the status field says when there is none.
+  bool FindNext(bool backward);
+  const THistorySnapshot& Snapshot() const { return Data; }
+
+  THistoryView* View;
+  QLineEdit* FindText;
+  QPushButton* FindPrevious;  // "previous"
+  QPushButton* FindForward;   // "next"
+  QLabel* FindStatus;
+
+ protected:
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  THistorySnapshot Data;
+};
