@@ -227,22 +227,19 @@ TEST_F(MainWindow, OptionsSubmenuAndOptionsFile) {
   ASSERT_GT(at, 0);
   EXPECT_EQ(top[at - 1], f.MenuItem10->menuAction());
   EXPECT_EQ(top[at + 1], f.MenuItem11);
-  // "auto-reconnect", off by default, and last "keys and about…".
-  ASSERT_GE(f.MenuOptions->actions().size(), 2);
-  EXPECT_EQ(f.MenuOptions->actions().front(), f.MenuAutoReconnect);
-  EXPECT_EQ(f.MenuOptions->actions().back(), f.MenuKeysAndAbout);
+  // "auto-reconnect", off by default, first and "keys and about…" last.
+  const QList<QAction*> entries = f.MenuOptions->actions();
+  ASSERT_GE(entries.size(), 2);
+  EXPECT_EQ(entries.first(), f.MenuAutoReconnect);
+  EXPECT_EQ(entries.last(), f.MenuKeysAndAbout);
   EXPECT_EQ(f.MenuAutoReconnect->text(), "auto-reconnect");
   EXPECT_TRUE(f.MenuAutoReconnect->isCheckable());
   EXPECT_FALSE(f.MenuAutoReconnect->isChecked());
-  // Without any entry (the program's own are taken out, not deleted).
-  for (QAction* a : f.MenuOptions->actions()) f.MenuOptions->removeAction(a);
-  emit f.PopupMenu1->aboutToShow();
-  EXPECT_TRUE(f.MenuOptions->menuAction()->isVisible());  // the program's own entries
-  f.MenuOptions->clear();
+  // Without any entry the submenu is hidden.
+  for (QAction* a : entries) f.MenuOptions->removeAction(a);
   emit f.PopupMenu1->aboutToShow();
   EXPECT_FALSE(f.MenuOptions->menuAction()->isVisible());
-  f.MenuOptions->addAction(f.MenuAutoReconnect);
-  f.MenuOptions->addAction(f.MenuKeysAndAbout);
+  for (QAction* a : entries) f.MenuOptions->addAction(a);
 
   bool state = false;
   QAction* entry = f.AddOptionsEntry("a switch", true, [&](bool on) {

@@ -60,9 +60,13 @@ TEST_F(Scrollback, EntriesOfTheOptionsSubmenu) {
       captions << a->text().section('\t', 0, 0);  // the keys column apart
   }
   EXPECT_EQ(Form->MenuHistoryView->text(), "history view\tShift+F11");
-  EXPECT_EQ(captions, (QStringList{"history view", "clear history", "LF as CR LF", "CR as CR LF",
-                                   "Enter sends CR", "Enter sends LF", "Enter sends CR LF",
-                                   "save screen as PNG", "copy screen picture"}));
+  // The history's, line endings' and pictures' entries, together and in order.
+  const QStringList own{"history view",      "clear history",      "LF as CR LF",
+                        "CR as CR LF",       "Enter sends CR",     "Enter sends LF",
+                        "Enter sends CR LF", "save screen as PNG", "copy screen picture"};
+  const qsizetype first = captions.indexOf(own.first());
+  ASSERT_GE(first, 0) << captions.join(", ").toStdString();
+  EXPECT_EQ(captions.mid(first, own.size()), own) << captions.join(", ").toStdString();
   // The defaults are the keyboard's and the screen's own behaviour.
   EXPECT_FALSE(Form->MenuMapLfCrLf->isChecked());
   EXPECT_FALSE(Form->MenuMapCrCrLf->isChecked());

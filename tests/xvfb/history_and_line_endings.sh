@@ -78,9 +78,13 @@ wait_for "! xdotool search --onlyvisible --name '^Vantrel64 history$' >/dev/null
 printf '\033[2J\033[1;1H' >&3
 xdotool mousemove $SCREEN_X $SCREEN_Y click 3
 sleep 0.5
-# Up from a fresh menu: its caption line, "exit", then "OPTIONS"; in it,
-# "auto-reconnect", "history view" and "clear history" come first.
-xdotool key Up Up Up Right Down Down Down
+# Up from a fresh menu: its caption line, "exit", then "OPTIONS", which
+# opens at its first entry; Up goes round to its last ("keys and about…"),
+# then "copy screen picture", "save screen as PNG", the three Enter choices,
+# "CR as CR LF" and "LF as CR LF".
+xdotool key Up Up Up Right
+sleep 0.4
+xdotool key Up Up Up Up Up Up Up Up
 sleep 0.3
 shot 5_options_menu
 xdotool key Return

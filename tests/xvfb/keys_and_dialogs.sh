@@ -40,9 +40,9 @@ sleep 0.3
 
 # --- "keys and about…", the last entry of OPTIONS (above "exit"), then Shift+F1
 open_menu
-xdotool key Up Up Up Right Up  # its last entry
+xdotool key Up Up Up Right  # OPTIONS opened at its first entry
 sleep 0.4
-xdotool key Up  # from the submenu's first entry round to its last
+xdotool key Up  # round to its last, however many it holds
 sleep 0.2
 shot 3_options
 xdotool key Return
