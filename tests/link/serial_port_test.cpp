@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -773,7 +774,9 @@ TEST_F(SerialPortTest, StalledDeviceQueuesWithoutWaiting) {
   for (int i = 0; i < 1000 && TxQueue.Count == 0; ++i) ASSERT_EQ(send(piece), 255);
   ASSERT_GT(TxQueue.Count, 0) << "the unwritten rest was not queued";
   // The pseudo-terminal moves written bytes to its other side in the
-  // background, which can make room for a few more: wait until it takes none.
+  // background, which can make room for a few more now and then; stopping
+  // its output holds the device still, and the wait sees it take none.
+  ASSERT_EQ(tcflow(Port.PortHandle, TCOOFF), 0);
   for (int still = 0, i = 0; i < 100 && still < 5; ++i) {  // 100 ms without a change
     const int32_t last = TxQueue.Count;
     usleep(20000);
@@ -819,6 +822,7 @@ TEST_F(SerialPortTest, StalledDeviceQueuesWithoutWaiting) {
   EXPECT_TRUE(Messages.Texts.empty());
 
   // The device reads again; the housekeeping tick offers the queue.
+  ASSERT_EQ(tcflow(Port.PortHandle, TCOON), 0);
   std::string received;
   std::thread reader([&] { received = device.Read(taken.size(), 1000); });
   for (int i = 0; i < 2000 && DrainTxQueue(); ++i) usleep(1000);
