@@ -17,6 +17,23 @@
 //     injects a key (XTest) into the focused window, echoes whatever the
 //     terminal sends, and times from the injection until the rectangle's
 //     pixels change; prints the median, p95 and maximum.
+//   window_probe cells <device> <x> <y> <w> <h>
+//     finds the terminal's text area inside the rectangle: the device clears
+//     the screen in blue, and the pixels that turned blue are the 80 x 24
+//     cells; prints "x y w h cell_w cell_h" of that area, then clears again
+//     in the default colours.
+//   window_probe null <device> <reader> <stream> [bytes]
+//     the pseudo-terminal's own limit: writes the stream to <device> while
+//     a plain reader empties <reader>, the terminal's side; prints the rate.
+//   window_probe pace <device> <stream> <bytes/s> <seconds>
+//     writes the stream paced like a UART for that long and drops whatever
+//     comes back, without watching the screen (for CPU figures).
+//   window_probe fills <device> <window> <x> <y> <w> <h> <seconds>
+//     floods whole-layer graphics fills (INK, then FILL, in turns of three
+//     colours) for that long while pinging the window (_NET_WM_PING, which
+//     the toolkit answers from its interface thread) one ping at a time;
+//     waits until the layer shows the last fill's colour and prints the
+//     fills written and the ping times (longest = the longest stall).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -287,10 +304,232 @@ int Echo(Display* d, const char* device, Rect r, int samples) {
   return 0;
 }
 
+// Writes all of `bytes` to a non-blocking descriptor; false when the other
+// side took nothing for 30 s.
+bool WriteAll(int fd, const char* bytes, size_t count) {
+  size_t pos = 0;
+  double progress = NowSeconds();
+  while (pos < count) {
+    pollfd p{fd, POLLOUT, 0};
+    if (poll(&p, 1, 100) <= 0) {
+      if (NowSeconds() - progress > 30) return false;
+      continue;
+    }
+    const ssize_t n = write(fd, bytes + pos, count - pos);
+    if (n < 0) {
+      if (errno == EINTR || errno == EAGAIN) continue;
+      return false;
+    }
+    pos += size_t(n);
+    progress = NowSeconds();
+  }
+  return true;
+}
+
+int Cells(Display* d, const char* device, Rect r) {
+  const int fd = OpenDevice(device, true);
+  Grabber grab(d, r);
+  const std::vector<uint32_t> before = grab.Grab();
+  const std::string blue = "\x1b[44m\x1b[2J";
+  WriteAll(fd, blue.data(), blue.size());
+  usleep(400000);
+  const std::vector<uint32_t> after = grab.Grab();
+  // The colour most changed pixels took is the cleared background; the
+  // status line and the cursor change too, in other colours.
+  std::vector<uint32_t> changed;
+  for (size_t i = 0; i < after.size(); ++i)
+    if (after[i] != before[i]) changed.push_back(after[i] & 0xFFFFFF);
+  int result = 1;
+  if (!changed.empty()) {
+    std::sort(changed.begin(), changed.end());
+    uint32_t mode = changed[0];
+    size_t best = 0;
+    for (size_t i = 0, j; i < changed.size(); i = j) {
+      for (j = i; j < changed.size() && changed[j] == changed[i]; ++j) {
+      }
+      if (j - i > best) best = j - i, mode = changed[i];
+    }
+    int minX = r.W, minY = r.H, maxX = -1, maxY = -1;
+    for (int y = 0; y < r.H; ++y)
+      for (int x = 0; x < r.W; ++x) {
+        const size_t i = size_t(y) * r.W + x;
+        if (after[i] != before[i] && (after[i] & 0xFFFFFF) == mode) {
+          minX = std::min(minX, x), maxX = std::max(maxX, x);
+          minY = std::min(minY, y), maxY = std::max(maxY, y);
+        }
+      }
+    const int w = maxX - minX + 1, h = maxY - minY + 1;
+    std::printf("%d %d %d %d %d %d\n", r.X + minX, r.Y + minY, w, h, w / 80, h / 24);
+    result = 0;
+  } else {
+    std::printf("cells: nothing changed\n");
+  }
+  const std::string reset = "\x1b[0m\x1b[2J\x1b[H";
+  WriteAll(fd, reset.data(), reset.size());
+  usleep(200000);
+  close(fd);
+  return result;
+}
+
+int Null(const char* device, const char* readerDevice, const std::string& name, size_t bytes) {
+  std::string stream = Stream(name);
+  if (bytes > 0 && bytes < stream.size()) stream.resize(bytes);
+  const int fd = OpenDevice(device, true);
+  const int in = OpenDevice(readerDevice, false);
+  std::atomic<size_t> got{0};
+  double lastRead = 0;
+  const double start = NowSeconds();
+  std::thread reader([&] {
+    std::vector<char> buf(65536);
+    while (got < stream.size()) {
+      pollfd p{in, POLLIN, 0};
+      if (poll(&p, 1, 2000) <= 0) break;  // nothing for 2 s: the rest is lost
+      const ssize_t n = read(in, buf.data(), buf.size());
+      if (n <= 0) break;
+      got += size_t(n);
+      lastRead = NowSeconds();
+    }
+  });
+  const bool written = WriteAll(fd, stream.data(), stream.size());
+  reader.join();
+  close(in);
+  close(fd);
+  if (!written || got < stream.size()) {
+    std::printf("%s stalled: the reader got %zu of %zu bytes\n", name.c_str(), size_t(got),
+                stream.size());
+    return 1;
+  }
+  const double seconds = lastRead - start;
+  std::printf("%s bytes=%zu read_s=%.3f KB/s=%.0f\n", name.c_str(), stream.size(), seconds,
+              double(stream.size()) / 1000.0 / seconds);
+  return 0;
+}
+
+int Pace(const char* device, const std::string& name, double bytesPerSecond, double seconds) {
+  const std::string stream = Stream(name);
+  const int fd = OpenDevice(device, true);
+  const double start = NowSeconds();
+  size_t sent = 0;
+  char buf[4096];
+  while (NowSeconds() - start < seconds) {
+    while (read(fd, buf, sizeof buf) > 0) {
+    }
+    const size_t due = size_t((NowSeconds() - start) * bytesPerSecond);
+    if (sent < due) {
+      const size_t from = sent % stream.size();
+      const size_t n = std::min(due - sent, stream.size() - from);
+      const ssize_t w = write(fd, stream.data() + from, n);
+      if (w > 0) sent += size_t(w);
+    }
+    usleep(1000);
+  }
+  close(fd);
+  std::printf("%s paced bytes=%zu seconds=%.1f bytes/s=%.0f\n", name.c_str(), sent,
+              NowSeconds() - start, double(sent) / (NowSeconds() - start));
+  return 0;
+}
+
+int Fills(const char* device, Window window, Rect r, double seconds) {
+  const int fd = OpenDevice(device, true);
+  // Three pens in turn, so every fill spreads over the whole layer.
+  static const char* const pens[3] = {"255,0,0", "0,255,0", "0,0,255"};
+  static const uint32_t rgb[3] = {0xFF0000, 0x00FF00, 0x0000FF};
+  std::atomic<bool> stop{false};
+  std::atomic<long> fills{0};
+  std::vector<double> pings;  // ms, one per answered ping
+  long lost = 0;
+  std::thread pinger([&] {
+    Display* pd = XOpenDisplay(nullptr);
+    const Window root = DefaultRootWindow(pd);
+    XSelectInput(pd, root, StructureNotifyMask);  // where the toolkit sends the answer
+    const Atom protocols = XInternAtom(pd, "WM_PROTOCOLS", False);
+    const Atom ping = XInternAtom(pd, "_NET_WM_PING", False);
+    long id = 1;
+    while (!stop) {
+      XEvent ev{};
+      ev.xclient.type = ClientMessage;
+      ev.xclient.window = window;
+      ev.xclient.message_type = protocols;
+      ev.xclient.format = 32;
+      ev.xclient.data.l[0] = long(ping);
+      ev.xclient.data.l[1] = id;
+      ev.xclient.data.l[2] = long(window);
+      const double t0 = NowSeconds();
+      XSendEvent(pd, window, False, NoEventMask, &ev);
+      XFlush(pd);
+      bool answered = false;
+      while (!answered && NowSeconds() - t0 < 5.0) {
+        while (XPending(pd)) {
+          XEvent in;
+          XNextEvent(pd, &in);
+          if (in.type == ClientMessage && in.xclient.data.l[1] == id) answered = true;
+        }
+        if (!answered) {
+          pollfd p{ConnectionNumber(pd), POLLIN, 0};
+          poll(&p, 1, 1);
+        }
+      }
+      if (answered)
+        pings.push_back((NowSeconds() - t0) * 1000.0);
+      else
+        ++lost;
+      ++id;
+      usleep(2000);
+    }
+    XCloseDisplay(pd);
+  });
+  const double start = NowSeconds();
+  int last = 0;
+  while (NowSeconds() - start < seconds) {
+    std::string burst;
+    for (int i = 0; i < 16; ++i) {
+      last = int(fills % 3);
+      burst += std::string("\x10INK ") + pens[last] +
+               ",1\r\x10"
+               "FILL 1,1\r";
+      ++fills;
+    }
+    if (!WriteAll(fd, burst.data(), burst.size())) break;
+  }
+  const double writeEnd = NowSeconds();
+  // Done when the middle of the layer shows the last fill's colour.
+  Display* gd = XOpenDisplay(nullptr);
+  Grabber grab(gd, Rect{r.X + r.W / 2, r.Y + r.H / 2, 1, 1});
+  bool settled = false;
+  while (NowSeconds() - writeEnd < 120) {
+    if ((grab.Grab()[0] & 0xFFFFFF) == rgb[last]) {
+      settled = true;
+      break;
+    }
+    usleep(20000);
+  }
+  const double settleEnd = NowSeconds();
+  stop = true;
+  pinger.join();
+  XCloseDisplay(gd);
+  const std::string clear =
+      "\x10"
+      "CLEAR 0,0,4000,4000\r";
+  WriteAll(fd, clear.data(), clear.size());
+  close(fd);
+  std::sort(pings.begin(), pings.end());
+  auto pct = [&](double p) {
+    return pings.empty() ? 0.0
+                         : pings[std::min(pings.size() - 1, size_t(p * double(pings.size())))];
+  };
+  std::printf(
+      "fills written=%ld write_s=%.1f %s_s=%.1f pings=%zu lost=%ld median_ms=%.2f p95_ms=%.2f "
+      "longest_stall_ms=%.1f\n",
+      long(fills), writeEnd - start, settled ? "settled" : "NOT_settled", settleEnd - start,
+      pings.size(), lost, pct(0.5), pct(0.95), pings.empty() ? 0.0 : pings.back());
+  return settled ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
+  XInitThreads();  // the fill flood pings from a thread of its own
   Display* d = XOpenDisplay(nullptr);
   if (!d) {
     std::fprintf(stderr, "no display\n");
@@ -305,9 +544,20 @@ int main(int argc, char** argv) {
                  argc > 9 ? std::atof(argv[9]) : 0);
   if (mode == "echo" && argc >= 8) return Echo(d, argv[2], rect(3), std::atoi(argv[7]));
   if (mode == "watch" && argc >= 7) return Watch(d, rect(2), std::atof(argv[6]));
+  if (mode == "cells" && argc >= 7) return Cells(d, argv[2], rect(3));
+  if (mode == "null" && argc >= 5)
+    return Null(argv[2], argv[3], argv[4], argc > 5 ? size_t(std::atoll(argv[5])) : 0);
+  if (mode == "pace" && argc >= 6)
+    return Pace(argv[2], argv[3], std::atof(argv[4]), std::atof(argv[5]));
+  if (mode == "fills" && argc >= 9)
+    return Fills(argv[2], Window(std::strtoul(argv[3], nullptr, 0)), rect(4), std::atof(argv[8]));
   std::fprintf(stderr,
                "usage: window_probe flood <device> <stream> <x> <y> <w> <h> [bytes] [bytes/s]\n"
                "       window_probe watch <x> <y> <w> <h> <seconds>\n"
-               "       window_probe echo <device> <x> <y> <w> <h> <samples>\n");
+               "       window_probe echo <device> <x> <y> <w> <h> <samples>\n"
+               "       window_probe cells <device> <x> <y> <w> <h>\n"
+               "       window_probe null <device> <reader> <stream> [bytes]\n"
+               "       window_probe pace <device> <stream> <bytes/s> <seconds>\n"
+               "       window_probe fills <device> <window> <x> <y> <w> <h> <seconds>\n");
   return 2;
 }
