@@ -210,6 +210,11 @@ const std::vector<TAddedOption>& AddedOptions() {
        "exit.after",
        "",
        CheckSeconds},
+      {{"every-tick"},
+       "",
+       "Keep every timer ticking at its interval, even with nothing to do (more CPU while idle).",
+       EveryTickKey,
+       "1"},
   };
   return options;
 }

@@ -38,6 +38,10 @@ struct TAddedOption {
   std::vector<std::pair<std::string, std::string>> (*Expand)(const std::string& value) = nullptr;
 };
 
+// The options-file key of --every-tick: 1 keeps every timer ticking at its
+// interval; by default a timer with nothing to do sleeps until it has.
+constexpr const char* EveryTickKey = "every_tick";
+
 // The program's added options, in the order --help lists them.
 const std::vector<TAddedOption>& AddedOptions();
 

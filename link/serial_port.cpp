@@ -264,6 +264,7 @@ std::string TryOpenPort(const std::string& name, int32_t baud, const TLineSettin
   Port.LastBaud = baud;
   ReplyDrops = TReplyDrops{};
   Port.LastLine = line;
+  Port.ModemLinesUnsupported = false;
   Port.PortState = TPortState::Online;
   return {};
 }

@@ -2,6 +2,7 @@
 
 #include <sys/ioctl.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "common/clock.h"
@@ -174,7 +175,15 @@ bool StatusLabel8Step() {
   std::string text = "### ### ### ###";
   if (PortOnline()) {
     int bits = 0;
-    text = ioctl(Port.PortHandle, TIOCMGET, &bits) == 0 ? ModemLinesText(bits) : "??? ??? ??? ???";
+    text = "??? ??? ??? ???";
+    if (Port.ModemLinesUnsupported) {
+      // A device that has no modem lines (a pseudo-terminal) is not asked
+      // again until the next connection.
+    } else if (ioctl(Port.PortHandle, TIOCMGET, &bits) == 0) {
+      text = ModemLinesText(bits);
+    } else if (errno == ENOTTY || errno == EINVAL) {
+      Port.ModemLinesUnsupported = true;
+    }
   }
   const bool changed = SetText(8, text);
   StatusLine.Field[8].Visible = LinkShown();

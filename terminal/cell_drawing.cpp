@@ -55,6 +55,7 @@ void DrawCellRun(TScreenState& s, int32_t col, int32_t row, const uint8_t* bytes
     const uint64_t base = TextLayerKey('A', text, back, style) & ~(uint64_t(0xFF) << 52);
     const uint64_t space = TextLayerKey(' ', text, back, style);
     uint64_t* cells = TextLayerCells.Cells[TextLayerCells.RowSlot[row - 1]] + (col - 1);
+    TextLayerCells.DirtyRows |= 1u << (row - 1);
     uint8_t* shadow = &s.ShadowGrid[(row - 1) * ScreenCols + (col - 1)];
     // The shadow grid in the same loop: runs are short, often one byte.
     for (int32_t i = 0; i < n; ++i) {

@@ -163,6 +163,14 @@ CellKey* RowCells(int row) {  // row 1-based
   return TextLayerCells.Cells[TextLayerCells.RowSlot[row - 1]];
 }
 
+// Screen rows top..bottom (1-based, inclusive) as DirtyRows bits.
+uint32_t RowBits(int top, int bottom) {
+  if (top < 1) top = 1;
+  if (bottom > ScreenRows) bottom = ScreenRows;
+  if (bottom < top) return 0;
+  return ((1u << bottom) - 1u) & ~((1u << (top - 1)) - 1u);
+}
+
 // A tile row is a few dozen bytes: for the usual cell widths it is copied
 // with a fixed size the compiler turns into a few vector moves, since a libc
 // call per row would cost more than the copy itself.
@@ -209,10 +217,12 @@ void TextLayerSetup(const QFont& font, int cellWidth, int cellHeight) {
       m->Shown[r][c] = NoPicture;
     }
   }
+  TextLayerCells.DirtyRows = RowBits(1, ScreenRows);
 }
 
 void TextLayerFillCells(int left, int top, int right, int bottom, Colour background) {
   const CellKey blank = MakeKey(' ', background, background, 0);
+  TextLayerCells.DirtyRows |= RowBits(top, bottom);
   for (int r = top; r <= bottom; ++r) {
     CellKey* cells = RowCells(r);
     std::fill(cells + left - 1, cells + right, blank);
@@ -222,6 +232,7 @@ void TextLayerFillCells(int left, int top, int right, int bottom, Colour backgro
 void TextLayerCopyCells(int left, int top, int right, int bottom, int dcol, int drow) {
   TTextLayerCells* m = &TextLayerCells;
   const int width = right - left + 1;
+  m->DirtyRows |= RowBits(top + drow, bottom + drow);
   if (dcol == 0 && left == 1 && right == ScreenCols && (drow == 1 || drow == -1) &&
       top + drow >= 1 && bottom + drow <= ScreenRows) {
     // Whole rows by one: the overwritten row's slot moves to the far end and
@@ -261,7 +272,10 @@ QRect TextLayerRender() {
   uint8_t* bits = m->Image.bits();
   const qsizetype stride = m->Image.bytesPerLine();
   const size_t tileBytes = size_t(m->W) * m->H * 4;
+  const uint32_t dirty = TextLayerCells.DirtyRows;
+  TextLayerCells.DirtyRows = 0;
   for (int r = 0; r < ScreenRows; ++r) {
+    if (!(dirty >> r & 1)) continue;  // nothing written there since the last render
     const CellKey* cells = TextLayerCells.Cells[TextLayerCells.RowSlot[r]];
     CellKey* shown = m->Shown[r];
     // The row's changed cells and their tiles first, then the copies with the

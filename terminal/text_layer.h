@@ -26,6 +26,7 @@ void TextLayerCopyCells(int left, int top, int right, int bottom, int dcol, int 
 struct TTextLayerCells {
   uint64_t Cells[ScreenRows][ScreenCols];  // picture of each cell, by slot
   int32_t RowSlot[ScreenRows];             // slot holding screen row r (0-based)
+  uint32_t DirtyRows;                      // bit r: screen row r written since the last render
 };
 extern TTextLayerCells TextLayerCells;
 
@@ -53,7 +54,11 @@ inline void TextLayerDrawGlyph(int col, int row, uint8_t b, Colour text, Colour 
   if (col < 1 || col > ScreenCols || row < 1 || row > ScreenRows) return;
   TextLayerCells.Cells[TextLayerCells.RowSlot[row - 1]][col - 1] =
       TextLayerKey(b, text, background, style);
+  TextLayerCells.DirtyRows |= 1u << (row - 1);
 }
+
+// Whether a cell changed since the last render (the repaint has work).
+inline bool TextLayerDirty() { return TextLayerCells.DirtyRows != 0; }
 
 // Brings the pixels of the changed cells up to date. Returns the changed
 // pixel rectangle (empty when nothing changed).

@@ -165,11 +165,12 @@ void TForm1::FormCreate() {
   Housekeeping.AlphaValue = 0;
   SetWindowAlpha(*this, 0);
 
-  // 25. The four timers.
-  Timer1->start();
-  Timer2->start();
-  Timer3->start();
-  Timer4->start();
+  // 25. The four timers (kept ticking with nothing to do on request).
+  Ticks.Sleeping = !Options.Flag(EveryTickKey, false);
+  StartTimer(TTick::Housekeeping);
+  StartTimer(TTick::Processing);
+  StartTimer(TTick::Paste);
+  StartTimer(TTick::Supervision);
   // 26. The bell thread.
   BellThread = std::make_unique<TCheckThread>();
 }
@@ -224,7 +225,7 @@ void TForm1::FormDestroy() {
   if (MonitorWindow) MonitorWindow->hide();
   if (SendLineWindow) SendLineWindow->hide();
   // 4. The housekeeping tick stops; the other timers run on during the fade.
-  Timer1->stop();
+  StopTimer(TTick::Housekeeping);
   // 5. Fade-out from the current opacity in steps of 17 every 15 ms (the same
   // steps where the window system cannot show them).
   int32_t alpha = Housekeeping.AlphaValue;

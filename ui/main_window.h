@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/options_file.h"
+#include "app/tick_schedule.h"
 #include "bell/bell_thread.h"
 #include "link/auto_reconnect.h"
 #include "link/traffic_monitor.h"
@@ -261,6 +262,22 @@ class TForm1 : public QWidget {
   // Whether letters typed now would come out in lower case.
   bool LowerCaseNow() const;
 
+  // The four timers' rhythm. A timer whose tick finds nothing to do sleeps
+  // until its next tick that can change something (TTickSchedule); false
+  // keeps every timer ticking at its interval (--every-tick).
+  void SetTimersSleep(bool sleep);
+  // Starts or stops one of Timer1..Timer4 (started: at its interval from now).
+  void StartTimer(TTick tick);
+  void StopTimer(TTick tick);
+  // The timer behind a tick, and the tick's full handler (with what the
+  // window does after it).
+  QTimer* TimerFor(TTick tick) const;
+  void RunTick(TTick tick);
+  // Before the event loop waits: wakes the timers that events gave work and
+  // shows what events changed on the screen.
+  void WakeSleepingTimers();
+  TTickSchedule Ticks;  // when each timer next has work
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -288,5 +305,10 @@ class TForm1 : public QWidget {
   int PortNotifierHandle = -1;                   // the descriptor PortNotifier watches
   bool PaintAtOnce = false;                      // RepaintScreen paints synchronously
   QTimer* FrameTimer = nullptr;     // single-shot: the repaint deferred to the next frame
+  QTimer* WakeTimer = nullptr;      // single-shot: the earliest sleeping timer's next tick
+  void TickDone(TTick tick);        // after a tick's handler: ticks on, or sleeps
+  void WakeTimerFired();            // the sleeping timers whose tick has come run it
+  void ArmWakeTimer();              // WakeTimer for the earliest sleeping timer
+  TWindowInputs WindowInputs() const;  // the window's part of the housekeeping inputs
   int64_t LastRepaintTime = -1000;  // clock time of the last repaint that changed pixels
 };

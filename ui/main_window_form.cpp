@@ -1,4 +1,5 @@
 // The main window's components, popup menu and screen layout.
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -125,17 +126,19 @@ void TForm1::CreateComponents() {
   Timer2 = MakeTimer(this, 30);
   Timer3 = MakeTimer(this, 300);
   Timer4 = MakeTimer(this, 500);
-  connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
-  connect(Timer2, &QTimer::timeout, this, [this] {
-    Timer2Timer();
-    RequestRepaint();
-  });
+  for (TTick tick : {TTick::Housekeeping, TTick::Processing, TTick::Paste, TTick::Supervision})
+    connect(TimerFor(tick), &QTimer::timeout, this, [this, tick] { RunTick(tick); });
   FrameTimer = new QTimer(this);
   FrameTimer->setSingleShot(true);
   FrameTimer->setTimerType(Qt::PreciseTimer);
   connect(FrameTimer, &QTimer::timeout, this, &TForm1::RepaintScreen);
-  connect(Timer3, &QTimer::timeout, this, &TForm1::Timer3Timer);
-  connect(Timer4, &QTimer::timeout, this, &TForm1::SupervisionTick);
+  WakeTimer = new QTimer(this);
+  WakeTimer->setSingleShot(true);
+  WakeTimer->setTimerType(Qt::PreciseTimer);
+  connect(WakeTimer, &QTimer::timeout, this, &TForm1::WakeTimerFired);
+  // Whatever an event changed is seen before the loop waits again.
+  connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+          &TForm1::WakeSleepingTimers);
 
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
     KeyboardStateMayHaveChanged();  // the keys went elsewhere meanwhile

@@ -237,7 +237,8 @@ void TForm1::MenuItem5Click() {
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   // 2. Nothing is received, pasted or supervised while the dialog is open.
-  for (QTimer* timer : {Timer1, Timer2, Timer3, Timer4}) timer->stop();
+  for (TTick tick : {TTick::Housekeeping, TTick::Processing, TTick::Paste, TTick::Supervision})
+    StopTimer(tick);
   QCoreApplication::processEvents();
   // 3. The copy view keeps the current font as the backup.
   Memo1->setFont(ScreenFont);
@@ -305,10 +306,10 @@ void TForm1::MenuItem5Click() {
     VTcursor->resize(CellWidth, CellHeight);
   }
   // 10.
-  Timer1->start();
-  Timer2->start();
-  Timer3->start();
-  Timer4->start();
+  StartTimer(TTick::Housekeeping);
+  StartTimer(TTick::Processing);
+  StartTimer(TTick::Paste);
+  StartTimer(TTick::Supervision);
   AppFlags.ModalDialogOpen = false;
 }
 

@@ -6,6 +6,7 @@
 #include "common/clock.h"
 #include "graphics/graphics_layer.h"
 #include "link/housekeeping.h"
+#include "link/link_supervision.h"
 #include "link/rx_ring.h"
 #include "link/serial_port.h"
 #include "link/status_line.h"
@@ -197,5 +198,106 @@ void TForm1::SyncPortNotifier() {
 void TForm1::Timer3Timer() {
   int32_t interval = Timer3->interval();
   PasteTick(interval);
-  if (interval != Timer3->interval()) Timer3->setInterval(interval);
+  if (interval != Timer3->interval()) {
+    Timer3->setInterval(interval);  // restarts it: the new rhythm counts from now
+    if (TimerOf(Ticks, TTick::Paste).Running) TickStarted(Ticks, TTick::Paste, NowMs(), interval);
+  }
+}
+
+// ---- Sleeping timers ---------------------------------------------------------
+
+QTimer* TForm1::TimerFor(TTick tick) const {
+  switch (tick) {
+    case TTick::Housekeeping: return Timer1;
+    case TTick::Processing: return Timer2;
+    case TTick::Paste: return Timer3;
+    case TTick::Supervision: return Timer4;
+  }
+  return Timer1;
+}
+
+void TForm1::SetTimersSleep(bool sleep) {
+  Ticks.Sleeping = sleep;
+  if (sleep) return;
+  // Every sleeping timer ticks again from now.
+  for (int i = 0; i < TickCount; ++i)
+    if (Ticks.Timer[i].Running && Ticks.Timer[i].Asleep) StartTimer(TTick(i));
+  ArmWakeTimer();
+}
+
+void TForm1::StartTimer(TTick tick) {
+  QTimer* timer = TimerFor(tick);
+  timer->start();
+  TickStarted(Ticks, tick, NowMs(), timer->interval());
+  ArmWakeTimer();
+}
+
+void TForm1::StopTimer(TTick tick) {
+  TimerFor(tick)->stop();
+  TickStopped(Ticks, tick);
+  ArmWakeTimer();
+}
+
+void TForm1::RunTick(TTick tick) {
+  switch (tick) {
+    case TTick::Housekeeping: Timer1Timer(); break;
+    case TTick::Processing:
+      Timer2Timer();
+      RequestRepaint();
+      SyncPortNotifier();  // room again in the ring: the readable watch resumes
+      break;
+    case TTick::Paste: Timer3Timer(); break;
+    case TTick::Supervision: SupervisionTick(); break;
+  }
+  TickDone(tick);
+}
+
+TWindowInputs TForm1::WindowInputs() const {
+  TWindowInputs w;
+  w.KeyboardStale = KeyboardStateStale();
+  w.WatchPaused = PortNotifier && !PortNotifier->isEnabled();
+  w.ReconnectWaiting = AutoReconnect.Waiting();
+  return w;
+}
+
+void TForm1::TickDone(TTick tick) {
+  // A handler may have stopped its own timer (a font change stops them all).
+  if (!TimerOf(Ticks, tick).Running) return;
+  TickRan(Ticks, tick, NowMs(), WindowInputs());
+  if (TimerOf(Ticks, tick).Asleep) {
+    TimerFor(tick)->stop();
+    ArmWakeTimer();
+  }
+}
+
+void TForm1::ArmWakeTimer() {
+  const int64_t next = NextWake(Ticks);
+  if (next == NoWake) {
+    WakeTimer->stop();
+    return;
+  }
+  const int64_t wait = next - NowMs();
+  WakeTimer->start(int(wait < 0 ? 0 : wait > 86400000 ? 86400000 : wait));
+}
+
+void TForm1::WakeTimerFired() {
+  const int64_t now = NowMs();
+  for (int i = 0; i < TickCount; ++i) {
+    const TTickTimer& t = Ticks.Timer[i];
+    if (!t.Running || !t.Asleep || t.WakeAt > now) continue;
+    // Ticking again from its tick that has come, as if it had never slept.
+    TickWoken(Ticks, TTick(i));
+    TimerFor(TTick(i))->start();
+    RunTick(TTick(i));
+  }
+  ArmWakeTimer();
+}
+
+void TForm1::WakeSleepingTimers() {
+  // What an event drew (a key's offline echo, a cleared layer) is shown now;
+  // bytes from the device are shown by the path that processed them.
+  if (TextLayerDirty() || !GraphicsLayer.Dirty.isEmpty() ||
+      Image2->isHidden() == GraphicsLayer.Visible)
+    RequestRepaint();
+  if (WakeForEvents(Ticks, NowMs(), WindowInputs())) ArmWakeTimer();
 }

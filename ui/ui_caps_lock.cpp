@@ -17,6 +17,8 @@ constexpr quint32 LockModifierBit = 1u << 1;
 
 void KeyboardStateMayHaveChanged() { Stale = true; }
 
+bool KeyboardStateStale() { return Stale; }
+
 void NoteKeyForLocks(const QKeyEvent& event, bool nativeLockBit) {
   const bool press = event.type() == QEvent::KeyPress;
   const bool shift = event.modifiers() & Qt::ShiftModifier;

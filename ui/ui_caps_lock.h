@@ -13,6 +13,8 @@ int X11CapsLockState();
 
 // Marks the kept state as possibly out of date.
 void KeyboardStateMayHaveChanged();
+// Whether it is marked so (the next KeyboardLocksNow asks again).
+bool KeyboardStateStale();
 
 // A key event's news for Caps Lock and Shift (kept in TextCursor's guesses):
 // a Shift key's press and release, the Shift modifier of every other key; a

@@ -1,0 +1,182 @@
+// The window with its timers sleeping and with every tick running, through
+// the same events on the driven clock: everything observable keeps its
+// timeline, and an idle window wakes only for what it shows.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/paste_engine.h"
+#include "app/tick_schedule.h"
+#include "bell/bell_volume.h"
+#include "common/app_flags.h"
+#include "common/clock.h"
+#include "common/message_box.h"
+#include "link/housekeeping.h"
+#include "link/rx_ring.h"
+#include "link/serial_port.h"
+#include "link/status_line.h"
+#include "support/fixtures.h"
+#include "support/pty_pair.h"
+#include "terminal/text_cursor.h"
+#include "ui/main_window.h"
+#include "ui/ui_application_title.h"
+#include "ui/ui_caps_lock.h"
+
+namespace {
+
+// The window run tick by tick on the driven clock, with the timers sleeping
+// and with every tick running, through the same events. Everything it
+// shows, sends and reports is recorded whenever it changes; the two records
+// must be the same.
+class SleepingTimers : public ::testing::Test {
+ protected:
+  struct TEvent {
+    int64_t At;  // ms after start-up
+    std::function<void()> Do;
+  };
+
+  // Everything a user or the device can observe, as one line (a hidden
+  // field's text is not seen).
+  std::string Observed() const {
+    const TForm1& f = *Form;
+    std::string s = f.windowTitle().toStdString() + "|" + ApplicationTitle().toStdString();
+    for (const QLabel* l :
+         {f.Label1, f.Label2, f.Label3, f.Label4, f.Label5, f.Label6, f.Label7, f.Label8})
+      s += "|" + (l->isHidden()
+                      ? std::string("hidden")
+                      : l->text().toStdString() + " " +
+                            std::to_string(l->palette().color(QPalette::Window).rgb() & 0xFFFFFF));
+    s += "|cursor " + std::string(f.VTcursor->isHidden() ? "dark " : "lit ") +
+         std::to_string(f.VTcursor->x()) + "," + std::to_string(f.VTcursor->y()) + " " +
+         std::to_string(f.VTcursor->palette().color(QPalette::Window).rgb() & 0xFFFFFF);
+    s += "|alpha " + std::to_string(Housekeeping.AlphaBlend ? Housekeeping.AlphaValue : 255);
+    s += "|picture " + std::string(f.Image3->isHidden() ? "hidden" : "shown");
+    s += "|volume " + std::string(f.Panel2->isHidden() ? "hidden" : "shown");
+    s += "|online " + std::to_string(PortOnline()) + " messages " + std::to_string(Boxes.size());
+    s += "|sent at " + std::to_string(Port.LastTxTime) + " paste " +
+         std::to_string(Paste.PastePos) + "|" + ScreenLine(1) + "|" + ScreenLine(2);
+    return s;
+  }
+
+  // Runs the events through a fresh window for `ms` and returns the record;
+  // runs counts each timer's ticks from `countFrom` on.
+  std::string Run(bool sleeping, const std::vector<TEvent>& events, int64_t ms, int64_t countFrom,
+                  int (&runs)[TickCount]) {
+    ResetAllState();
+    const int64_t start = NowMs();
+    Form = std::make_unique<TForm1>();
+    Form->SetTimersSleep(sleeping);
+    std::string record, last;
+    size_t next = 0;
+    for (auto& r : runs) r = 0;
+    for (int64_t t = start; t <= start + ms; ++t) {
+      DriveClock(t);
+      for (int i = 0; i < TickCount; ++i) {
+        TTickTimer& timer = Form->Ticks.Timer[i];
+        if (!timer.Running) continue;
+        const bool due = timer.Asleep ? timer.WakeAt <= t : TickAtOrAfter(timer, t) == t;
+        if (!due) continue;
+        if (timer.Asleep) TickWoken(Form->Ticks, TTick(i));
+        Form->RunTick(TTick(i));
+        Form->WakeSleepingTimers();  // the loop is about to wait again
+        if (t - start >= countFrom) ++runs[i];
+      }
+      for (; next < events.size() && events[next].At == t - start; ++next) {
+        events[next].Do();
+        Form->WakeSleepingTimers();
+      }
+      const std::string now = Observed();
+      if (now != last) record += std::to_string(t - start) + ": " + now + "\n";
+      last = now;
+    }
+    Form.reset();
+    ResetAllState();
+    return record;
+  }
+
+  // The device's bytes, read by the port as soon as they are readable (what
+  // the readable watch does).
+  void DeviceSends(const std::string& bytes) {
+    Device->Write(bytes);
+    pollfd p{Port.PortHandle, POLLIN, 0};
+    poll(&p, 1, 1000);
+    Form->PortReadable();
+  }
+
+  std::unique_ptr<TForm1> Form;
+  std::unique_ptr<PtyPair> Device;
+  std::vector<std::string> Boxes;
+};
+
+TEST_F(SleepingTimers, EverythingObservableKeepsItsTimeline) {
+  QTemporaryDir dir;
+  const std::string link = dir.path().toStdString() + "/ttyV0";
+  const std::vector<TEvent> events = {
+      {700,
+       [&] {
+         Device = std::make_unique<PtyPair>();
+         ASSERT_EQ(symlink(Device->SlavePath.c_str(), link.c_str()), 0);
+         OpenPort(link, 115200, 8, 0, 1);
+         Form->SyncPortNotifier();
+       }},
+      {1503, [&] { DeviceSends("hello\r\n"); }},
+      {2011,
+       [&] {
+         KeyboardStateMayHaveChanged();
+         QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+         if (!Form->FormKeyDown(&a)) Form->FormKeyPress(&a);
+       }},
+      {2222, [&] { Form->ShowVolumePanel(BellVolumeUp()); }},
+      {2730, [&] { DeviceSends("\x1b[?25l"); }},  // the cursor hidden
+      {3400, [&] { DeviceSends("\x1b[?25hready\r\n"); }},
+      {4107,
+       [&] {
+         PreparePasteFromText("10 PRINT 1\n20 GOTO 10\n");
+         WaitPastePrepared();
+       }},
+      {6000, [&] { Form->ApplicationPropertiesDeactivate(); }},
+      {6444,
+       [&] {
+         const std::string backlog(30000, 'x');
+         RingStore(reinterpret_cast<const uint8_t*>(backlog.data()), int32_t(backlog.size()));
+       }},
+      {7000,
+       [&] {
+         AppFlags.FirstActivation = false;  // its processEvents would run the real timers
+         Form->ApplicationPropertiesActivate();
+       }},
+      {7300, [&] { LampTest = true; }},
+      {7900, [&] { LampTest = false; }},
+      // A minute and more without traffic: the time fields step by seconds.
+      {72000, [&] { unlink(link.c_str()); }},  // the device unplugged
+      {73000, [&] { Form->ApplicationPropertiesDeactivate(); }},
+  };
+  SetMessageHandler([this](const std::string& text) { Boxes.push_back(text); });
+  int awake[TickCount], sleeping[TickCount];
+  const std::string everyTick = Run(false, events, 80000, 74000, awake);
+  Boxes.clear();
+  Device.reset();
+  const std::string asleep = Run(true, events, 80000, 74000, sleeping);
+  SetMessageHandler({});
+  EXPECT_EQ(asleep, everyTick);
+  // Offline and idle in the last six seconds: only the blink wakes anything.
+  EXPECT_EQ(awake[int(TTick::Housekeeping)], 400);
+  EXPECT_EQ(sleeping[int(TTick::Housekeeping)], 12);
+  for (TTick t : {TTick::Processing, TTick::Paste, TTick::Supervision}) {
+    EXPECT_GT(awake[int(t)], 0);
+    EXPECT_EQ(sleeping[int(t)], 0) << int(t);
+  }
+  // The scenario did what it says: a minute passed, the paste went out, the
+  // unplug was reported.
+  for (const char* seen : {"01:05", "paste 0|", "[000022]", "logging", "online 0 messages 1"})
+    EXPECT_NE(everyTick.find(seen), std::string::npos) << seen;
+}
+
+}  // namespace
