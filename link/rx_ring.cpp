@@ -108,13 +108,13 @@ namespace {
 
 // A run of plain text at p (within the `avail` contiguous bytes there) that
 // both decoder stages would hand on unchanged goes to the screen in one
-// piece, exactly as byte after byte would; returns the bytes taken.
+// piece, exactly as byte after byte would; returns the bytes taken. Called
+// only while neither stage collects: a printable byte is then neither ESC
+// nor DLE nor LF, so both pass it on.
 int32_t TakeTextRun(const uint8_t* p, int32_t avail) {
   const int32_t limit = avail < ScreenCols ? avail : ScreenCols;
   int32_t n = 0;
-  while (n < limit && p[n] >= 0x20 && p[n] <= 0x7E && VtPassesThrough(p[n]) &&
-         GraphicsPassesThrough(p[n]))
-    ++n;
+  while (n < limit && uint8_t(p[n] - 0x20) < 0x5F) ++n;
   if (n == 0) return 0;
   n = PutPrintableRun(p, n);
   if (n > 0) GraphicsPassedThrough();
@@ -128,9 +128,20 @@ int32_t ProcessRingStep() {
   const int32_t start = RxRing.ReadIndex;
   const uint8_t* p = RxRing.Data + start;
   const int32_t end = RxRing.WriteIndex > start ? RxRing.WriteIndex : RxRingSize;
-  if (const int32_t n = TakeTextRun(p, end - start); n > 0) {
-    RxRing.ReadIndex = (start + n) & RxRingMask;
-    return n;
+  if (!VtCollecting() && !GraphicsCollecting()) {
+    if (const int32_t n = TakeTextRun(p, end - start); n > 0) {
+      RxRing.ReadIndex = (start + n) & RxRingMask;
+      return n;
+    }
+    // A control byte that both stages hand on (CR, LF, BS ...) goes straight
+    // to the screen.
+    const uint8_t b = *p;
+    if (b < 0x20 && b != 0x1B && b != 0x10 && b != 0x05 && GraphicsPassesThrough(b)) {
+      RxRing.ReadIndex = (start + 1) & RxRingMask;
+      GraphicsPassedThrough();
+      PutChar(b);
+      return 1;
+    }
   }
   // An escape sequence hands nothing on until it ends: take it in one step
   // that stops right after the byte that ends it, so the tick's limits are
@@ -153,7 +164,9 @@ int32_t ProcessRingStep() {
         HandOn(out1);
         return len;
       }
-      if (ScrollCount != scrolls || RxRing.ReadIndex != ((start + len) & RxRingMask)) return len;
+      if (ScrollCount != scrolls || RxRing.ReadIndex != ((start + len) & RxRingMask) ||
+          GraphicsCollecting())
+        return len;
       const int32_t n = TakeTextRun(p + len, end - start - len);
       RxRing.ReadIndex = (start + len + n) & RxRingMask;
       return len + n;
@@ -189,10 +202,11 @@ void Timer2Timer() {
   // Bounded by the time budget alone: a one-row scroll costs well under a
   // microsecond, so a flood of short lines scrolls as far as the 29 ms allow
   // instead of stopping after a fixed count of scrolls. The clock is read
-  // once 32 units of work are done: a byte of plain text is one unit, an
-  // escape sequence eight (the costliest, a full clear or 24 line inserts,
-  // takes microseconds), and a control byte or a byte of a graphics command
-  // all 32, since a CR may end a command that draws for milliseconds. The
+  // once about 32 units of work are done, a unit being at most a microsecond
+  // or so: a byte of text or a control byte (a line feed moves row slots) is
+  // one, an escape sequence eight (the costliest, a full clear or 24 line
+  // inserts, takes microseconds). Only a graphics command can draw for
+  // longer, so the clock is read right after the byte that may end one. The
   // budget thus holds to within microseconds of its last step.
   int32_t sinceClock = 32;
   for (;;) {
@@ -202,14 +216,10 @@ void Timer2Timer() {
     }
     if (RxRing.WriteIndex == RxRing.ReadIndex) break;
     if (!ReplyRoom()) break;  // the device is not taking its replies
-    const uint8_t first = RxRing.Data[RxRing.ReadIndex];
     const bool graphics = GraphicsCollecting();
-    const bool sequence = first == 0x1B || VtCollecting();
+    const bool sequence = RxRing.Data[RxRing.ReadIndex] == 0x1B || VtCollecting();
     const int32_t n = ProcessRingStep();
-    if (graphics || (first < 0x20 && first != 0x1B))
-      sinceClock = 32;
-    else
-      sinceClock += sequence ? 8 : n;
+    sinceClock = graphics ? 32 : sinceClock + (sequence ? 8 : n);
   }
   running = false;
 }

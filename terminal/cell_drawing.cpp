@@ -42,7 +42,7 @@ void DrawCell(TScreenState& s, int32_t col, int32_t row, uint8_t b) {
     TextLayerDrawGlyph(col, row, b, text, back, s.FontStyle);
   }
   if (col >= 1 && col <= ScreenCols && row >= 1 && row <= ScreenRows)
-    s.ShadowGrid[(row - 1) * ScreenCols + (col - 1)] = (b >= 32 && b <= 126) ? b : '?';
+    ShadowCellOf(s, col, row) = (b >= 32 && b <= 126) ? b : '?';
 }
 
 void DrawCellRun(TScreenState& s, int32_t col, int32_t row, const uint8_t* bytes, int32_t n) {
@@ -56,7 +56,7 @@ void DrawCellRun(TScreenState& s, int32_t col, int32_t row, const uint8_t* bytes
     const uint64_t space = TextLayerKey(' ', text, back, style);
     uint64_t* cells = TextLayerCells.Cells[TextLayerCells.RowSlot[row - 1]] + (col - 1);
     TextLayerCells.DirtyRows |= 1u << (row - 1);
-    uint8_t* shadow = &s.ShadowGrid[(row - 1) * ScreenCols + (col - 1)];
+    uint8_t* shadow = &ShadowCellOf(s, col, row);
     // The shadow grid in the same loop: runs are short, often one byte.
     for (int32_t i = 0; i < n; ++i) {
       cells[i] = bytes[i] == ' ' ? space : base | uint64_t(bytes[i]) << 52;
@@ -64,5 +64,5 @@ void DrawCellRun(TScreenState& s, int32_t col, int32_t row, const uint8_t* bytes
     }
     return;
   }
-  std::memcpy(&s.ShadowGrid[(row - 1) * ScreenCols + (col - 1)], bytes, size_t(n));
+  std::memcpy(&ShadowCellOf(s, col, row), bytes, size_t(n));
 }

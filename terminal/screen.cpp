@@ -154,33 +154,43 @@ void ScrollRegion(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t dir) {
   Normalise(x1, x2, 1, ScreenCols, l, r);
   Normalise(y1, y2, 1, ScreenRows, t, b);
   ++ScrollCount;
-  const Colour blank = BlankColour();
-  const int width = r - l + 1;
-  if (dir == +1) {
-    if (b > t) {
-      TextLayerCopyCells(l, t + 1, r, b, 0, -1);
-      if (width == ScreenCols)
-        std::memmove(&ShadowCell(1, t), &ShadowCell(1, t + 1), size_t(ScreenCols) * (b - t));
-      else
-        for (int row = t; row < b; ++row)
-          std::memmove(&ShadowCell(l, row), &ShadowCell(l, row + 1), width);
-    }
-    TextLayerFillCells(l, b, r, b, blank);
-    BlankShadow(l, b, r, b);
-  } else if (dir == -1) {
-    if (b > t) {
-      TextLayerCopyCells(l, t, r, b - 1, 0, +1);
-      if (width == ScreenCols)
-        std::memmove(&ShadowCell(1, t + 1), &ShadowCell(1, t), size_t(ScreenCols) * (b - t));
-      else
-        for (int row = b; row > t; --row)
-          std::memmove(&ShadowCell(l, row), &ShadowCell(l, row - 1), width);
-    }
-    TextLayerFillCells(l, t, r, t, blank);
-    BlankShadow(l, t, r, t);
-  } else {
+  if (dir != +1 && dir != -1) {
     ShowMessage(FramedMessage({"invalid screen scroll value (+1,-1 required)"}));
+    return;
   }
+  const Colour blank = BlankColour();
+  // The row that enters blank: the bottom one moving up, the top one moving down.
+  const int32_t freed = dir == +1 ? b : t;
+  if (l == 1 && r == ScreenCols) {
+    // Whole rows: the rows' places move, only the freed row is blanked.
+    TextLayerScrollRows(t, b, dir, blank);
+    uint8_t* order = ScreenState.ShadowRowOf;
+    if (dir == +1) {
+      const uint8_t row = order[t - 1];
+      std::memmove(&order[t - 1], &order[t], size_t(b - t));
+      order[b - 1] = row;
+    } else {
+      const uint8_t row = order[b - 1];
+      std::memmove(&order[t], &order[t - 1], size_t(b - t));
+      order[t - 1] = row;
+    }
+    std::memset(&ShadowCell(1, freed), ' ', ScreenCols);
+    return;
+  }
+  const int width = r - l + 1;
+  if (b > t) {
+    if (dir == +1) {
+      TextLayerCopyCells(l, t + 1, r, b, 0, -1);
+      for (int row = t; row < b; ++row)
+        std::memmove(&ShadowCell(l, row), &ShadowCell(l, row + 1), width);
+    } else {
+      TextLayerCopyCells(l, t, r, b - 1, 0, +1);
+      for (int row = b; row > t; --row)
+        std::memmove(&ShadowCell(l, row), &ShadowCell(l, row - 1), width);
+    }
+  }
+  TextLayerFillCells(l, freed, r, freed, blank);
+  BlankShadow(l, freed, r, freed);
 }
 
 void ShiftLine(int32_t x1, int32_t x2, int32_t row, int32_t dir) {

@@ -33,7 +33,11 @@ struct TScreenState {
   int32_t DimmableText = 0;                          // 0 "enabled", 1 "bright #1", 2 "bright #2"
   uint8_t LastByte = 0;                              // last byte given to PutChar
   uint8_t LastKeyCode = 0;                           // last key code (keyboard)
-  uint8_t ShadowGrid[ScreenRows * ScreenCols] = {};  // what each cell shows, row-major
+  uint8_t ShadowGrid[ScreenRows * ScreenCols] = {};  // what each cell shows, by grid row
+  // The grid row holding each screen row: a full-width scroll moves these,
+  // not the rows' bytes.
+  uint8_t ShadowRowOf[ScreenRows] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
+                                     12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23};
   // Where the rows leaving the top go: set by the window (ui/), reset with
   // the record; null drops them.
   TScrollHistory* History = nullptr;
@@ -41,7 +45,9 @@ struct TScreenState {
 
 extern TScreenState ScreenState;
 
-// Shadow grid byte of cell (col, row), both 1-based.
-inline uint8_t& ShadowCell(int col, int row) {
-  return ScreenState.ShadowGrid[(row - 1) * ScreenCols + (col - 1)];
+// Shadow grid byte of cell (col, row) of a screen record, both 1-based; a
+// row's bytes lie together.
+inline uint8_t& ShadowCellOf(TScreenState& s, int col, int row) {
+  return s.ShadowGrid[s.ShadowRowOf[row - 1] * ScreenCols + (col - 1)];
 }
+inline uint8_t& ShadowCell(int col, int row) { return ShadowCellOf(ScreenState, col, row); }

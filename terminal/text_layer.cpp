@@ -218,6 +218,7 @@ void TextLayerSetup(const QFont& font, int cellWidth, int cellHeight) {
     }
   }
   TextLayerCells.DirtyRows = RowBits(1, ScreenRows);
+  TextLayerCells.ScreenShift = 0;
 }
 
 void TextLayerFillCells(int left, int top, int right, int bottom, Colour background) {
@@ -229,29 +230,33 @@ void TextLayerFillCells(int left, int top, int right, int bottom, Colour backgro
   }
 }
 
-void TextLayerCopyCells(int left, int top, int right, int bottom, int dcol, int drow) {
-  TTextLayerCells* m = &TextLayerCells;
-  const int width = right - left + 1;
-  m->DirtyRows |= RowBits(top + drow, bottom + drow);
-  if (dcol == 0 && left == 1 && right == ScreenCols && (drow == 1 || drow == -1) &&
-      top + drow >= 1 && bottom + drow <= ScreenRows) {
-    // Whole rows by one: the overwritten row's slot moves to the far end and
-    // takes a copy of the row that stays behind there.
-    int32_t* order = m->RowSlot;
-    if (drow == -1) {
-      const int freed = order[top - 2];
-      std::memmove(&order[top - 2], &order[top - 1], sizeof(int32_t) * (bottom - top + 1));
-      order[bottom - 1] = freed;
-      std::memcpy(m->Cells[freed], m->Cells[order[bottom - 2]], sizeof(m->Cells[0]));
-    } else {
-      const int freed = order[bottom];
-      std::memmove(&order[top], &order[top - 1], sizeof(int32_t) * (bottom - top + 1));
-      order[top - 1] = freed;
-      std::memcpy(m->Cells[freed], m->Cells[order[top]], sizeof(m->Cells[0]));
-    }
-    return;
+void TextLayerScrollRows(int top, int bottom, int dir, Colour background) {
+  int32_t* order = TextLayerCells.RowSlot;
+  const int n = bottom - top;  // rows that move
+  int freed;
+  if (dir > 0) {
+    const int32_t slot = order[top - 1];
+    std::memmove(&order[top - 1], &order[top], sizeof(int32_t) * size_t(n));
+    order[bottom - 1] = slot;
+    freed = bottom;
+  } else {
+    const int32_t slot = order[bottom - 1];
+    std::memmove(&order[top], &order[top - 1], sizeof(int32_t) * size_t(n));
+    order[top - 1] = slot;
+    freed = top;
   }
-  // General case through a separate buffer.
+  // A fixed count the compiler turns into vector stores.
+  const CellKey blank = MakeKey(' ', background, background, 0);
+  CellKey* cells = RowCells(freed);
+  for (int c = 0; c < ScreenCols; ++c) cells[c] = blank;
+  TextLayerCells.DirtyRows |= RowBits(top, bottom);
+  if (top == 1 && bottom == ScreenRows) TextLayerCells.ScreenShift += dir;
+}
+
+void TextLayerCopyCells(int left, int top, int right, int bottom, int dcol, int drow) {
+  const int width = right - left + 1;
+  TextLayerCells.DirtyRows |= RowBits(top + drow, bottom + drow);
+  // Through a separate buffer.
   CellKey buffer[ScreenRows][ScreenCols];
   for (int r = top; r <= bottom; ++r)
     std::memcpy(buffer[r - top], RowCells(r) + left - 1, sizeof(CellKey) * width);
@@ -274,6 +279,24 @@ QRect TextLayerRender() {
   const size_t tileBytes = size_t(m->W) * m->H * 4;
   const uint32_t dirty = TextLayerCells.DirtyRows;
   TextLayerCells.DirtyRows = 0;
+  // A screen that scrolled shows mostly what it showed, rows higher or
+  // lower: the picture moves with one copy, and the cells are compared with
+  // what they show after the move, so only rows with new content are drawn.
+  const int shift = TextLayerCells.ScreenShift;
+  TextLayerCells.ScreenShift = 0;
+  const bool moved = shift != 0 && shift > -ScreenRows && shift < ScreenRows;
+  if (moved) {
+    const int keep = ScreenRows - (shift > 0 ? shift : -shift);
+    const size_t rowBytes = size_t(m->H) * size_t(stride);
+    uint8_t* from = bits + (shift > 0 ? size_t(shift) * rowBytes : 0);
+    uint8_t* to = bits + (shift > 0 ? 0 : size_t(-shift) * rowBytes);
+    std::memmove(to, from, size_t(keep) * rowBytes);
+    const int first = shift > 0 ? shift : 0;
+    std::memmove(m->Shown[first - shift], m->Shown[first], sizeof(m->Shown[0]) * size_t(keep));
+    const int freedTop = shift > 0 ? keep : 0;
+    for (int r = freedTop; r < freedTop + ScreenRows - keep; ++r)
+      std::fill(std::begin(m->Shown[r]), std::end(m->Shown[r]), NoPicture);
+  }
   for (int r = 0; r < ScreenRows; ++r) {
     if (!(dirty >> r & 1)) continue;  // nothing written there since the last render
     const CellKey* cells = TextLayerCells.Cells[TextLayerCells.RowSlot[r]];
@@ -314,6 +337,7 @@ QRect TextLayerRender() {
     minC = std::min(minC, cols[0]);
     maxC = std::max(maxC, cols[n - 1]);
   }
+  if (moved) return QRect(0, 0, ScreenCols * m->W, ScreenRows * m->H);
   if (maxR < 0) return {};
   return QRect(minC * m->W, minR * m->H, (maxC - minC + 1) * m->W, (maxR - minR + 1) * m->H);
 }

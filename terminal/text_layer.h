@@ -19,14 +19,20 @@ void TextLayerFillCells(int left, int top, int right, int bottom, Colour backgro
 // Copies the cell rectangle [left..right] x [top..bottom] by (dcol, drow) as if
 // through a separate buffer.
 void TextLayerCopyCells(int left, int top, int right, int bottom, int dcol, int drow);
+// Whole rows top..bottom moved one row up (dir +1, the bottom row freed) or
+// down (-1, the top row freed), the freed row filled with `background`:
+// what a copy and a fill would give, but only the rows' slots move and only
+// the freed row's cells are written.
+void TextLayerScrollRows(int top, int bottom, int dir, Colour background);
 // The cell pictures, one 64-bit key per cell: background (24 bits), text
 // colour (24), style (4), glyph byte (8); equal keys are equal pixels. Rows
-// are reached through RowSlot so that a full-width scroll by one row moves
-// slot numbers instead of cells. Written only through the functions here.
+// are reached through RowSlot so that a full-width scroll moves slot numbers
+// instead of cells. Written only through the functions here.
 struct TTextLayerCells {
   uint64_t Cells[ScreenRows][ScreenCols];  // picture of each cell, by slot
   int32_t RowSlot[ScreenRows];             // slot holding screen row r (0-based)
   uint32_t DirtyRows;                      // bit r: screen row r written since the last render
+  int32_t ScreenShift;  // rows the whole screen scrolled up since the last render
 };
 extern TTextLayerCells TextLayerCells;
 

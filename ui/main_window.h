@@ -306,9 +306,13 @@ class TForm1 : public QWidget {
   bool PaintAtOnce = false;                      // RepaintScreen paints synchronously
   QTimer* FrameTimer = nullptr;     // single-shot: the repaint deferred to the next frame
   QTimer* WakeTimer = nullptr;      // single-shot: the earliest sleeping timer's next tick
-  void TickDone(TTick tick);        // after a tick's handler: ticks on, or sleeps
-  void WakeTimerFired();            // the sleeping timers whose tick has come run it
-  void ArmWakeTimer();              // WakeTimer for the earliest sleeping timer
+  bool WatchWaitsForFrame = false;  // the readable watch is off until the next frame
+  bool RepaintDeferred = false;     // a repaint waits for the next frame or tick
+  bool HousekeepingTickSoon(int64_t now) const;  // Timer1 runs within a frame from now
+  void FrameDue();                     // the deferred frame: read what waits, repaint
+  void TickDone(TTick tick);           // after a tick's handler: ticks on, or sleeps
+  void WakeTimerFired();               // the sleeping timers whose tick has come run it
+  void ArmWakeTimer();                 // WakeTimer for the earliest sleeping timer
   TWindowInputs WindowInputs() const;  // the window's part of the housekeeping inputs
   int64_t LastRepaintTime = -1000;  // clock time of the last repaint that changed pixels
 };

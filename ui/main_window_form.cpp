@@ -131,7 +131,7 @@ void TForm1::CreateComponents() {
   FrameTimer = new QTimer(this);
   FrameTimer->setSingleShot(true);
   FrameTimer->setTimerType(Qt::PreciseTimer);
-  connect(FrameTimer, &QTimer::timeout, this, &TForm1::RepaintScreen);
+  connect(FrameTimer, &QTimer::timeout, this, &TForm1::FrameDue);
   WakeTimer = new QTimer(this);
   WakeTimer->setSingleShot(true);
   WakeTimer->setTimerType(Qt::PreciseTimer);

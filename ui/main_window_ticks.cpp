@@ -96,11 +96,14 @@ void TForm1::Timer1Timer() {
   PortReadAndShow();
   SyncPortNotifier();
 
-  RequestRepaint();
+  // Everything this tick changed (fields, cursor, screen) goes out in one
+  // repaint.
+  RepaintScreen();
 }
 
 namespace {
-constexpr int64_t FrameMs = 16;  // one display frame
+constexpr int64_t FrameMs = 16;         // one display frame
+constexpr int32_t TrickleBytes = 2048;  // a read this small waits for the frame to read again
 }  // namespace
 
 void TForm1::RepaintScreen() {
@@ -115,24 +118,49 @@ void TForm1::RepaintScreen() {
     LastRepaintTime = NowMs();
   }
   ShowGraphicsLayerControl();
+  RepaintDeferred = false;
+  // A frame is painted: the readable watch that waited for it resumes.
+  if (WatchWaitsForFrame) {
+    WatchWaitsForFrame = false;
+    SyncPortNotifier();
+  }
+}
+
+void TForm1::FrameDue() {
+  // What a paused watch left in the kernel comes into this frame.
+  if (WatchWaitsForFrame && PortOnline()) PortReadAndShow();
+  RepaintScreen();
 }
 
 void TForm1::ShowGraphicsLayerControl() {
   if (Image2->isHidden() == GraphicsLayer.Visible) Image2->setVisible(GraphicsLayer.Visible);
 }
 
+bool TForm1::HousekeepingTickSoon(int64_t now) const {
+  if (Timer1->isActive()) return true;  // ticking: the next tick is at most an interval away
+  const TTickTimer& t = Ticks.Timer[int(TTick::Housekeeping)];
+  return t.Running && t.Asleep && t.WakeAt != NoWake && t.WakeAt - now < FrameMs;
+}
+
 void TForm1::RequestRepaint() {
   // Under a flood bytes arrive far more often than a screen can show them:
-  // one repaint per frame keeps the window system's share small.
+  // one repaint per frame keeps the window system's share small. Output that
+  // keeps coming is shown by the housekeeping tick's repaint, together with
+  // the fields and the cursor it changes.
   ShowGraphicsLayerControl();
-  const int64_t since = NowMs() - LastRepaintTime;
+  const int64_t now = NowMs();
+  const int64_t since = now - LastRepaintTime;
   if (since >= FrameMs || since < 0) {
     FrameTimer->stop();
     PaintAtOnce = true;  // no frame is waiting: paint now, not after the queued events
     RepaintScreen();
     PaintAtOnce = false;
+  } else if (HousekeepingTickSoon(now)) {
+    FrameTimer->stop();
+    RepaintDeferred = true;
   } else if (!FrameTimer->isActive()) {
     FrameTimer->start(int(FrameMs - since));
+    RepaintDeferred = true;
   }
 }
 
@@ -141,7 +169,20 @@ void TForm1::PortReadable() {
     SyncPortNotifier();
     return;
   }
-  if (PortReadAndShow()) return;
+  const int32_t before = RingFill();
+  if (PortReadAndShow()) {
+    // A board printing at an ordinary rate wakes the watch for every few
+    // bytes, and what they bring waits for the next frame's repaint anyway:
+    // until that frame the rest stays in the kernel and comes in one read.
+    // A flood keeps the watch on, since the device's buffer would fill
+    // within a frame.
+    const int32_t came = RingFill() - before;
+    if (RepaintDeferred && came >= 0 && came < TrickleBytes && PortNotifier) {
+      WatchWaitsForFrame = true;
+      PortNotifier->setEnabled(false);
+    }
+    return;
+  }
   // Nothing came. Often the housekeeping tick took it first, which is no
   // reason to stop watching. But a hung-up descriptor stays readable with
   // nothing to read, and a full ring leaves the rest in the kernel: the
@@ -185,11 +226,12 @@ void TForm1::SyncPortNotifier() {
   if (handle != PortNotifierHandle) {
     DropPortNotifier();
     PortNotifierHandle = handle;
+    WatchWaitsForFrame = false;
     if (handle >= 0) {
       PortNotifier = new QSocketNotifier(qintptr(handle), QSocketNotifier::Read, this);
       connect(PortNotifier, &QSocketNotifier::activated, this, &TForm1::PortReadable);
     }
-  } else if (PortNotifier && !PortNotifier->isEnabled()) {
+  } else if (PortNotifier && !PortNotifier->isEnabled() && !WatchWaitsForFrame) {
     PortNotifier->setEnabled(true);
   }
 }
@@ -255,7 +297,7 @@ void TForm1::RunTick(TTick tick) {
 TWindowInputs TForm1::WindowInputs() const {
   TWindowInputs w;
   w.KeyboardStale = KeyboardStateStale();
-  w.WatchPaused = PortNotifier && !PortNotifier->isEnabled();
+  w.WatchPaused = PortNotifier && !PortNotifier->isEnabled() && !WatchWaitsForFrame;
   w.ReconnectWaiting = AutoReconnect.Waiting();
   return w;
 }

@@ -179,4 +179,31 @@ TEST_F(TextLayerInvariant, RandomScreenOperationsKeepPixelsEqualToAFreshDrawing)
   EXPECT_TRUE(PixelsMatchAFreshDrawing());
 }
 
+// Whole-screen scrolls between renders, up and down, by fewer and by more
+// rows than the screen has, mixed with new lines: the render moves the
+// picture and draws only what is new, with the same pixels.
+TEST_F(TextLayerInvariant, WholeScreenScrollsBetweenRendersKeepThePixels) {
+  std::mt19937 rng(27);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  for (int step = 0; step < 400; ++step) {
+    ScreenState.ForeColour = pick(0, 7);
+    ScreenState.BackColour = pick(0, 7);
+    const int row = pick(0, 1) ? 24 : pick(1, 24), n = pick(1, 80);
+    MoveCursor(1, row);
+    for (int c = 1; c <= n; ++c) {
+      PutChar(uint8_t(pick(0x20, 0x7E)));
+      model.Cell[row][c] = TextLayerCell(c, row);
+    }
+    const int dir = pick(0, 3) == 0 ? -1 : +1, times = pick(0, 1) ? pick(1, 3) : pick(20, 30);
+    for (int i = 0; i < times; ++i) {
+      ScrollRegion(1, 1, 80, 24, dir);
+      model.Scroll(1, 1, 80, 24, dir);
+    }
+    if (pick(0, 2) == 0) TextLayerRender();
+    if (step % 20 == 19) {
+      ASSERT_TRUE(PixelsMatchAFreshDrawing()) << "step " << step;
+    }
+  }
+}
+
 }  // namespace
