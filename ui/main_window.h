@@ -308,6 +308,8 @@ class TForm1 : public QWidget {
   QTimer* WakeTimer = nullptr;      // single-shot: the earliest sleeping timer's next tick
   bool WatchWaitsForFrame = false;  // the readable watch is off until the next frame
   bool RepaintDeferred = false;     // a repaint waits for the next frame or tick
+  int32_t BytesThisFrame = 0;       // read from the port since the last repaint
+  int32_t BytesLastFrame = 0;       // read in the frame before
   bool HousekeepingTickSoon(int64_t now) const;  // Timer1 runs within a frame from now
   void FrameDue();                     // the deferred frame: read what waits, repaint
   void TickDone(TTick tick);           // after a tick's handler: ticks on, or sleeps

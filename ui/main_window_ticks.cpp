@@ -103,7 +103,7 @@ void TForm1::Timer1Timer() {
 
 namespace {
 constexpr int64_t FrameMs = 16;         // one display frame
-constexpr int32_t TrickleBytes = 2048;  // a read this small waits for the frame to read again
+constexpr int32_t TrickleBytes = 2048;  // bytes a frame that a trickle stays below
 }  // namespace
 
 void TForm1::RepaintScreen() {
@@ -119,6 +119,10 @@ void TForm1::RepaintScreen() {
   }
   ShowGraphicsLayerControl();
   RepaintDeferred = false;
+  if (!changed.isEmpty()) {
+    BytesLastFrame = BytesThisFrame;
+    BytesThisFrame = 0;
+  }
   // A frame is painted: the readable watch that waited for it resumes.
   if (WatchWaitsForFrame) {
     WatchWaitsForFrame = false;
@@ -169,15 +173,14 @@ void TForm1::PortReadable() {
     SyncPortNotifier();
     return;
   }
-  const int32_t before = RingFill();
   if (PortReadAndShow()) {
     // A board printing at an ordinary rate wakes the watch for every few
     // bytes, and what they bring waits for the next frame's repaint anyway:
     // until that frame the rest stays in the kernel and comes in one read.
-    // A flood keeps the watch on, since the device's buffer would fill
-    // within a frame.
-    const int32_t came = RingFill() - before;
-    if (RepaintDeferred && came >= 0 && came < TrickleBytes && PortNotifier) {
+    // A flood (a frame's worth of bytes above TrickleBytes) keeps the watch
+    // on, since the kernel's buffer would fill within a frame.
+    if (RepaintDeferred && BytesThisFrame < TrickleBytes && BytesLastFrame < TrickleBytes &&
+        PortNotifier) {
       WatchWaitsForFrame = true;
       PortNotifier->setEnabled(false);
     }
@@ -197,6 +200,7 @@ bool TForm1::PortReadAndShow() {
   PortReadStep();
   SyncPortNotifier();  // a read error closes the port
   const bool came = RingFill() != before;
+  if (RingFill() > before) BytesThisFrame += RingFill() - before;
   // Nothing was waiting: what came (a key's echo, the start of a burst) is
   // processed and shown now, not at the next ticks. A backlog stays with the
   // processing tick and its budget.
