@@ -8,6 +8,7 @@
 #include "common/paste_state.h"
 #include "common/ring_state.h"
 #include "common/screen_font_state.h"
+#include "graphics/graphics_layer.h"
 #include "link/housekeeping.h"
 #include "link/link_supervision.h"
 #include "link/rx_ring.h"
@@ -77,7 +78,7 @@ bool HousekeepingBusy(const TWindowInputs& window) {
 bool Busy(const TTickSchedule& s, TTick t, const TWindowInputs& window) {
   switch (t) {
     case TTick::Housekeeping: return HousekeepingBusy(window);
-    case TTick::Processing: return RingFill() > 0;
+    case TTick::Processing: return RingFill() > 0 || LayerFillPending();
     case TTick::Paste:
       // An idle tick after a paste puts the interval back.
       return PastePreparing() || Paste.PastePos != 0 ||

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/clock.h"
 #include "graphics/raster.h"
 
 TGraphicsLayer GraphicsLayer;
@@ -99,6 +100,12 @@ void DrawLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
   RasterLine(p, x0, y0, x1, y1, GraphicsLayer.PenWidth);
 }
 
+// A fill still waiting is given up: what replaces the layer's pixels makes it moot.
+void DropFill() {
+  GraphicsLayer.FillSeeds = 0;
+  GraphicsLayer.FillColour = 0;
+}
+
 }  // namespace
 
 void GraphicsLayerSetup(int cellWidth, int cellHeight) {
@@ -106,7 +113,7 @@ void GraphicsLayerSetup(int cellWidth, int cellHeight) {
   GraphicsLayer.Bitmap = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
   GraphicsLayer.Bitmap.fill(BlackPixel);
   GraphicsLayer.Visible = false;
-  GraphicsLayer.FillColour = 0;
+  DropFill();
   GraphicsLayer.InkLeft.assign(h, w);
   GraphicsLayer.InkRight.assign(h, 0);
   GraphicsLayer.FillStack.resize(size_t(2) * w * h + 1);  // scratch: contents never read
@@ -165,13 +172,31 @@ void LayerArc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, float start, float
   RasterArc(p, cx, cy, a, b, MakeSweep(start, end), GraphicsLayer.PenWidth);
 }
 
+namespace {
+
+// The fill's work from its seeds until they are done or FillDeadline has
+// come; the fill colour stays the pen's until the fill is done.
+void GoOnFilling() {
+  TGraphicsLayer& g = GraphicsLayer;
+  TPainter p(g.FillColour == 0 ? BlackPixel : ColourToRgb(g.FillColour));
+  g.FillSeeds = RasterFillSeeds(p, g.FillStack, g.FillSeeds,
+                                [&g] { return g.FillDeadline != 0 && NowMs() >= g.FillDeadline; });
+  if (g.FillSeeds == 0) g.FillColour = 0;
+}
+
+}  // namespace
+
 void LayerFill(int32_t x, int32_t y) {
-  TPainter p(PenPixel());
-  const TRaster& c = p.C;
-  if (x < 0 || y < 0 || x >= c.W || y >= c.H || c.Row(y)[x] == p.Pixel()) return;
+  const TRaster c = Canvas();
+  if (x < 0 || y < 0 || x >= c.W || y >= c.H || c.Row(y)[x] == PenPixel()) return;
   GraphicsLayer.FillColour = GraphicsLayer.PenColour;
-  RasterFill(p, x, y, GraphicsLayer.FillStack);
-  GraphicsLayer.FillColour = 0;
+  GraphicsLayer.FillStack[0] = uint32_t(y) * uint32_t(c.W) + uint32_t(x);
+  GraphicsLayer.FillSeeds = 1;
+  GoOnFilling();
+}
+
+void LayerFillContinue() {
+  if (LayerFillPending()) GoOnFilling();
 }
 
 void LayerScroll(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t dx, int32_t dy) {
@@ -230,6 +255,7 @@ void LayerScroll(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t dx, int
 }
 
 void ClearGraphicsLayer() {
+  DropFill();
   LayerClear(0, 0, LayerWidth(), LayerHeight());
   GraphicsLayer.Visible = false;
   GraphicsLayer.Dirty = QRect(0, 0, LayerWidth(), LayerHeight());

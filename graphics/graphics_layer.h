@@ -24,6 +24,8 @@ struct TGraphicsLayer {
   std::vector<int32_t> InkLeft;   // per row: no ink left of this column (conservative)
   std::vector<int32_t> InkRight;  // per row: no ink at or right of this column
   std::vector<uint32_t> FillStack;  // seeds of LayerFill, sized once per bitmap (2 per pixel)
+  size_t FillSeeds = 0;             // seeds of a fill that ran out of time; 0: none waits
+  int64_t FillDeadline = 0;         // clock time at which a fill stops to go on later; 0: never
 };
 
 extern TGraphicsLayer GraphicsLayer;
@@ -41,7 +43,12 @@ void LayerMoveTo(int32_t x, int32_t y);
 void LayerDrawTo(int32_t x, int32_t y);
 void LayerPlot(int32_t x, int32_t y);
 void LayerArc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, float start, float end);
+// Runs to its end unless FillDeadline comes first; then the fill waits,
+// unfinished, for LayerFillContinue (the processing tick's next turn). The
+// finished fill is the same either way.
 void LayerFill(int32_t x, int32_t y);
+inline bool LayerFillPending() { return GraphicsLayer.FillSeeds > 0; }
+void LayerFillContinue();
 void LayerScroll(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t dx, int32_t dy);
 void ClearGraphicsLayer();
 void ResetGraphicsLayer();

@@ -253,15 +253,23 @@ void RasterArc(TRasterPainter& p, double cx, double cy, double a, double b, cons
 void RasterFill(TRasterPainter& p, int32_t x, int32_t y, std::vector<uint32_t>& stack) {
   const TRaster& c = p.C;
   if (x < 0 || y < 0 || x >= c.W || y >= c.H) return;
+  if (c.Row(y)[x] == p.Pixel()) return;
+  stack[0] = uint32_t(y) * uint32_t(c.W) + uint32_t(x);
+  RasterFillSeeds(p, stack, 1, {});
+}
+
+size_t RasterFillSeeds(TRasterPainter& p, std::vector<uint32_t>& stack, size_t seeds,
+                       const std::function<bool()>& stop) {
+  const TRaster& c = p.C;
   const uint32_t pen = p.Pixel();
-  if (c.Row(y)[x] == pen) return;
   // Scanline fill, four-connected. Each pixel is pushed at most once from the
   // row above and once from the row below, so the stack (2 per pixel) cannot
   // overflow.
   const size_t capacity = stack.size();
-  size_t top = 0;
-  stack[top++] = uint32_t(y) * uint32_t(c.W) + uint32_t(x);
+  size_t top = seeds;
+  int spans = 0;
   while (top > 0) {
+    if (stop && ++spans % 256 == 0 && stop()) return top;
     const uint32_t seed = stack[--top];
     const int32_t sy = int32_t(seed / uint32_t(c.W)), sx = int32_t(seed % uint32_t(c.W));
     uint32_t* row = c.Row(sy);
@@ -284,4 +292,5 @@ void RasterFill(TRasterPainter& p, int32_t x, int32_t y, std::vector<uint32_t>& 
       }
     }
   }
+  return 0;
 }

@@ -6,6 +6,7 @@
 // arguments.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // A view of pixels owned elsewhere.
@@ -94,3 +95,8 @@ void RasterArc(TRasterPainter& p, double cx, double cy, double a, double b, cons
 // Four-connected scanline fill from (x, y) of everything up to the painter's
 // own pixel value. stack is scratch of 2 entries per pixel, plus one.
 void RasterFill(TRasterPainter& p, int32_t x, int32_t y, std::vector<uint32_t>& stack);
+// The same fill gone on from the seeds stack[0..seeds) until none is left,
+// or until stop() (asked every 256 spans, tens of microseconds apart) says
+// so; returns the seeds left, from which it can go on later (0: done).
+size_t RasterFillSeeds(TRasterPainter& p, std::vector<uint32_t>& stack, size_t seeds,
+                       const std::function<bool()>& stop);

@@ -9,6 +9,7 @@
 #include "decoders/graphics_decoder.h"
 #include "decoders/vt_decoder.h"
 #include "link/line_endings.h"
+#include "graphics/graphics_layer.h"
 #include "link/serial_port.h"
 #include "terminal/screen.h"
 
@@ -190,14 +191,15 @@ int32_t ProcessRingStep() {
   return 1;
 }
 
-void Timer2Timer() {
+void Timer2Timer() { Timer2Timer(NowMs() + 30); }
+
+void Timer2Timer(int64_t deadline) {
   // An event loop run from inside this tick (a message box) must not start a
   // second one: it would take bytes from the middle of a sequence this tick
   // is still decoding, whose end then wipes what the nested one gathered.
   static bool running = false;
   if (running) return;
   running = true;
-  const int64_t t0 = NowMs();
   ScrollCount = 0;
   // Bounded by the time budget alone: a one-row scroll costs well under a
   // microsecond, so a flood of short lines scrolls as far as the 29 ms allow
@@ -206,13 +208,21 @@ void Timer2Timer() {
   // or so: a byte of text or a control byte (a line feed moves row slots) is
   // one, an escape sequence eight (the costliest, a full clear or 24 line
   // inserts, takes microseconds). Only a graphics command can draw for
-  // longer, so the clock is read right after the byte that may end one. The
-  // budget thus holds to within microseconds of its last step.
+  // longer, so the clock is read right after the byte that may end one, and
+  // a fill stops itself at the deadline and goes on at the next tick, the
+  // bytes after it waiting. The budget thus holds to within microseconds.
+  GraphicsLayer.FillDeadline = deadline;
   int32_t sinceClock = 32;
   for (;;) {
     if (sinceClock >= 32) {
       sinceClock = 0;
-      if (Elapsed(t0) >= 30) break;
+      if (NowMs() >= deadline) break;
+    }
+    if (LayerFillPending()) {
+      LayerFillContinue();
+      if (LayerFillPending()) break;
+      sinceClock = 32;
+      continue;
     }
     if (RxRing.WriteIndex == RxRing.ReadIndex) break;
     if (!ReplyRoom()) break;  // the device is not taking its replies
@@ -221,6 +231,7 @@ void Timer2Timer() {
     const int32_t n = ProcessRingStep();
     sinceClock = graphics ? 32 : sinceClock + (sequence ? 8 : n);
   }
+  GraphicsLayer.FillDeadline = 0;
   running = false;
 }
 

@@ -15,6 +15,11 @@ int32_t RingStore(const uint8_t* bytes, int32_t count);
 void PortReadStep();
 // The 30 ms processing tick.
 void Timer2Timer();
+// The same tick ending by `deadline` (a clock time) at the latest, a graphics
+// fill included: the window ends it a moment before the next tick is due, so
+// whatever waits meanwhile (input, the window system) is handled between
+// two ticks of a long backlog.
+void Timer2Timer(int64_t deadline);
 // Computes RxUsage and updates DrawSuppressed; returns RxUsage.
 int32_t UsageUpdate();
 

@@ -1,6 +1,7 @@
 // The housekeeping tick's window side, the repaint and the paste tick.
 #include <QGuiApplication>
 #include <QSocketNotifier>
+#include <algorithm>
 
 #include "app/paste_engine.h"
 #include "common/clock.h"
@@ -104,6 +105,7 @@ void TForm1::Timer1Timer() {
 namespace {
 constexpr int64_t FrameMs = 16;         // one display frame
 constexpr int32_t TrickleBytes = 2048;  // bytes a frame that a trickle stays below
+constexpr int64_t GapMs = 3;            // left free before the next processing tick
 }  // namespace
 
 void TForm1::RepaintScreen() {
@@ -287,11 +289,19 @@ void TForm1::StopTimer(TTick tick) {
 void TForm1::RunTick(TTick tick) {
   switch (tick) {
     case TTick::Housekeeping: Timer1Timer(); break;
-    case TTick::Processing:
-      Timer2Timer();
+    case TTick::Processing: {
+      // Over a few milliseconds before the next tick is due: under a backlog
+      // that fills every tick, the events that came meanwhile (input, the
+      // window system's requests) are handled between two ticks instead of
+      // waiting behind the next one too.
+      const TTickTimer& t = TimerOf(Ticks, TTick::Processing);
+      const int64_t now = NowMs(), interval = t.Interval > 0 ? t.Interval : 30;
+      const int64_t due = now - ((now - t.Anchor) % interval + interval) % interval;
+      Timer2Timer(std::min(now + 30, due + interval - GapMs));
       RequestRepaint();
       SyncPortNotifier();  // room again in the ring: the readable watch resumes
       break;
+    }
     case TTick::Paste: Timer3Timer(); break;
     case TTick::Supervision: SupervisionTick(); break;
   }

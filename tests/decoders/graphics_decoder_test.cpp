@@ -331,4 +331,43 @@ TEST_F(GraphicsDecoderTest, BurstsOfFillsAndScrollsKeepTheTickBudget) {
   EXPECT_EQ(ScreenLine(1), "");  // nothing reached the screen
 }
 
+// A fill through a layer of narrow corridors takes longer than a tick: it
+// stops at the tick's deadline and goes on at the next ticks, the bytes
+// after it waiting, and ends with the pixels of a fill done in one go.
+TEST_F(GraphicsDecoderTest, AFillThatRunsOutOfTimeGoesOnAtTheNextTicks) {
+  GraphicsCommandObserver = nullptr;
+  const int h = LayerHeight();
+  std::string stream = DLE + "INK 0 0 255 1\r";
+  for (int k = 0; 2 * k + 1 < LayerWidth(); ++k) {  // walls with the gap at alternate ends
+    const int x = 2 * k + 1;
+    stream += DLE + "LINE " + std::to_string(x) + " " + (k % 2 ? "1 " : "0 ") + std::to_string(x) +
+              " " + std::to_string(k % 2 ? h - 1 : h - 2) + "\r";
+  }
+  stream += DLE + "FILL 0 0\rX";  // one corridor snaking through the whole layer
+
+  Feed(stream);  // the reference: every byte at once, the fill in one go
+  const QImage reference = GraphicsLayer.Bitmap.copy();
+  ASSERT_EQ(ScreenLine(1), "X");
+  ResetAllState();
+  GraphicsCommandObserver = nullptr;
+
+  ASSERT_EQ(RingStore(reinterpret_cast<const uint8_t*>(stream.data()), int32_t(stream.size())),
+            int32_t(stream.size()));
+  AdvanceClockEvery(1);  // every reading of the clock, a millisecond more
+  int ticks = 0, waited = 0;
+  while ((RingFill() > 0 || LayerFillPending()) && ticks < 10000) {
+    Timer2Timer();
+    ++ticks;
+    if (LayerFillPending()) {
+      ++waited;
+      EXPECT_EQ(ScreenLine(1), "") << "the byte after the fill waits for it";
+    }
+  }
+  AdvanceClockEvery(0);
+  EXPECT_GT(waited, 1) << "the fill went on over several ticks";
+  EXPECT_FALSE(LayerFillPending());
+  EXPECT_EQ(ScreenLine(1), "X");
+  EXPECT_TRUE(GraphicsLayer.Bitmap == reference);
+}
+
 }  // namespace
