@@ -411,3 +411,49 @@ void VtDecodeSequence(const uint8_t* p, int32_t len, ByteString& out) {
   }
   SequenceFailed(out);
 }
+
+int32_t VtDecodeCommonSequence(const uint8_t* p, int32_t avail) {
+  // The diagnostics want each sequence's text: those take the full lane.
+  if (VtDecoder.EscapeActive || DiagMode == 2 || avail < 3 || p[0] != Esc || p[1] != '[') return 0;
+  // Up to 16 fields of up to 9 digits (no overflow possible); anything else
+  // takes the full lane.
+  constexpr int MaxFields = 16;
+  int32_t field[MaxFields];
+  int count = 0;
+  const int32_t limit = avail < MaxSequence ? avail : MaxSequence;
+  int32_t i = 2;
+  uint8_t final;
+  for (;;) {
+    int32_t v = 0;
+    const int32_t first = i;
+    for (; i < limit && IsDigit(p[i]); ++i) {
+      if (i - first == 9) return 0;  // a tenth digit: the full lane reads large numbers
+      v = v * 10 + (p[i] - '0');
+    }
+    if (i == limit) return 0;  // not whole here, or too long: byte after byte
+    final = p[i];
+    if (final != ';') {
+      if (i > 2) field[count++] = v;  // the text is not empty
+      break;
+    }
+    if (count == MaxFields - 1) return 0;
+    field[count++] = v;
+    ++i;
+  }
+  switch (final) {
+    case 'H':
+    case 'f': {
+      if (count > 2) return 0;
+      const int32_t r = count > 0 ? field[0] : 0, c = count == 2 ? field[1] : 1;
+      MoveCursor(c == 0 ? 1 : c, r == 0 ? 1 : r);
+      break;
+    }
+    case 'm':
+      if (count == 0) ApplySgr(0);
+      for (int k = 0; k < count; ++k) ApplySgr(field[k]);
+      break;
+    default: return 0;
+  }
+  VtDecoder.LastSequenceTime = RecentNowMs();
+  return i + 1;
+}

@@ -35,6 +35,13 @@ void VtDecodeByte(uint8_t b, ByteString& out);
 int32_t VtSequenceLength(const uint8_t* p, int32_t avail);
 void VtDecodeSequence(const uint8_t* p, int32_t len, ByteString& out);
 
+// The lane for the commonest sequences, cursor position (H, f) and
+// attributes (m) with plain numbers: when p starts one that lies whole in
+// the `avail` bytes and no sequence is being collected, acts on it exactly as
+// VtDecodeByte would byte after byte and returns its length; else returns 0
+// and changes nothing. Parses as it scans, once.
+int32_t VtDecodeCommonSequence(const uint8_t* p, int32_t avail);
+
 // The receive path's fast lane for plain text: whether VtDecodeByte(b) would
 // hand b on unchanged and change nothing (so any number of such bytes in a
 // row pass through as well).

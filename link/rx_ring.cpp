@@ -130,7 +130,15 @@ int32_t ProcessRingStep() {
   const uint8_t* p = RxRing.Data + start;
   const int32_t end = RxRing.WriteIndex > start ? RxRing.WriteIndex : RxRingSize;
   if (!VtCollecting() && !GraphicsCollecting()) {
-    if (const int32_t n = TakeTextRun(p, end - start); n > 0) {
+    // A cursor position or an attribute change, then the text after it.
+    if (*p == 0x1B) {
+      if (const int32_t len = VtDecodeCommonSequence(p, end - start); len > 0) {
+        RxRing.ReadIndex = (start + len) & RxRingMask;
+        const int32_t n = TakeTextRun(p + len, end - start - len);
+        RxRing.ReadIndex = (start + len + n) & RxRingMask;
+        return len + n;
+      }
+    } else if (const int32_t n = TakeTextRun(p, end - start); n > 0) {
       RxRing.ReadIndex = (start + n) & RxRingMask;
       return n;
     }

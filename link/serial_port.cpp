@@ -84,6 +84,7 @@ void CloseHandle() {
     close(Port.PortHandle);
   }
   Port.PortHandle = -1;
+  Port.ReadAheadPos = Port.ReadAheadLen = 0;
   TxQueue.Head = TxQueue.Count = 0;
 }
 
@@ -282,17 +283,16 @@ bool ReadPort(ByteString& chunk, int32_t maxBytes) {
   bool result = false;
   // A caller with no room leaves the bytes in the kernel rather than dropping them.
   const int room = maxBytes < MaxReadChunk ? maxBytes : MaxReadChunk;
-  if (room > 0) {
+  int32_t waiting = Port.ReadAheadLen - Port.ReadAheadPos;
+  if (room > 0 && waiting == 0) {
+    // Never more is read ahead than the caller has room for.
+    Port.ReadAheadPos = Port.ReadAheadLen = 0;
+    const int ahead = maxBytes < int(sizeof Port.ReadAhead) ? maxBytes : int(sizeof Port.ReadAhead);
     ssize_t n;
-    do n = read(Port.PortHandle, chunk.Data, size_t(room));
+    do n = read(Port.PortHandle, Port.ReadAhead, size_t(ahead));
     while (n < 0 && errno == EINTR);
     if (n > 0) {
-      chunk.Len = int(n);
-      Port.LastRxTime = NowMs();
-      if (DiagMode == 1) RxDump(chunk);
-      if (Port.Monitor) Tap(TTrafficKind::Received, chunk.Data, chunk.Len);
-      if (Log.Raw) LogRawBytes(chunk.Data, chunk.Len);
-      result = true;
+      Port.ReadAheadLen = waiting = int32_t(n);
     } else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
       const int error = errno;
       if (HungUp(Port.PortHandle))
@@ -304,7 +304,7 @@ bool ReadPort(ByteString& chunk, int32_t maxBytes) {
       // tells it from a device that has hung up.
       LinkHungUp("Error reading data from comm port", EIO);
     }
-  } else {
+  } else if (room <= 0) {
     // No room reads nothing, but an unplugged device is still noticed
     // within the tick (what it sent last cannot be fetched after the unplug),
     // and bytes waiting behind the ring still count as received: the time
@@ -313,8 +313,19 @@ bool ReadPort(ByteString& chunk, int32_t maxBytes) {
     const bool ready = poll(&p, 1, 0) > 0;
     if (ready && (p.revents & (POLLHUP | POLLERR | POLLNVAL)))
       LinkHungUp("Error reading data from comm port", EIO);
-    else if (ready && (p.revents & POLLIN))
+    else if (waiting > 0 || (ready && (p.revents & POLLIN)))
       Port.LastRxTime = NowMs();
+  }
+  if (room > 0 && waiting > 0 && PortOnline()) {
+    const int32_t n = waiting < room ? waiting : room;
+    std::memcpy(chunk.Data, Port.ReadAhead + Port.ReadAheadPos, size_t(n));
+    chunk.Len = n;
+    Port.ReadAheadPos += n;
+    Port.LastRxTime = NowMs();
+    if (DiagMode == 1) RxDump(chunk);
+    if (Port.Monitor) Tap(TTrafficKind::Received, chunk.Data, chunk.Len);
+    if (Log.Raw) LogRawBytes(chunk.Data, chunk.Len);
+    result = true;
   }
   Port.ReadBusy = false;
   return result;

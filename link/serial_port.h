@@ -16,16 +16,16 @@ enum class TPortState { Offline, Online };
 
 struct TSerialPort {
   TPortState PortState = TPortState::Offline;  // device open and configured
-  int PortHandle = -1;       // open file descriptor; -1 after a failed open or a close
-  std::string PortName;      // path of the current connection
-  int32_t PortBaud = 0;      // requested rate of the current connection; 0 offline
-  std::string LastPortName;  // path of the last successful connection
-  int32_t LastBaud = 0;      // rate of the last successful connection
-  bool ReadBusy = false;     // ReadPort is running
-  bool WriteBusy = false;    // SendToPort is running
-  int64_t LastRxTime = 0;    // last read that returned data
-  int64_t LastTxTime = 0;    // last write that sent data
-  int64_t ConnectTime = 0;   // last successful OpenPort
+  int PortHandle = -1;                 // open file descriptor; -1 after a failed open or a close
+  std::string PortName;                // path of the current connection
+  int32_t PortBaud = 0;                // requested rate of the current connection; 0 offline
+  std::string LastPortName;            // path of the last successful connection
+  int32_t LastBaud = 0;                // rate of the last successful connection
+  bool ReadBusy = false;               // ReadPort is running
+  bool WriteBusy = false;              // SendToPort is running
+  int64_t LastRxTime = 0;              // last read that returned data
+  int64_t LastTxTime = 0;              // last write that sent data
+  int64_t ConnectTime = 0;             // last successful OpenPort
   bool ModemLinesUnsupported = false;  // the open device cannot report its modem lines (a pty)
   // Called just before the open descriptor is closed, so that a readable
   // watch on it (the window's) lets go first and never watches a closed
@@ -37,6 +37,11 @@ struct TSerialPort {
   // cleared by the monitor window, cleared by the main window's shut-down);
   // null costs the read and send paths one test each.
   TTrafficMonitor* Monitor = nullptr;
+  // What one read of the device brought beyond the chunk ReadPort handed out:
+  // the kernel is asked for a few KiB at a time, not 250 bytes.
+  uint8_t ReadAhead[4096];
+  int32_t ReadAheadPos = 0;  // next byte of ReadAhead to hand out
+  int32_t ReadAheadLen = 0;  // bytes ReadAhead holds
 };
 
 extern TSerialPort Port;
@@ -96,6 +101,9 @@ std::string TryOpenPort(const std::string& name, int32_t baud, const TLineSettin
 bool PortHungUp();
 // Reads at most 250 bytes, and never more than maxBytes (the room the caller
 // has for them: 0 reads nothing but still notices a hang-up and waiting bytes).
+// The device itself is read a few KiB at a time (never more than maxBytes);
+// the rest comes with the next calls, so a flood costs one system call per
+// read-ahead, not per chunk.
 bool ReadPort(ByteString& chunk, int32_t maxBytes);
 // True when s was taken: written to the device, or its unwritten rest queued.
 // A send is taken whole or not at all, so a reply is never cut; it is

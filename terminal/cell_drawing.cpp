@@ -51,6 +51,11 @@ void DrawCellRun(TScreenState& s, int32_t col, int32_t row, const uint8_t* bytes
     Colour text, back;
     CellColours(s, text, back);
     const uint8_t style = s.FontStyle;
+    if (n == 1) {  // the usual run after a cursor move or an attribute change
+      TextLayerDrawGlyph(col, row, bytes[0], text, back, style);
+      ShadowCellOf(s, col, row) = bytes[0];
+      return;
+    }
     // One key per glyph byte; only the glyph bits differ along the run.
     const uint64_t base = TextLayerKey('A', text, back, style) & ~(uint64_t(0xFF) << 52);
     const uint64_t space = TextLayerKey(' ', text, back, style);

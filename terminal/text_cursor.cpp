@@ -9,10 +9,6 @@
 
 TTextCursor TextCursor;
 
-void LightCursor() {
-  if (ScreenState.CursorVisible && !PasteInProgress()) TextCursor.Shown = true;
-}
-
 void CursorColourStep(bool lowerCase) { TextCursor.BlockRgb = lowerCase ? 0xFF0000 : 0x00FF00; }
 
 void CursorBlinkStep() {

@@ -2,6 +2,8 @@
 // The text cursor: a one-cell opaque block above both layers. This unit keeps
 // what the block should look like; the main window mirrors it onto VTcursor.
 #include "common/colour.h"
+#include "common/paste_state.h"
+#include "terminal/screen.h"
 
 struct TTextCursor {
   bool CursorMoved = false;      // the cursor moved since the last blink phase change
@@ -17,8 +19,11 @@ struct TTextCursor {
 extern TTextCursor TextCursor;
 
 // Called by PutChar and MoveCursor after setting CursorMoved: shows the block
-// at once when the cursor may be shown and no paste runs.
-void LightCursor();
+// at once when the cursor may be shown and no paste runs. Inline: it runs
+// for every run of received text.
+inline void LightCursor() {
+  if (ScreenState.CursorVisible && !PasteInProgress()) TextCursor.Shown = true;
+}
 
 // The three refresh steps of the housekeeping tick. lowerCase tells whether
 // letters typed now would come out in lower case (Caps Lock xor Shift).

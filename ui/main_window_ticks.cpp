@@ -205,9 +205,20 @@ bool TForm1::PortReadAndShow() {
   if (RingFill() > before) BytesThisFrame += RingFill() - before;
   // Nothing was waiting: what came (a key's echo, the start of a burst) is
   // processed and shown now, not at the next ticks. A backlog stays with the
-  // processing tick and its budget.
+  // processing tick and its budget. What the device sent meanwhile is taken
+  // too, for a millisecond or two: a flood then costs one turn of the event
+  // loop per few reads instead of one per read.
   if (came && before == 0) {
-    Timer2Timer();
+    const int64_t start = NowMs();
+    for (;;) {
+      Timer2Timer();
+      if (RingFill() > 0 || !PortOnline() || NowMs() - start >= 2) break;
+      const int32_t more = RingFill();
+      PortReadStep();
+      if (RingFill() == more) break;
+      BytesThisFrame += RingFill() - more;
+    }
+    SyncPortNotifier();
     CursorPositionStep();
     ApplyCursor();
     RequestRepaint();

@@ -57,7 +57,17 @@ std::string Stream(uint32_t seed, size_t size) {
                              "\x1b[3;4f",
                              "\x1b[A",
                              "\x1b[2B",
-                             "\x1b[3C"};
+                             "\x1b[3C",
+                             "\x1b[H",
+                             "\x1b[;H",
+                             "\x1b[7;f",
+                             "\x1b[2147483648;5H",
+                             "\x1b[1;2;3H",
+                             "\x1b[m",
+                             "\x1b[;31m",
+                             "\x1b[99999999999;44m",
+                             "\x1b[1;2;3;4;5;6;7;30;31;32;33;34;35;36;37;40;41;42m",
+                             "\x1b[?7m"};
   const std::string commands[] = {DLE + "LINE 10,10,300,200\r",
                                   DLE + "INK 0 255 0 4\r",
                                   DLE + "INK 255 0 0 1\r",

@@ -164,6 +164,29 @@ TEST_F(SerialPortTest, AllByteValuesBothWaysOverPty) {
   EXPECT_TRUE(Messages.Texts.empty());
 }
 
+// More than a chunk waiting: each read hands out at most 250 bytes, all of
+// them in order, and the rest of a burst stays with the port, not lost.
+TEST_F(SerialPortTest, ABurstComesOutInChunksOfAtMost250) {
+  PtyPair device;
+  OpenPort(device.SlavePath, 115200, 8, 0, 1);
+  std::string burst;
+  for (int i = 0; i < 12; ++i) burst += AllByteValues();
+  device.Write(burst);
+  usleep(50000);
+  std::string got;
+  ByteString chunk;
+  for (int i = 0; i < 400 && got.size() < burst.size(); ++i) {
+    if (!ReadPort(chunk)) {
+      usleep(5000);
+      continue;
+    }
+    EXPECT_LE(chunk.Len, 250);
+    got += chunk.View();
+  }
+  EXPECT_EQ(got, burst);
+  EXPECT_FALSE(ReadPort(chunk));
+}
+
 TEST_F(SerialPortTest, AllByteValuesBothWaysOverSocatLinks) {
   if (!HaveSocat()) GTEST_SKIP() << "socat is not installed";
   SocatPair pair;
