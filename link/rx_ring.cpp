@@ -130,14 +130,20 @@ int32_t ProcessRingStep() {
   const uint8_t* p = RxRing.Data + start;
   const int32_t end = RxRing.WriteIndex > start ? RxRing.WriteIndex : RxRingSize;
   if (!VtCollecting() && !GraphicsCollecting()) {
-    // A cursor position or an attribute change, then the text after it.
+    // A cursor position or an attribute change, then the text after it; up
+    // to four of them in a row in one step, which counts as one sequence in
+    // the tick's work (each takes well under a microsecond).
     if (*p == 0x1B) {
-      if (const int32_t len = VtDecodeCommonSequence(p, end - start); len > 0) {
-        RxRing.ReadIndex = (start + len) & RxRingMask;
-        const int32_t n = TakeTextRun(p + len, end - start - len);
-        RxRing.ReadIndex = (start + len + n) & RxRingMask;
-        return len + n;
+      int32_t taken = 0;
+      for (int k = 0; k < 4 && taken < end - start && p[taken] == 0x1B; ++k) {
+        const int32_t len = VtDecodeCommonSequence(p + taken, end - start - taken);
+        if (len == 0) break;
+        taken += len;
+        RxRing.ReadIndex = (start + taken) & RxRingMask;
+        taken += TakeTextRun(p + taken, end - start - taken);
+        RxRing.ReadIndex = (start + taken) & RxRingMask;
       }
+      if (taken > 0) return taken;
     } else if (const int32_t n = TakeTextRun(p, end - start); n > 0) {
       RxRing.ReadIndex = (start + n) & RxRingMask;
       return n;
