@@ -77,13 +77,13 @@ bool HousekeepingBusy(const TWindowInputs& window) {
 
 bool Busy(const TTickSchedule& s, TTick t, const TWindowInputs& window) {
   switch (t) {
-    case TTick::Housekeeping: return HousekeepingBusy(window);
-    case TTick::Processing: return RingFill() > 0 || LayerFillPending();
-    case TTick::Paste:
+    case TTick::Timer1: return HousekeepingBusy(window);
+    case TTick::Timer2: return RingFill() > 0 || LayerFillPending();
+    case TTick::Timer3:
       // An idle tick after a paste puts the interval back.
       return PastePreparing() || Paste.PastePos != 0 ||
-             s.Timer[int(TTick::Paste)].Interval != PasteIdleInterval;
-    case TTick::Supervision:
+             s.Timer[int(TTick::Timer3)].Interval != PasteIdleInterval;
+    case TTick::Timer4:
       return PortOnline() || !LinkSupervision.HungUpPath.empty() || window.ReconnectWaiting;
   }
   return true;
@@ -92,7 +92,7 @@ bool Busy(const TTickSchedule& s, TTick t, const TWindowInputs& window) {
 // When the tick that ran at now has work next: now means at its next tick.
 int64_t WorkTime(const TTickSchedule& s, TTick t, int64_t now, const TWindowInputs& window) {
   if (Busy(s, t, window)) return now;
-  if (t != TTick::Housekeeping) return NoWake;
+  if (t != TTick::Timer1) return NoWake;
   // The cursor's blink phase changes every half second of the clock.
   int64_t at = (now / 500 + 1) * 500;
   if (PortOnline() || LampTest)
@@ -121,7 +121,7 @@ void TickStopped(TTickSchedule& s, TTick t) {
 void TickRan(TTickSchedule& s, TTick t, int64_t now, const TWindowInputs& window) {
   TTickTimer& timer = TimerOf(s, t);
   timer.LastTick = now;
-  if (t == TTick::Housekeeping) s.SeenInputs = HousekeepingInputsNow(window);
+  if (t == TTick::Timer1) s.SeenInputs = HousekeepingInputsNow(window);
   timer.Asleep = false;
   if (!s.Sleeping || !timer.Running) return;
   const int64_t at = WorkTime(s, t, now, window);
@@ -140,7 +140,7 @@ bool WakeForEvents(TTickSchedule& s, int64_t now, const TWindowInputs& window) {
     if (!timer.Running || !timer.Asleep) continue;
     const TTick t = TTick(i);
     bool work = Busy(s, t, window);
-    if (t == TTick::Housekeeping && !work) work = HousekeepingInputsNow(window) != s.SeenInputs;
+    if (t == TTick::Timer1 && !work) work = HousekeepingInputsNow(window) != s.SeenInputs;
     if (!work) continue;
     const int64_t wake = TickAtOrAfter(timer, now);
     if (wake < timer.WakeAt) {

@@ -11,7 +11,8 @@
 #include <cstdint>
 #include <limits>
 
-enum class TTick { Housekeeping, Processing, Paste, Supervision };
+// The window's four timers: housekeeping, processing, paste pacing, supervision.
+enum class TTick { Timer1, Timer2, Timer3, Timer4 };
 constexpr int TickCount = 4;
 
 // Asleep until an event brings work.

@@ -179,8 +179,9 @@ namespace {
 void GoOnFilling() {
   TGraphicsLayer& g = GraphicsLayer;
   TPainter p(g.FillColour == 0 ? BlackPixel : ColourToRgb(g.FillColour));
-  g.FillSeeds = RasterFillSeeds(p, g.FillStack, g.FillSeeds,
-                                [&g] { return g.FillDeadline != 0 && NowMs() >= g.FillDeadline; });
+  g.FillSeeds = RasterFillSeeds(p, g.FillStack, g.FillSeeds, [] {
+    return GraphicsLayer.FillDeadline != 0 && NowMs() >= GraphicsLayer.FillDeadline;
+  });
   if (g.FillSeeds == 0) g.FillColour = 0;
 }
 

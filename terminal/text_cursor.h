@@ -3,7 +3,7 @@
 // what the block should look like; the main window mirrors it onto VTcursor.
 #include "common/colour.h"
 #include "common/paste_state.h"
-#include "terminal/screen.h"
+#include "terminal/screen_state.h"
 
 struct TTextCursor {
   bool CursorMoved = false;      // the cursor moved since the last blink phase change

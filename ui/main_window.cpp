@@ -167,10 +167,10 @@ void TForm1::FormCreate() {
 
   // 25. The four timers (kept ticking with nothing to do on request).
   Ticks.Sleeping = !Options.Flag(EveryTickKey, false);
-  StartTimer(TTick::Housekeeping);
-  StartTimer(TTick::Processing);
-  StartTimer(TTick::Paste);
-  StartTimer(TTick::Supervision);
+  StartTimer(TTick::Timer1);
+  StartTimer(TTick::Timer2);
+  StartTimer(TTick::Timer3);
+  StartTimer(TTick::Timer4);
   // 26. The bell thread.
   BellThread = std::make_unique<TCheckThread>();
 }
@@ -225,7 +225,7 @@ void TForm1::FormDestroy() {
   if (MonitorWindow) MonitorWindow->hide();
   if (SendLineWindow) SendLineWindow->hide();
   // 4. The housekeeping tick stops; the other timers run on during the fade.
-  StopTimer(TTick::Housekeeping);
+  StopTimer(TTick::Timer1);
   // 5. Fade-out from the current opacity in steps of 17 every 15 ms (the same
   // steps where the window system cannot show them).
   int32_t alpha = Housekeeping.AlphaValue;

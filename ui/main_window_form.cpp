@@ -126,7 +126,7 @@ void TForm1::CreateComponents() {
   Timer2 = MakeTimer(this, 30);
   Timer3 = MakeTimer(this, 300);
   Timer4 = MakeTimer(this, 500);
-  for (TTick tick : {TTick::Housekeeping, TTick::Processing, TTick::Paste, TTick::Supervision})
+  for (TTick tick : {TTick::Timer1, TTick::Timer2, TTick::Timer3, TTick::Timer4})
     connect(TimerFor(tick), &QTimer::timeout, this, [this, tick] { RunTick(tick); });
   FrameTimer = new QTimer(this);
   FrameTimer->setSingleShot(true);

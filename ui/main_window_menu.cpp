@@ -237,8 +237,7 @@ void TForm1::MenuItem5Click() {
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   // 2. Nothing is received, pasted or supervised while the dialog is open.
-  for (TTick tick : {TTick::Housekeeping, TTick::Processing, TTick::Paste, TTick::Supervision})
-    StopTimer(tick);
+  for (TTick tick : {TTick::Timer1, TTick::Timer2, TTick::Timer3, TTick::Timer4}) StopTimer(tick);
   QCoreApplication::processEvents();
   // 3. The copy view keeps the current font as the backup.
   Memo1->setFont(ScreenFont);
@@ -306,10 +305,10 @@ void TForm1::MenuItem5Click() {
     VTcursor->resize(CellWidth, CellHeight);
   }
   // 10.
-  StartTimer(TTick::Housekeeping);
-  StartTimer(TTick::Processing);
-  StartTimer(TTick::Paste);
-  StartTimer(TTick::Supervision);
+  StartTimer(TTick::Timer1);
+  StartTimer(TTick::Timer2);
+  StartTimer(TTick::Timer3);
+  StartTimer(TTick::Timer4);
   AppFlags.ModalDialogOpen = false;
 }
 

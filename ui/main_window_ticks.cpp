@@ -144,7 +144,7 @@ void TForm1::ShowGraphicsLayerControl() {
 
 bool TForm1::HousekeepingTickSoon(int64_t now) const {
   if (Timer1->isActive()) return true;  // ticking: the next tick is at most an interval away
-  const TTickTimer& t = Ticks.Timer[int(TTick::Housekeeping)];
+  const TTickTimer& t = Ticks.Timer[int(TTick::Timer1)];
   return t.Running && t.Asleep && t.WakeAt != NoWake && t.WakeAt - now < FrameMs;
 }
 
@@ -259,7 +259,7 @@ void TForm1::Timer3Timer() {
   PasteTick(interval);
   if (interval != Timer3->interval()) {
     Timer3->setInterval(interval);  // restarts it: the new rhythm counts from now
-    if (TimerOf(Ticks, TTick::Paste).Running) TickStarted(Ticks, TTick::Paste, NowMs(), interval);
+    if (TimerOf(Ticks, TTick::Timer3).Running) TickStarted(Ticks, TTick::Timer3, NowMs(), interval);
   }
 }
 
@@ -267,10 +267,10 @@ void TForm1::Timer3Timer() {
 
 QTimer* TForm1::TimerFor(TTick tick) const {
   switch (tick) {
-    case TTick::Housekeeping: return Timer1;
-    case TTick::Processing: return Timer2;
-    case TTick::Paste: return Timer3;
-    case TTick::Supervision: return Timer4;
+    case TTick::Timer1: return Timer1;
+    case TTick::Timer2: return Timer2;
+    case TTick::Timer3: return Timer3;
+    case TTick::Timer4: return Timer4;
   }
   return Timer1;
 }
@@ -299,13 +299,13 @@ void TForm1::StopTimer(TTick tick) {
 
 void TForm1::RunTick(TTick tick) {
   switch (tick) {
-    case TTick::Housekeeping: Timer1Timer(); break;
-    case TTick::Processing: {
+    case TTick::Timer1: Timer1Timer(); break;
+    case TTick::Timer2: {
       // Over a few milliseconds before the next tick is due: under a backlog
       // that fills every tick, the events that came meanwhile (input, the
       // window system's requests) are handled between two ticks instead of
       // waiting behind the next one too.
-      const TTickTimer& t = TimerOf(Ticks, TTick::Processing);
+      const TTickTimer& t = TimerOf(Ticks, TTick::Timer2);
       const int64_t now = NowMs(), interval = t.Interval > 0 ? t.Interval : 30;
       const int64_t due = now - ((now - t.Anchor) % interval + interval) % interval;
       Timer2Timer(std::min(now + 30, due + interval - GapMs));
@@ -313,8 +313,8 @@ void TForm1::RunTick(TTick tick) {
       SyncPortNotifier();  // room again in the ring: the readable watch resumes
       break;
     }
-    case TTick::Paste: Timer3Timer(); break;
-    case TTick::Supervision: SupervisionTick(); break;
+    case TTick::Timer3: Timer3Timer(); break;
+    case TTick::Timer4: SupervisionTick(); break;
   }
   TickDone(tick);
 }

@@ -164,8 +164,9 @@ TEST_F(SerialPortTest, AllByteValuesBothWaysOverPty) {
   EXPECT_TRUE(Messages.Texts.empty());
 }
 
-// More than a chunk waiting: each read hands out at most 250 bytes, all of
-// them in order, and the rest of a burst stays with the port, not lost.
+// More than a chunk waiting: each read hands out at most 250 bytes and never
+// more than the caller has room for, all of them in order, and the rest of a
+// burst stays with the port, not lost.
 TEST_F(SerialPortTest, ABurstComesOutInChunksOfAtMost250) {
   PtyPair device;
   OpenPort(device.SlavePath, 115200, 8, 0, 1);
@@ -175,16 +176,18 @@ TEST_F(SerialPortTest, ABurstComesOutInChunksOfAtMost250) {
   usleep(50000);
   std::string got;
   ByteString chunk;
-  for (int i = 0; i < 400 && got.size() < burst.size(); ++i) {
-    if (!ReadPort(chunk)) {
-      usleep(5000);
+  const int32_t rooms[] = {1000, 250, 100, 7, 0};
+  for (int i = 0; i < 2000 && got.size() < burst.size(); ++i) {
+    const int32_t room = rooms[i % 5];
+    if (!ReadPort(chunk, room)) {
+      if (room > 0) usleep(1000);
       continue;
     }
-    EXPECT_LE(chunk.Len, 250);
+    EXPECT_LE(chunk.Len, std::min(room, 250));
     got += chunk.View();
   }
   EXPECT_EQ(got, burst);
-  EXPECT_FALSE(ReadPort(chunk));
+  EXPECT_FALSE(ReadPort(chunk, RingRoom()));
 }
 
 TEST_F(SerialPortTest, AllByteValuesBothWaysOverSocatLinks) {

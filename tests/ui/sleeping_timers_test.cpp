@@ -167,9 +167,9 @@ TEST_F(SleepingTimers, EverythingObservableKeepsItsTimeline) {
   SetMessageHandler({});
   EXPECT_EQ(asleep, everyTick);
   // Offline and idle in the last six seconds: only the blink wakes anything.
-  EXPECT_EQ(awake[int(TTick::Housekeeping)], 400);
-  EXPECT_EQ(sleeping[int(TTick::Housekeeping)], 12);
-  for (TTick t : {TTick::Processing, TTick::Paste, TTick::Supervision}) {
+  EXPECT_EQ(awake[int(TTick::Timer1)], 400);
+  EXPECT_EQ(sleeping[int(TTick::Timer1)], 12);
+  for (TTick t : {TTick::Timer2, TTick::Timer3, TTick::Timer4}) {
     EXPECT_GT(awake[int(t)], 0);
     EXPECT_EQ(sleeping[int(t)], 0) << int(t);
   }
