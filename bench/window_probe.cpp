@@ -15,8 +15,9 @@
 //     on the same clock, so another window's catching up can be timed.
 //   window_probe echo <device> <x> <y> <w> <h> <samples>
 //     injects a key (XTest) into the focused window, echoes whatever the
-//     terminal sends, and times from the injection until the rectangle's
-//     pixels change; prints the median, p95 and maximum.
+//     terminal sends, and times from the injection until the pixels of the
+//     cell the echo lands in change (the rectangle is the first text row of
+//     80 cells); prints the median, p95 and maximum.
 //   window_probe cells <device> <x> <y> <w> <h>
 //     finds the terminal's text area inside the rectangle: the device clears
 //     the screen in blue, and the pixels that turned blue are the 80 x 24
@@ -249,45 +250,62 @@ int Watch(Display* d, Rect r, double quiet) {
 
 int Echo(Display* d, const char* device, Rect r, int samples) {
   const int fd = OpenDevice(device, true);
-  Grabber grab(d, r);
   std::mt19937 rng(4242);
   std::vector<double> ms, keyMs;  // until the pixels change; until the key reached the device
   int timeouts = 0;
+  // The device echoes in a thread of its own, at once, so the echo never
+  // waits for a screen grab in progress.
+  std::atomic<bool> stop{false};
+  std::atomic<double> firstByte{0};  // when the armed sample's key reached the device
+  std::thread echo([&] {
+    char buf[256];
+    while (!stop) {
+      pollfd p{fd, POLLIN, 0};
+      if (poll(&p, 1, 5) <= 0) continue;
+      const ssize_t n = read(fd, buf, sizeof buf);
+      if (n <= 0) continue;
+      if (write(fd, buf, size_t(n)) < 0) std::perror("echo");
+      double zero = 0;
+      firstByte.compare_exchange_strong(zero, NowSeconds());
+    }
+  });
+  // Only the cell the echo lands in is grabbed: the k-th key after a clear
+  // shows in column k of the first row. A small grab polls often, the same
+  // for every terminal.
+  const int cellW = std::max(1, r.W / 80);
   for (int i = 0; i < samples; ++i) {
     // A random moment, away from the half-second steps at which a blinking
     // cursor changes its cell by itself.
     usleep(useconds_t(20000 + rng() % 40000));
     while (NowMsInt() % 500 < 60 || NowMsInt() % 500 > 380) usleep(2000);
-    char buf[256];
     if (i > 0 && i % 70 == 0) {
       // The watched row is full: the device clears the screen.
       if (write(fd, "\x1b[2J\x1b[H", 7) < 0) std::perror("clear");
       usleep(200000);
     }
-    while (read(fd, buf, sizeof buf) > 0) {
-    }
+    Grabber grab(d, Rect{r.X + (i % 70) * cellW, r.Y, cellW, r.H});
     const std::vector<uint32_t> before = grab.Grab();
     const KeySym sym = XK_a + KeySym(i % 26);
     const KeyCode code = XKeysymToKeycode(d, sym);
+    firstByte = 0;
     const double t0 = NowSeconds();
     XTestFakeKeyEvent(d, code, True, CurrentTime);
     XTestFakeKeyEvent(d, code, False, CurrentTime);
     XFlush(d);
     bool seen = false;
-    double atDevice = 0;
     while (NowSeconds() - t0 < 1.0) {
-      const ssize_t n = read(fd, buf, sizeof buf);
-      if (n > 0 && atDevice == 0) atDevice = NowSeconds();
-      if (n > 0 && write(fd, buf, size_t(n)) < 0) std::perror("echo");
       if (grab.Diff(before, grab.Grab()).W > 0) {
         ms.push_back((NowSeconds() - t0) * 1000.0);
-        keyMs.push_back(atDevice > 0 ? (atDevice - t0) * 1000.0 : -1);
+        const double at = firstByte;
+        keyMs.push_back(at > 0 ? (at - t0) * 1000.0 : -1);
         seen = true;
         break;
       }
     }
     if (!seen) ++timeouts;
   }
+  stop = true;
+  echo.join();
   close(fd);
   if (ms.empty()) {
     std::printf("echo samples=0 timeouts=%d\n", timeouts);
