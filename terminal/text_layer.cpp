@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "terminal/glyph_map.h"
@@ -79,13 +80,15 @@ class TileCache {
     H = h;
     Masks.Reset(font, w, h);
     MaxTiles = int32_t(std::clamp<size_t>(PoolBytes / (size_t(W) * H * 4), 64, Slots / 2));
+    // Left uninitialised: a tile is written whole before it is read, so only
+    // the tiles in use take memory.
+    Pool.reset(new uint32_t[size_t(MaxTiles) * W * H]);
     Clear();
   }
   void Clear() {
     std::fill(std::begin(Keys), std::end(Keys), NoPicture);
     Count = 0;
     ++Generation;
-    Pool.assign(size_t(MaxTiles) * W * H, 0);
   }
   // Pixels (W x H, RGB32) of the cell picture k.
   const uint32_t* Tile(CellKey k) {
@@ -142,7 +145,7 @@ class TileCache {
 
  public:
   uint32_t Generation = 0;  // counts the fresh starts: older tile pointers are stale
-  std::vector<uint32_t> Pool;
+  std::unique_ptr<uint32_t[]> Pool;
 };
 
 // The rasterising side of the layer.
