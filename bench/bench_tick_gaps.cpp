@@ -1,5 +1,7 @@
-// The longest wait of the interface thread, as the longest gap between two
-// housekeeping ticks of the real main window, in three situations: a device
+// The longest wait of the interface thread of the real main window, as the
+// longest gap between two ticks of a 5 ms timer of the benchmark's own
+// (the window's timers sleep while they have nothing to do, so their own
+// gaps tell nothing), in three situations: a device
 // that has stopped reading while keys, paste bursts and its own requests
 // (cursor-position report, ENQ) keep asking to send; a device that floods
 // as fast as the pseudo-terminal takes it; and a message box left open after
@@ -34,35 +36,40 @@ using Clock = std::chrono::steady_clock;
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 struct TGaps {
-  double Longest = 0;  // ms
-  long Ticks = 0;      // housekeeping ticks seen
+  double Longest = 0;  // ms between two probe ticks
+  long Ticks = 0;      // probe ticks seen
 };
 
-// Runs the event loop for `seconds` and records the gaps between ticks.
-TGaps Measure(TForm1& form, double seconds) {
+constexpr int ProbeMs = 5;  // the probe timer's interval
+
+// Runs the event loop for `seconds` and records the gaps between the probe's ticks.
+TGaps Measure(double seconds) {
   TGaps gaps;
   Clock::time_point last{};
-  auto connection = QObject::connect(form.Timer1, &QTimer::timeout, [&] {
+  QTimer probe;
+  probe.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&probe, &QTimer::timeout, [&] {
     const Clock::time_point now = Clock::now();
     if (gaps.Ticks++ > 0) gaps.Longest = std::max(gaps.Longest, Ms(now - last));
     last = now;
   });
+  probe.start(ProbeMs);
   QEventLoop loop;
   QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
   loop.exec();
-  QObject::disconnect(connection);
+  probe.stop();
   // A tick that never came back counts up to the end.
   if (gaps.Ticks > 0) gaps.Longest = std::max(gaps.Longest, Ms(Clock::now() - last));
   return gaps;
 }
 
 void Print(const char* what, const TGaps& g, const std::string& extra) {
-  std::printf("%-10s longest gap between housekeeping ticks %6.1f ms over %ld ticks%s\n", what,
-              g.Longest, g.Ticks, extra.c_str());
+  std::printf("%-10s longest gap between %d ms probe ticks %6.1f ms over %ld ticks%s\n", what,
+              ProbeMs, g.Longest, g.Ticks, extra.c_str());
   std::fflush(stdout);
 }
 
-void Stalled(TForm1& form, double seconds) {
+void Stalled(double seconds) {
   PtyPair device;  // its master side is never read
   fcntl(device.Master, F_SETFL, O_NONBLOCK);
   OpenPort(device.SlavePath, 115200, 8, 0, 1);
@@ -80,7 +87,7 @@ void Stalled(TForm1& form, double seconds) {
                  12);
   });
   typist.start(5);
-  const TGaps g = Measure(form, seconds);
+  const TGaps g = Measure(seconds);
   typist.stop();
   Print("stalled", g,
         ", keys taken " + std::to_string(keysTaken) + "/" + std::to_string(keys) +
@@ -89,7 +96,7 @@ void Stalled(TForm1& form, double seconds) {
   ClosePort();
 }
 
-void Flooding(TForm1& form, double seconds) {
+void Flooding(double seconds) {
   PtyPair device;
   fcntl(device.Master, F_SETFL, O_NONBLOCK);
   OpenPort(device.SlavePath, 115200, 8, 0, 1);
@@ -117,7 +124,7 @@ void Flooding(TForm1& form, double seconds) {
       if (p.revents & (POLLHUP | POLLERR)) break;
     }
   });
-  const TGaps g = Measure(form, seconds);
+  const TGaps g = Measure(seconds);
   stop = true;
   flood.join();
   Print("flooding", g,
@@ -148,7 +155,7 @@ void BoxOpen(TForm1& form, double seconds) {
   QTimer::singleShot(int(seconds * 1000) - 100, [] {
     if (QWidget* box = QApplication::activeModalWidget()) box->close();
   });
-  const TGaps g = Measure(form, seconds);
+  const TGaps g = Measure(seconds);
   watcher.stop();
   Print("box open", g,
         std::string(", box ") + (boxSeen ? "open" : "NOT open") + ", caption " +
@@ -164,8 +171,8 @@ int main(int argc, char** argv) {
   InstallMessageBoxHandler();
   TForm1 form;
   form.show();
-  Stalled(form, seconds);
-  Flooding(form, seconds);
+  Stalled(seconds);
+  Flooding(seconds);
   BoxOpen(form, seconds);
   return 0;
 }

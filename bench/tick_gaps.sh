@@ -33,12 +33,12 @@ start_device_pair
 start_program
 connect_through_dialog
 eval "$(xdotool getwindowgeometry --shell "$W")"
-TX=$((X + 2)) TY=$((Y + HEIGHT - 458))
+read -r TX TY TW TH _ < <("$PROBE" cells "$T/ttyV1" "$X" "$Y" "$WIDTH" "$HEIGHT")
 for s in $STREAMS; do
   perf record -q -e "$GROUP:*" -p "$APP_PID" -o "$T/$s.data" 2>/dev/null &
   rec=$!
   sleep 0.5
-  flood=$("$PROBE" flood "$T/ttyV1" "$s" "$TX" "$TY" 800 456)
+  flood=$("$PROBE" flood "$T/ttyV1" "$s" "$TX" "$TY" "$TW" "$TH")
   kill -INT $rec
   wait $rec 2>/dev/null || true
   perf script -i "$T/$s.data" -F time,event 2>/dev/null | awk -v s="$s" -v f="${flood#* }" '
