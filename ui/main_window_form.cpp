@@ -92,7 +92,7 @@ void TForm1::CreateComponents() {
   const QImage picture = KeyboardInactivePicture();
   Image3->UpdatePicture(picture, picture.rect());
 
-  VTcursor = new QLabel("_", Panel1);
+  VTcursor = new TCursorLabel("_", Panel1);
   VTcursor->setObjectName("VTcursor");
   VTcursor->setFont(ScreenFont);
   VTcursor->setGeometry(0, 0, CellWidth, CellHeight);

@@ -48,6 +48,16 @@ void TImageControl::paintEvent(QPaintEvent* event) {
     p.drawImage(r.topLeft(), Overlay, r);
 }
 
+void TCursorLabel::paintEvent(QPaintEvent* event) {
+  const QPalette& pal = palette();
+  if (pal.color(QPalette::WindowText) != pal.color(QPalette::Window) || !autoFillBackground()) {
+    QLabel::paintEvent(event);
+    return;
+  }
+  // The background is filled already (autoFillBackground); the caption in
+  // the same colour would change no pixel.
+}
+
 TShape::TShape(QWidget* parent) : QWidget(parent) {}
 
 void TShape::SetPen(uint32_t rgb, int width) {

@@ -2,6 +2,7 @@
 // Small controls of the main window that Qt lacks as such: an image control
 // with an optional transparent colour, and a rectangle outline.
 #include <QImage>
+#include <QLabel>
 #include <QWidget>
 
 // Shows a picture at its top-left corner. With a transparent key, pixels of
@@ -27,6 +28,18 @@ class TImageControl : public QWidget {
   bool BlackTransparent;           // black pixels are not painted
   const QImage* Source = nullptr;  // opaque picture shown as it is
   QImage Overlay;                  // transparent picture, ARGB32 premultiplied
+};
+
+// The text cursor's label: its caption is drawn in its background colour, so
+// where the two colours agree (always, as the cursor keeps them) it paints
+// only the background, which gives the same pixels without laying out the
+// text at every blink.
+class TCursorLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 };
 
 // A rectangle outline of a given pen width drawn inside the control's edges.

@@ -617,6 +617,31 @@ TEST_F(MainWindow, CursorCoversColumn80WhileAWrapIsPending) {
   EXPECT_EQ(Form->VTcursor->pos(), QPoint(79 * CellWidth, 23 * CellHeight));
 }
 
+// The cursor block skips laying out its caption, which is drawn in the
+// block's own colour: its pixels are those of a plain label's.
+TEST_F(MainWindow, CursorBlockHasThePixelsOfALabel) {
+  for (const uint32_t rgb : {0xFF0000u, 0x00FF00u}) {
+    QLabel plain("_");
+    TCursorLabel block("_");
+    for (QLabel* l : {&plain, static_cast<QLabel*>(&block)}) {
+      l->setFont(ScreenFont);
+      l->resize(CellWidth, CellHeight);
+      QPalette pal = l->palette();
+      pal.setColor(QPalette::Window, RgbColour(rgb));
+      pal.setColor(QPalette::WindowText, RgbColour(rgb));
+      l->setPalette(pal);
+      l->setAutoFillBackground(true);
+    }
+    EXPECT_EQ(block.grab().toImage(), plain.grab().toImage()) << std::hex << rgb;
+    QPalette differs = block.palette();  // a caption of its own colour is drawn
+    differs.setColor(QPalette::WindowText, Qt::black);
+    block.setPalette(differs);
+    plain.setPalette(differs);
+    EXPECT_EQ(block.grab().toImage(), plain.grab().toImage());
+    EXPECT_NE(block.grab().toImage(), QLabel().grab().toImage());
+  }
+}
+
 TEST_F(MainWindow, CursorColourFollowsTypedCase) {
   // Offscreen there is no X11 indicator: Caps Lock is inferred from typing.
   Form->Timer1Timer();
