@@ -40,7 +40,7 @@ struct TAddedOption {
 
 // The options-file key of --every-tick: 1 keeps every timer ticking at its
 // interval; by default a timer with nothing to do sleeps until it has.
-constexpr const char* EveryTickKey = "every_tick";
+constexpr const char* EveryTickKey = "timers.every_tick";
 
 // The program's added options, in the order --help lists them.
 const std::vector<TAddedOption>& AddedOptions();

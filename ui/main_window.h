@@ -311,10 +311,10 @@ class TForm1 : public QWidget {
   int32_t BytesThisFrame = 0;       // read from the port since the last repaint
   int32_t BytesLastFrame = 0;       // read in the frame before
   bool HousekeepingTickSoon(int64_t now) const;  // Timer1 runs within a frame from now
-  void FrameDue();                     // the deferred frame: read what waits, repaint
-  void TickDone(TTick tick);           // after a tick's handler: ticks on, or sleeps
-  void WakeTimerFired();               // the sleeping timers whose tick has come run it
-  void ArmWakeTimer();                 // WakeTimer for the earliest sleeping timer
-  TWindowInputs WindowInputs() const;  // the window's part of the housekeeping inputs
+  void FrameDue();                               // the deferred frame: read what waits, repaint
+  void TickDone(TTick tick);                     // after a tick's handler: ticks on, or sleeps
+  void WakeTimerFired();                         // the sleeping timers whose tick has come run it
+  void ArmWakeTimer();                           // WakeTimer for the earliest sleeping timer
+  TWindowInputs WindowInputs() const;            // the window's part of the housekeeping inputs
   int64_t LastRepaintTime = -1000;  // clock time of the last repaint that changed pixels
 };
