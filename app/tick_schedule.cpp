@@ -45,6 +45,7 @@ THousekeepingInputs HousekeepingInputsNow(const TWindowInputs& window) {
   in.VolumePanelTime = Housekeeping.VolumePanelTime;
   in.KeyboardStale = window.KeyboardStale;
   in.WatchPaused = window.WatchPaused;
+  in.ReconnectWaiting = window.ReconnectWaiting;
   return in;
 }
 

@@ -54,8 +54,9 @@ struct THousekeepingInputs {
   bool ModalDialogOpen = false;
   bool AlphaBlend = false;
   int32_t VolumePanelTime = 0;
-  bool KeyboardStale = false;  // the window's kept Caps Lock and Shift may be out of date
-  bool WatchPaused = false;    // the readable watch waits for the tick to re-arm it
+  bool KeyboardStale = false;     // the window's kept Caps Lock and Shift may be out of date
+  bool WatchPaused = false;       // the readable watch waits for the tick to re-arm it
+  bool ReconnectWaiting = false;  // auto-reconnect waits for the device (caption, "waiting")
   bool operator==(const THousekeepingInputs&) const = default;
 };
 

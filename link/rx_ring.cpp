@@ -8,8 +8,8 @@
 #include "common/paste_state.h"
 #include "decoders/graphics_decoder.h"
 #include "decoders/vt_decoder.h"
-#include "link/line_endings.h"
 #include "graphics/graphics_layer.h"
+#include "link/line_endings.h"
 #include "link/serial_port.h"
 #include "terminal/screen.h"
 
@@ -149,9 +149,10 @@ int32_t ProcessRingStep() {
       return n;
     }
     // A control byte that both stages hand on (CR, LF, BS ...) goes straight
-    // to the screen.
+    // to the screen, unless the line-ending map rewrites it.
     const uint8_t b = *p;
-    if (b < 0x20 && b != 0x1B && b != 0x10 && b != 0x05 && GraphicsPassesThrough(b)) {
+    if (b < 0x20 && b != 0x1B && b != 0x10 && b != 0x05 && GraphicsPassesThrough(b) &&
+        !LineEndingMapped(RxRing.MapIn, b)) {
       RxRing.ReadIndex = (start + 1) & RxRingMask;
       GraphicsPassedThrough();
       PutChar(b);

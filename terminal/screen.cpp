@@ -225,5 +225,5 @@ void KeepTopRowInHistory() {
   // A row leaves the screen with every line feed at the bottom: one pass of
   // vector copies that also looks for "?" keeps that to a few dozen steps.
   uint8_t* out = ScreenState.History->Append();
-  if (CopyRowFindingMark(ScreenState.ShadowGrid, out)) TakeGlyphsForMarks(1, out);
+  if (CopyRowFindingMark(&ShadowCell(1, 1), out)) TakeGlyphsForMarks(1, out);
 }
