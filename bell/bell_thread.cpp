@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int IdleWaitMs = 100;  // the worker looks for bells this often
-
 // Without a sound card alsa-lib would print every failed open to stderr.
 void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
@@ -64,8 +62,16 @@ TCheckThread::TControl::~TControl() {
   if (WakeFd >= 0) close(WakeFd);
 }
 
-TCheckThread::TCheckThread()
-    : Control(std::make_shared<TControl>()), Worker(&TCheckThread::Execute, Control) {}
+namespace {
+std::shared_ptr<TCheckThread::TControl> NewControl(int idleWaitMs) {
+  auto control = std::make_shared<TCheckThread::TControl>();
+  control->IdleWaitMs = idleWaitMs;
+  return control;
+}
+}  // namespace
+
+TCheckThread::TCheckThread(int idleWaitMs)
+    : Control(NewControl(idleWaitMs)), Worker(&TCheckThread::Execute, Control) {}
 
 TCheckThread::~TCheckThread() {
   RequestStop();
@@ -78,10 +84,18 @@ TCheckThread::~TCheckThread() {
     Worker.detach();
 }
 
+void TCheckThread::Signal(const TControl& control) {
+  const uint64_t one = 1;
+  if (control.WakeFd >= 0) (void)!write(control.WakeFd, &one, sizeof one);
+}
+
 void TCheckThread::RequestStop() {
   if (Control->Stop.exchange(true)) return;
-  const uint64_t one = 1;
-  if (Control->WakeFd >= 0) (void)!write(Control->WakeFd, &one, sizeof one);
+  Signal(*Control);
+}
+
+void TCheckThread::Wake() {
+  if (Control->Waiting.load() && Control->Waiting.exchange(false)) Signal(*Control);
 }
 
 bool TCheckThread::Finished() const { return Control->Finished.load(); }
@@ -103,8 +117,17 @@ void TCheckThread::Execute(std::shared_ptr<TControl> control) {
       if (BellVolumeChanges.load() == changes) TakeBell();
       continue;
     }
-    pollfd wake{control->WakeFd, POLLIN, 0};
-    (void)poll(&wake, 1, IdleWaitMs);
+    // Waiting is raised before the last look at the count: a bell raised
+    // after that look finds it raised and writes the wake-up.
+    control->Waiting.store(true);
+    if (PendingBells.load() == 0 && !control->Stop.load()) {
+      pollfd wake{control->WakeFd, POLLIN, 0};
+      if (poll(&wake, 1, control->IdleWaitMs) > 0) {
+        uint64_t count;
+        (void)!read(control->WakeFd, &count, sizeof count);
+      }
+    }
+    control->Waiting.store(false);
   }
   control->Finished.store(true);
 }

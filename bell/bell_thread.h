@@ -19,8 +19,9 @@ void TakeBell();
 
 class TCheckThread {
  public:
-  // Starts the worker.
-  TCheckThread();
+  // Starts the worker. Without bells it looks again every idleWaitMs, or,
+  // with WaitForWake, only when Wake (or RequestStop) says so.
+  explicit TCheckThread(int idleWaitMs = IdleWaitMs);
   // RequestStop, then waits at most StopWaitMs for the worker to end. A
   // worker stuck in the sound device is left to end with the process; it
   // touches nothing this object owns.
@@ -33,20 +34,28 @@ class TCheckThread {
   void RequestStop();
   // Whether the worker's loop has ended.
   bool Finished() const;
+  // Tells an idle worker that PendingBells was raised. Cheap when the worker
+  // is busy or already told: it writes only to a worker that waits.
+  void Wake();
 
   static constexpr int StopWaitMs = 150;
+  static constexpr int IdleWaitMs = 100;  // how often an idle worker looks for bells
+  static constexpr int WaitForWake = -1;  // an idle worker waits for Wake
 
   // What the worker and its owner share; kept alive by both.
   struct TControl {
     std::atomic<bool> Stop{false};      // the owner asks the worker to end
     std::atomic<bool> Finished{false};  // the worker's loop has ended
+    std::atomic<bool> Waiting{false};   // the worker is, or is about to be, in its idle wait
     int WakeFd = -1;                    // eventfd that cuts the worker's wait short
+    int IdleWaitMs = 0;                 // the idle wait's limit; -1: none
     TControl();
     ~TControl();
   };
 
  private:
   static void Execute(std::shared_ptr<TControl> control);
+  static void Signal(const TControl& control);
 
   std::shared_ptr<TControl> Control;  // shared with the running worker
   std::thread Worker;                 // the worker thread

@@ -171,8 +171,10 @@ void TForm1::FormCreate() {
   StartTimer(TTick::Timer2);
   StartTimer(TTick::Timer3);
   StartTimer(TTick::Timer4);
-  // 26. The bell thread.
-  BellThread = std::make_unique<TCheckThread>();
+  // 26. The bell thread; with sleeping timers it too sleeps until a bell
+  // comes (WakeSleepingTimers wakes it).
+  BellThread = std::make_unique<TCheckThread>(Ticks.Sleeping ? TCheckThread::WaitForWake
+                                                             : TCheckThread::IdleWaitMs);
 }
 
 void TForm1::ApplicationPropertiesActivate() {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/paste_engine.h"
+#include "common/bell_state.h"
 #include "common/clock.h"
 #include "graphics/graphics_layer.h"
 #include "link/housekeeping.h"
@@ -367,4 +368,6 @@ void TForm1::WakeSleepingTimers() {
       Image2->isHidden() == GraphicsLayer.Visible)
     RequestRepaint();
   if (WakeForEvents(Ticks, NowMs(), WindowInputs())) ArmWakeTimer();
+  // A bell from the device or a volume key.
+  if (BellThread && PendingBells.load() > 0) BellThread->Wake();
 }

@@ -190,6 +190,26 @@ TEST_F(Bell, WithoutADeviceBellsAreConsumedSilently) {
   EXPECT_TRUE(BellsDrained(5 * 100 + 200));
 }
 
+// A worker that waits for its wake-up costs nothing between bells and
+// sounds a bell as soon as it is told, also one raised in the very moment it
+// goes to sleep; a worker busy with a tone takes the next bell by itself.
+TEST_F(Bell, AWorkerWaitingForWakeSleepsUntilToldAndMissesNoBell) {
+  DefaultToCapture();
+  BellVolume = 0;
+  TCheckThread worker(TCheckThread::WaitForWake);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  PendingBells = 2;
+  EXPECT_FALSE(BellsDrained(300)) << "the worker looked without being woken";
+  worker.Wake();
+  EXPECT_TRUE(BellsDrained(200));
+  for (int i = 0; i < 200; ++i) {  // bells raised while it goes back to sleep
+    PendingBells = 1;
+    worker.Wake();
+    ASSERT_TRUE(BellsDrained(200)) << "a wake-up was lost at round " << i;
+    std::this_thread::sleep_for(std::chrono::microseconds(i % 7 * 50));
+  }
+}
+
 TEST_F(Bell, VolumeZeroConsumesBellsWithoutOpeningTheDevice) {
   DefaultToCapture();
   BellVolume = 0;
