@@ -8,7 +8,8 @@
 # - echo: keys are injected (XTest), the device echoes them, and the time
 #   until the glyph's pixels change is taken (median, p95);
 # - idle: CPU of the terminal and of the X server over IDLE seconds, offline
-#   (Vantrel64 only) and connected to a silent device;
+#   (Vantrel64 only) and connected to a silent device, and of a plain Qt
+#   window that shows only the same changes (the toolkit's floor);
 # - 115200 baud: CPU of the terminal and the X server while the device
 #   prints short lines (count_lines) and full lines (text_fill) at 11520
 #   bytes/s, for PACED seconds each;
@@ -23,7 +24,9 @@
 #   BENCH_SAMPLES=60      echo samples per terminal
 #   BENCH_PEERS="picocom tio cutecom"   peers to measure (empty: none)
 #   BENCH_STREAMS="count_lines text_fill sgr_dense cursor_motion"
-#   BENCH_IDLE_SECONDS=30     each idle window (0: skip)
+#   BENCH_IDLE_SECONDS=30     each idle window (0: skip); connected, one in the first
+#                             minute after a byte and one after it, and the toolkit's
+#                             floor (bench/widget_floor) at the same rates of change
 #   BENCH_PACED_SECONDS=60    each 115200-baud stream (0: skip)
 #   BENCH_FILL_SECONDS=10     the graphics fill flood (0: skip)
 # Pin the whole run to cores of its own for steady figures, for example
@@ -54,7 +57,7 @@ if [[ "${2:-}" != "--namespaced" && "${2:-}" != "--display" ]]; then
     [[ -f "$ROOT/build/build.ninja" ]] ||
       cmake -S "$ROOT" -B "$ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DVANTREL_WERROR=ON >/dev/null
-    cmake --build "$ROOT/build" -j4 --target Vantrel64 window_probe >/dev/null
+    cmake --build "$ROOT/build" -j4 --target Vantrel64 window_probe widget_floor >/dev/null
     set -- "$ROOT/build/Vantrel64"
   fi
 fi
@@ -182,10 +185,16 @@ fi
 connect_through_dialog
 eval "$(xdotool getwindowgeometry --shell "$W")"
 find_cells "$X" "$Y" "$WIDTH" "$HEIGHT" vantrel
+LAST_BYTE=$SECONDS
 away
 if ((IDLE_SECONDS > 0)); then
   sleep 2
+  # The first minute after a byte: the two "time since" fields count tenths.
   cpu_window "$IDLE_SECONDS" vantrel idle_online "$APP_PID"
+  # After it they count seconds.
+  left=$((LAST_BYTE + 62 - SECONDS))
+  ((left > 0)) && sleep "$left"
+  cpu_window "$IDLE_SECONDS" vantrel idle_online_later "$APP_PID"
 fi
 xdotool mousemove $((CX + CW / 2)) $((CY + CH / 2))
 flood_runs vantrel "$CX" "$CY" "$CW" "$CH"
@@ -202,6 +211,19 @@ if ((FILL_SECONDS > 0)); then
 fi
 kill "$APP_PID"
 wait "$APP_PID" 2>/dev/null || true
+
+# --- the toolkit's floor: a plain window showing only the idle changes ---------
+FLOOR=$(dirname "$PROBE")/widget_floor
+if ((IDLE_SECONDS > 0)) && [[ -x "$FLOOR" ]]; then
+  for interval in 100 1000 500; do
+    "$FLOOR" "$interval" >/dev/null 2>&1 &
+    pid=$!
+    sleep 2
+    cpu_window "$IDLE_SECONDS" floor "idle_every_${interval}ms" "$pid"
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+  done
+fi
 
 # --- the null reader: the pair's own limit -------------------------------------
 for s in $STREAMS; do
@@ -305,8 +327,17 @@ cpu_row() {
 echo "CPU, % of one core:"
 cpu_row idle_offline
 cpu_row idle_online
+cpu_row idle_online_later
 cpu_row paced_count_lines
 cpu_row paced_text_fill
+if [[ -n "$(fig floor cpu idle_every_100ms_prog)" ]]; then
+  echo "  the toolkit's floor: a plain window whose two labels change every N ms"
+  TERMS=floor cpu_row idle_every_100ms
+  TERMS=floor cpu_row idle_every_1000ms
+  TERMS=floor cpu_row idle_every_500ms
+  echo "  (idle online changes the fields every 100 ms in the first minute after a byte, then every"
+  echo "   1000 ms; the cursor blinks every 500 ms, online and offline)"
+fi
 for s in count_lines text_fill; do
   v=$(fig vantrel cpu "paced_${s}_prog") vx=$(fig vantrel cpu "paced_${s}_x")
   p=$(fig picocom cpu "paced_${s}_prog") px=$(fig picocom cpu "paced_${s}_x")
