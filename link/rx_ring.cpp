@@ -122,6 +122,36 @@ int32_t TakeTextRun(const uint8_t* p, int32_t avail) {
   return n;
 }
 
+// Text and the control bytes both stages hand on (CR, LF, BS ...), from p
+// (ring offset `start`, `avail` contiguous bytes there) up to the first byte
+// a decoder or the line-ending map must see, at most PlainRunBytes of them:
+// straight to the screen, exactly as byte after byte would. Returns the
+// bytes taken. Called only while neither stage collects, which nothing
+// handed to the screen can change.
+constexpr int32_t PlainRunBytes = 256;
+
+int32_t TakePlainRun(const uint8_t* p, int32_t avail) {
+  const int32_t start = int32_t(p - RxRing.Data);
+  const int32_t limit = avail < PlainRunBytes ? avail : PlainRunBytes;
+  int32_t taken = 0;
+  while (taken < limit) {
+    if (const int32_t n = TakeTextRun(p + taken, limit - taken); n > 0) {
+      taken += n;
+      RxRing.ReadIndex = (start + taken) & RxRingMask;
+      continue;
+    }
+    const uint8_t b = p[taken];
+    if (b == 0x1B || b == 0x10 || b == 0x05 || !GraphicsPassesThrough(b) ||
+        LineEndingMapped(RxRing.MapIn, b))
+      break;
+    ++taken;
+    RxRing.ReadIndex = (start + taken) & RxRingMask;  // before anything can re-enter
+    GraphicsPassedThrough();
+    PutChar(b);
+  }
+  return taken;
+}
+
 }  // namespace
 
 int32_t ProcessRingStep() {
@@ -144,19 +174,8 @@ int32_t ProcessRingStep() {
         RxRing.ReadIndex = (start + taken) & RxRingMask;
       }
       if (taken > 0) return taken;
-    } else if (const int32_t n = TakeTextRun(p, end - start); n > 0) {
-      RxRing.ReadIndex = (start + n) & RxRingMask;
+    } else if (const int32_t n = TakePlainRun(p, end - start); n > 0) {
       return n;
-    }
-    // A control byte that both stages hand on (CR, LF, BS ...) goes straight
-    // to the screen, unless the line-ending map rewrites it.
-    const uint8_t b = *p;
-    if (b < 0x20 && b != 0x1B && b != 0x10 && b != 0x05 && GraphicsPassesThrough(b) &&
-        !LineEndingMapped(RxRing.MapIn, b)) {
-      RxRing.ReadIndex = (start + 1) & RxRingMask;
-      GraphicsPassedThrough();
-      PutChar(b);
-      return 1;
     }
   }
   // An escape sequence hands nothing on until it ends: take it in one step

@@ -25,7 +25,8 @@ int32_t UsageUpdate();
 
 // Hands one ring byte through both decoders to the screen.
 void ProcessRingByte(uint8_t b0);
-// Takes the next ring byte, or a run of plain text, through the decoders to
+// Takes the next ring byte, a run of plain text and control bytes, or an
+// escape sequence (with the text after it) through the decoders to
 // the screen; returns the number of bytes taken (0 when the ring is empty).
 // The processing tick's body, without its limits.
 int32_t ProcessRingStep();
