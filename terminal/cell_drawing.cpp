@@ -59,7 +59,7 @@ void DrawCellRun(TScreenState& s, int32_t col, int32_t row, const uint8_t* bytes
     // One key per glyph byte; only the glyph bits differ along the run.
     const uint64_t base = TextLayerKey('A', text, back, style) & ~(uint64_t(0xFF) << 52);
     const uint64_t space = TextLayerKey(' ', text, back, style);
-    uint64_t* cells = TextLayerCells.Cells[TextLayerCells.RowSlot[row - 1]] + (col - 1);
+    uint64_t* cells = TextLayerCellsToWrite(col, row, n);
     TextLayerCells.DirtyRows |= 1u << (row - 1);
     uint8_t* shadow = &ShadowCellOf(s, col, row);
     // The shadow grid in the same loop: runs are short, often one byte.

@@ -165,13 +165,20 @@ void ScrollRegion(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t dir) {
     // Whole rows: the rows' places move, only the freed row is blanked.
     TextLayerScrollRows(t, b, dir, blank);
     uint8_t* order = ScreenState.ShadowRowOf;
+    // The whole screen's count is fixed, a vector move instead of a call.
+    auto move = [&](uint8_t* to, const uint8_t* from) {
+      if (b - t == ScreenRows - 1)
+        std::memmove(to, from, ScreenRows - 1);
+      else
+        std::memmove(to, from, size_t(b - t));
+    };
     if (dir == +1) {
       const uint8_t row = order[t - 1];
-      std::memmove(&order[t - 1], &order[t], size_t(b - t));
+      move(&order[t - 1], &order[t]);
       order[b - 1] = row;
     } else {
       const uint8_t row = order[b - 1];
-      std::memmove(&order[t], &order[t - 1], size_t(b - t));
+      move(&order[t], &order[t - 1]);
       order[t - 1] = row;
     }
     std::memset(&ShadowCell(1, freed), ' ', ScreenCols);

@@ -162,8 +162,19 @@ TTextLayerModel* Model() {
   return model;
 }
 
+// The slot's blank tail written out: every cell of it holds its picture.
+CellKey* WrittenOut(int32_t slot) {
+  CellKey* cells = TextLayerCells.Cells[slot];
+  const int from = TextLayerCells.BlankFrom[slot];
+  if (from < ScreenCols) {
+    std::fill(cells + from, cells + ScreenCols, TextLayerCells.BlankKey[slot]);
+    TextLayerCells.BlankFrom[slot] = ScreenCols;
+  }
+  return cells;
+}
+
 CellKey* RowCells(int row) {  // row 1-based
-  return TextLayerCells.Cells[TextLayerCells.RowSlot[row - 1]];
+  return WrittenOut(TextLayerCells.RowSlot[row - 1]);
 }
 
 // Screen rows top..bottom (1-based, inclusive) as DirtyRows bits.
@@ -200,7 +211,10 @@ void CopyTile(const uint32_t* __restrict src, int w, int h, uint32_t* __restrict
 
 TTextLayerCells TextLayerCells = [] {
   TTextLayerCells cells{};
-  for (int r = 0; r < ScreenRows; ++r) cells.RowSlot[r] = r;
+  for (int r = 0; r < ScreenRows; ++r) {
+    cells.RowSlot[r] = r;
+    cells.BlankFrom[r] = ScreenCols;
+  }
   return cells;
 }();
 
@@ -215,6 +229,7 @@ void TextLayerSetup(const QFont& font, int cellWidth, int cellHeight) {
   const CellKey black = MakeKey(' ', 0, 0, 0);
   for (int r = 0; r < ScreenRows; ++r) {
     TextLayerCells.RowSlot[r] = r;
+    TextLayerCells.BlankFrom[r] = ScreenCols;
     for (int c = 0; c < ScreenCols; ++c) {
       TextLayerCells.Cells[r][c] = black;
       m->Shown[r][c] = NoPicture;
@@ -228,30 +243,48 @@ void TextLayerFillCells(int left, int top, int right, int bottom, Colour backgro
   const CellKey blank = MakeKey(' ', background, background, 0);
   TextLayerCells.DirtyRows |= RowBits(top, bottom);
   for (int r = top; r <= bottom; ++r) {
-    CellKey* cells = RowCells(r);
-    std::fill(cells + left - 1, cells + right, blank);
+    if (right == ScreenCols) {
+      // To the row's end: the cells from `left` on become its blank tail.
+      const int32_t slot = TextLayerCells.RowSlot[r - 1];
+      CellKey* cells = TextLayerCells.Cells[slot];
+      const int from = TextLayerCells.BlankFrom[slot];
+      for (int c = from; c < left - 1; ++c) cells[c] = TextLayerCells.BlankKey[slot];
+      TextLayerCells.BlankFrom[slot] = uint8_t(left - 1);
+      TextLayerCells.BlankKey[slot] = blank;
+      continue;
+    }
+    CellKey* cells = TextLayerCellsToWrite(left, r, right - left + 1);
+    std::fill(cells, cells + (right - left + 1), blank);
   }
 }
 
 void TextLayerScrollRows(int top, int bottom, int dir, Colour background) {
   int32_t* order = TextLayerCells.RowSlot;
   const int n = bottom - top;  // rows that move
+  // The whole screen's count is fixed, a few vector moves instead of a call.
+  const size_t bytes = sizeof(int32_t) * size_t(n);
+  auto move = [&](int32_t* to, const int32_t* from) {
+    if (n == ScreenRows - 1)
+      std::memmove(to, from, sizeof(int32_t) * (ScreenRows - 1));
+    else
+      std::memmove(to, from, bytes);
+  };
   int freed;
   if (dir > 0) {
     const int32_t slot = order[top - 1];
-    std::memmove(&order[top - 1], &order[top], sizeof(int32_t) * size_t(n));
+    move(&order[top - 1], &order[top]);
     order[bottom - 1] = slot;
     freed = bottom;
   } else {
     const int32_t slot = order[bottom - 1];
-    std::memmove(&order[top], &order[top - 1], sizeof(int32_t) * size_t(n));
+    move(&order[top], &order[top - 1]);
     order[top - 1] = slot;
     freed = top;
   }
-  // A fixed count the compiler turns into vector stores.
-  const CellKey blank = MakeKey(' ', background, background, 0);
-  CellKey* cells = RowCells(freed);
-  for (int c = 0; c < ScreenCols; ++c) cells[c] = blank;
+  // The freed row is blank from its first cell: nothing is written yet.
+  const int32_t slot = order[freed - 1];
+  TextLayerCells.BlankFrom[slot] = 0;
+  TextLayerCells.BlankKey[slot] = MakeKey(' ', background, background, 0);
   TextLayerCells.DirtyRows |= RowBits(top, bottom);
   if (top == 1 && bottom == ScreenRows) TextLayerCells.ScreenShift += dir;
 }
@@ -302,7 +335,7 @@ QRect TextLayerRender() {
   }
   for (int r = 0; r < ScreenRows; ++r) {
     if (!(dirty >> r & 1)) continue;  // nothing written there since the last render
-    const CellKey* cells = TextLayerCells.Cells[TextLayerCells.RowSlot[r]];
+    const CellKey* cells = WrittenOut(TextLayerCells.RowSlot[r]);
     CellKey* shown = m->Shown[r];
     // The row's changed cells and their tiles first, then the copies with the
     // next tiles prefetched: with many colour pairs the tiles outgrow the
@@ -348,6 +381,6 @@ QRect TextLayerRender() {
 const QImage& TextLayerImage() { return Model()->Image; }
 
 TCellPicture TextLayerCell(int col, int row) {
-  const CellKey k = RowCells(row)[col - 1];
+  const CellKey k = TextLayerKeyAt(col, row);
   return {KeyGlyph(k), KeyText(k), KeyBack(k), KeyStyle(k)};
 }

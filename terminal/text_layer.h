@@ -28,11 +28,17 @@ void TextLayerScrollRows(int top, int bottom, int dir, Colour background);
 // colour (24), style (4), glyph byte (8); equal keys are equal pixels. Rows
 // are reached through RowSlot so that a full-width scroll moves slot numbers
 // instead of cells. Written only through the functions here.
+// A row freed by a scroll is blank, but under a flood most rows scroll away
+// again before a repaint shows them: its cells are written only when
+// something writes or reads them, so BlankFrom/BlankKey describe the
+// unwritten tail of each slot.
 struct TTextLayerCells {
   uint64_t Cells[ScreenRows][ScreenCols];  // picture of each cell, by slot
   int32_t RowSlot[ScreenRows];             // slot holding screen row r (0-based)
   uint32_t DirtyRows;                      // bit r: screen row r written since the last render
-  int32_t ScreenShift;  // rows the whole screen scrolled up since the last render
+  int32_t ScreenShift;            // rows the whole screen scrolled up since the last render
+  uint8_t BlankFrom[ScreenRows];  // by slot: from this column (0-based) on, the cells are BlankKey
+  uint64_t BlankKey[ScreenRows];  // by slot: the picture of the cells from BlankFrom on
 };
 extern TTextLayerCells TextLayerCells;
 
@@ -48,18 +54,36 @@ inline uint64_t TextLayerKey(uint8_t glyph, Colour text, Colour back, uint8_t st
   return uint64_t(back) | uint64_t(text) << 24 | uint64_t(style) << 48 | uint64_t(glyph) << 52;
 }
 
-// The glyph byte cell (col, row) shows.
-inline uint8_t TextLayerGlyph(int col, int row) {
-  return uint8_t(TextLayerCells.Cells[TextLayerCells.RowSlot[row - 1]][col - 1] >> 52);
+// The cells of screen row `row` (1-based) from column `col` on, ready for
+// `count` cells to be written there: the blank tail before them is written
+// out first, the one after them stays as it is.
+inline uint64_t* TextLayerCellsToWrite(int col, int row, int count) {
+  const int32_t slot = TextLayerCells.RowSlot[row - 1];
+  uint64_t* cells = TextLayerCells.Cells[slot];
+  const int from = TextLayerCells.BlankFrom[slot], first = col - 1, end = first + count;
+  if (from < end) {
+    for (int c = from; c < first; ++c) cells[c] = TextLayerCells.BlankKey[slot];
+    TextLayerCells.BlankFrom[slot] = uint8_t(end);
+  }
+  return cells + first;
 }
+
+// The picture of cell (col, row), 1-based.
+inline uint64_t TextLayerKeyAt(int col, int row) {
+  const int32_t slot = TextLayerCells.RowSlot[row - 1];
+  return col - 1 >= TextLayerCells.BlankFrom[slot] ? TextLayerCells.BlankKey[slot]
+                                                   : TextLayerCells.Cells[slot][col - 1];
+}
+
+// The glyph byte cell (col, row) shows.
+inline uint8_t TextLayerGlyph(int col, int row) { return uint8_t(TextLayerKeyAt(col, row) >> 52); }
 
 // The glyph of byte b (CharMap for 0x7F..0xFF) with colours and FontStyleBit
 // style into one cell. Inline: it runs for every received character.
 inline void TextLayerDrawGlyph(int col, int row, uint8_t b, Colour text, Colour background,
                                uint8_t style) {
   if (col < 1 || col > ScreenCols || row < 1 || row > ScreenRows) return;
-  TextLayerCells.Cells[TextLayerCells.RowSlot[row - 1]][col - 1] =
-      TextLayerKey(b, text, background, style);
+  *TextLayerCellsToWrite(col, row, 1) = TextLayerKey(b, text, background, style);
   TextLayerCells.DirtyRows |= 1u << (row - 1);
 }
 
