@@ -43,6 +43,16 @@ void PortReadStep() {
   while (PortOnline() && ReadPort(chunk, RingRoom())) RingStore(chunk.Data, chunk.Len);
 }
 
+void PortReadOnce() {
+  // ReadPort hands out its read-ahead in chunks: the read is done once the
+  // read-ahead is.
+  ByteString chunk;
+  while (PortOnline() && ReadPort(chunk, RingRoom())) {
+    RingStore(chunk.Data, chunk.Len);
+    if (Port.ReadAheadPos == Port.ReadAheadLen) break;
+  }
+}
+
 namespace {
 
 // What a decoder call queued for the device leaves at once; nothing is owed

@@ -13,6 +13,10 @@ int32_t RingStore(const uint8_t* bytes, int32_t count);
 
 // Housekeeping tick's last duty: moves what the device has into the ring.
 void PortReadStep();
+// One read of the device (a few KiB at most) into the ring. A reader that
+// processes each piece before it reads the next lets the kernel refill its
+// buffer meanwhile, instead of waiting for it at every read of a drained one.
+void PortReadOnce();
 // The 30 ms processing tick.
 void Timer2Timer();
 // The same tick ending by `deadline` (a clock time) at the latest, a graphics

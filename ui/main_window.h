@@ -235,9 +235,10 @@ class TForm1 : public QWidget {
   // The port's descriptor became readable: read it into the ring and, when
   // the ring was empty, process and show what came at once.
   void PortReadable();
-  // The port read step; when the ring was empty, what came is processed and
+  // The port read step (`whole`: everything the device has; otherwise one
+  // read at a time); when the ring was empty, what came is processed and
   // shown at once. Returns whether anything came.
-  bool PortReadAndShow();
+  bool PortReadAndShow(bool whole = true);
   // Watches the open port's descriptor (none while offline); re-arms a
   // watch that was paused.
   void SyncPortNotifier();

@@ -176,7 +176,7 @@ void TForm1::PortReadable() {
     SyncPortNotifier();
     return;
   }
-  if (PortReadAndShow()) {
+  if (PortReadAndShow(false)) {
     // A board printing at an ordinary rate wakes the watch for every few
     // bytes, and what they bring waits for the next frame's repaint anyway:
     // until that frame the rest stays in the kernel and comes in one read.
@@ -197,10 +197,13 @@ void TForm1::PortReadable() {
   if (PortNotifier && (PortHungUp() || RingRoom() == 0)) PortNotifier->setEnabled(false);
 }
 
-bool TForm1::PortReadAndShow() {
+bool TForm1::PortReadAndShow(bool whole) {
   if (CommandLineLogPending && PortOnline()) StartCommandLineLog();  // before the first byte
   const int32_t before = RingFill();
-  PortReadStep();
+  // The readable watch takes one read at a time and processes it before the
+  // next: a flood's next piece arrives in the kernel meanwhile.
+  const auto read = whole ? PortReadStep : PortReadOnce;
+  read();
   SyncPortNotifier();  // a read error closes the port
   const bool came = RingFill() != before;
   if (RingFill() > before) BytesThisFrame += RingFill() - before;
@@ -215,7 +218,7 @@ bool TForm1::PortReadAndShow() {
       Timer2Timer();
       if (RingFill() > 0 || !PortOnline() || NowMs() - start >= 2) break;
       const int32_t more = RingFill();
-      PortReadStep();
+      read();
       if (RingFill() == more) break;
       BytesThisFrame += RingFill() - more;
     }
