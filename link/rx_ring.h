@@ -13,7 +13,7 @@ int32_t RingStore(const uint8_t* bytes, int32_t count);
 
 // Housekeeping tick's last duty: moves what the device has into the ring.
 void PortReadStep();
-// One read of the device (a few KiB at most) into the ring. A reader that
+// One read of the device (up to 64 KiB) into the ring. A reader that
 // processes each piece before it reads the next lets the kernel refill its
 // buffer meanwhile, instead of waiting for it at every read of a drained one.
 void PortReadOnce();

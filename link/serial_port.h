@@ -38,8 +38,9 @@ struct TSerialPort {
   // null costs the read and send paths one test each.
   TTrafficMonitor* Monitor = nullptr;
   // What one read of the device brought beyond the chunk ReadPort handed out:
-  // the kernel is asked for a few KiB at a time, not 250 bytes.
-  uint8_t ReadAhead[4096];
+  // the kernel is asked for up to 64 KiB at a time, not 250 bytes (a
+  // pseudo-terminal hands over as much as it holds, often several KiB).
+  uint8_t ReadAhead[65536];
   int32_t ReadAheadPos = 0;  // next byte of ReadAhead to hand out
   int32_t ReadAheadLen = 0;  // bytes ReadAhead holds
 };
@@ -101,7 +102,7 @@ std::string TryOpenPort(const std::string& name, int32_t baud, const TLineSettin
 bool PortHungUp();
 // Reads at most 250 bytes, and never more than maxBytes (the room the caller
 // has for them: 0 reads nothing but still notices a hang-up and waiting bytes).
-// The device itself is read a few KiB at a time (never more than maxBytes);
+// The device itself is read up to 64 KiB at a time (never more than maxBytes);
 // the rest comes with the next calls, so a flood costs one system call per
 // read-ahead, not per chunk.
 bool ReadPort(ByteString& chunk, int32_t maxBytes);
