@@ -769,6 +769,37 @@ TEST_F(SerialPortTest, FullRingLeavesBytesInTheKernel) {
   EXPECT_EQ(got, filler + sent);
 }
 
+// The readable watch's read: what the last read of the device brought is
+// handed over and nothing more is read; the next call reads again. Every
+// byte arrives once, in order.
+TEST_F(SerialPortTest, OneReadAtATimeTakesEveryByteInOrder) {
+  PtyPair device;
+  OpenPort(device.SlavePath, 115200, 8, 0, 1);
+  std::string sent;
+  for (int i = 0; i < 3000; ++i) sent += char(i * 7 % 251);
+  device.Write(sent);
+  usleep(50000);
+  ByteString chunk;
+  ASSERT_TRUE(ReadPort(chunk, 1000));  // reads 1000 bytes, hands out 250 of them
+  std::string got(chunk.View());
+  PortReadOnce();
+  EXPECT_EQ(RingFill(), 750) << "the rest of that read, and no read after it";
+  PortReadOnce();
+  EXPECT_GT(RingFill(), 750) << "a read of what the device sent after those";
+  for (int round = 0; round < 100 && RingFill() + got.size() < sent.size(); ++round) {
+    PortReadOnce();
+    if (RingFill() + got.size() < sent.size()) usleep(1000);
+  }
+  while (RingFill() > 0) {
+    got += char(RxRing.Data[RxRing.ReadIndex]);
+    RxRing.ReadIndex = (RxRing.ReadIndex + 1) % RxRingSize;
+  }
+  EXPECT_EQ(got, sent);
+  PortReadOnce();  // nothing waiting: nothing comes, the link stays
+  EXPECT_EQ(RingFill(), 0);
+  EXPECT_TRUE(PortOnline());
+}
+
 // Milliseconds one call takes, on the real clock (the program's is driven).
 template <typename F>
 double CallMs(F f) {
