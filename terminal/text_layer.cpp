@@ -26,16 +26,21 @@ uint8_t KeyGlyph(CellKey k) { return uint8_t(k >> 52); }
 // once with the font and then used for every colour pair.
 class GlyphMasks {
  public:
+  GlyphMasks() { std::fill(std::begin(Ascent), std::end(Ascent), -1); }
   void Reset(const QFont& font, int w, int h) {
     Font = font;
     W = w;
     H = h;
     for (auto& m : Masks) m.clear();
+    std::fill(std::begin(Ascent), std::end(Ascent), -1);
   }
   const uint8_t* Mask(uint8_t glyph, uint8_t style) {
     std::vector<uint8_t>& m = Masks[size_t(glyph) << 4 | (style & 0xF)];
     if (m.empty()) Draw(glyph, style, m);
     return m.data();
+  }
+  bool Drawn(uint8_t glyph, uint8_t style) const {
+    return !Masks[size_t(glyph) << 4 | (style & 0xF)].empty();
   }
 
  private:
@@ -48,12 +53,14 @@ class GlyphMasks {
     f.setUnderline(style & StyleUnderline);
     f.setStrikeOut(style & StyleStrikeOut);
     f.setStyleStrategy(QFont::NoSubpixelAntialias);
+    int& ascent = Ascent[style & 0xF];
+    if (ascent < 0) ascent = QFontMetrics(f).ascent();
     {
       QPainter p(&img);
       p.setFont(f);
       p.setPen(Qt::white);
       const char32_t cp = GlyphFor(glyph);
-      p.drawText(0, QFontMetrics(f).ascent(), QString::fromUcs4(&cp, 1));
+      p.drawText(0, ascent, QString::fromUcs4(&cp, 1));
     }
     m.resize(size_t(W) * H);
     for (int y = 0; y < H; ++y) {
@@ -65,6 +72,7 @@ class GlyphMasks {
   QFont Font;
   int W = 1, H = 1;
   std::vector<uint8_t> Masks[256 * 16];
+  int Ascent[16];  // by style, -1 until measured
 };
 
 // Rendered cells: an open-addressing table from key to a tile in one pixel
@@ -90,6 +98,7 @@ class TileCache {
     Count = 0;
     ++Generation;
   }
+  GlyphMasks& GlyphMaskSet() { return Masks; }
   // Pixels (W x H, RGB32) of the cell picture k.
   const uint32_t* Tile(CellKey k) {
     uint32_t i = Hash(k);
@@ -379,6 +388,21 @@ QRect TextLayerRender() {
 }
 
 const QImage& TextLayerImage() { return Model()->Image; }
+
+int TextLayerPrepareGlyphs(int count) {
+  GlyphMasks& masks = Model()->Cache.GlyphMaskSet();
+  int left = 0;
+  for (int b = '!'; b <= '~'; ++b) {
+    if (masks.Drawn(uint8_t(b), 0)) continue;
+    if (count > 0) {
+      masks.Mask(uint8_t(b), 0);
+      --count;
+    } else {
+      ++left;
+    }
+  }
+  return left;
+}
 
 TCellPicture TextLayerCell(int col, int row) {
   const CellKey k = TextLayerKeyAt(col, row);

@@ -95,6 +95,12 @@ inline bool TextLayerDirty() { return TextLayerCells.DirtyRows != 0; }
 QRect TextLayerRender();
 // The rasterised picture (valid after TextLayerRender).
 const QImage& TextLayerImage();
+// The first drawing of a glyph costs far more than every later one (the
+// font engine renders it). Draws up to `count` of the printable ASCII
+// glyphs in the plain style that have not been drawn since the setup, so
+// that a window can do it while idle instead of when the character first
+// comes; returns how many are left.
+int TextLayerPrepareGlyphs(int count);
 
 // What a cell holds now (for tests): glyph, colours and style.
 struct TCellPicture {

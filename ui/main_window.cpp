@@ -90,6 +90,7 @@ void TForm1::FormCreate() {
   // 5-7. Frame and panel; the window follows its content until activated.
   // 9-11. Layer bitmaps and controls.
   TextLayerSetup(ScreenFont, CellWidth, CellHeight);
+  GlyphTimer->start(0);  // the first typed or received characters need not draw their glyphs
   GraphicsLayerSetup(CellWidth, CellHeight);
   RepaintScreen();
   Image1->SetSource(&TextLayerImage());

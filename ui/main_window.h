@@ -307,6 +307,7 @@ class TForm1 : public QWidget {
   bool PaintAtOnce = false;                      // RepaintScreen paints synchronously
   QTimer* FrameTimer = nullptr;     // single-shot: the repaint deferred to the next frame
   QTimer* WakeTimer = nullptr;      // single-shot: the earliest sleeping timer's next tick
+  QTimer* GlyphTimer = nullptr;     // single-shot: the next few glyphs drawn ahead of use
   bool WatchWaitsForFrame = false;  // the readable watch is off until the next frame
   bool RepaintDeferred = false;     // a repaint waits for the next frame or tick
   int32_t BytesThisFrame = 0;       // read from the port since the last repaint

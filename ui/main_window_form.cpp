@@ -12,6 +12,7 @@
 #include "link/rx_ring.h"
 #include "link/status_line.h"
 #include "terminal/screen.h"
+#include "terminal/text_layer.h"
 #include "ui/main_window.h"
 #include "ui/ui_caps_lock.h"
 #include "ui/ui_menu_hotkeys.h"
@@ -132,6 +133,12 @@ void TForm1::CreateComponents() {
   FrameTimer->setSingleShot(true);
   FrameTimer->setTimerType(Qt::PreciseTimer);
   connect(FrameTimer, &QTimer::timeout, this, &TForm1::FrameDue);
+  GlyphTimer = new QTimer(this);
+  GlyphTimer->setSingleShot(true);
+  connect(GlyphTimer, &QTimer::timeout, this, [this] {
+    // A few at a time: a key or bytes that come meanwhile wait little.
+    if (TextLayerPrepareGlyphs(4) > 0) GlyphTimer->start(0);
+  });
   WakeTimer = new QTimer(this);
   WakeTimer->setSingleShot(true);
   WakeTimer->setTimerType(Qt::PreciseTimer);

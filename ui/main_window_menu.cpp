@@ -287,6 +287,7 @@ void TForm1::MenuItem5Click() {
         setMaximumHeight(QWIDGETSIZE_MAX);
         QCoreApplication::processEvents();
         TextLayerSetup(ScreenFont, CellWidth, CellHeight);
+        GlyphTimer->start(0);
         GraphicsLayerSetup(CellWidth, CellHeight);
         LayoutScreen();
         resize(need);

@@ -39,6 +39,7 @@ void TImageControl::UpdatePicture(const QImage& source, const QRect& rect) {
 }
 
 void TImageControl::paintEvent(QPaintEvent* event) {
+  if (!Source && Overlay.isNull()) return;  // nothing of its own: no painter to open
   QPainter p(this);
   const QRect r = event->rect();
   if (Source) {
