@@ -162,7 +162,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-      KeyboardStateMayHaveChanged();  // Shift or Caps Lock, in any of our windows
+      // Shift or Caps Lock, in any of our windows.
+      KeyboardStateMayHaveChangedBy(*static_cast<QKeyEvent*>(event));
       if (FirstKeyReceiver(watched))
         NoteKeyForLocks(*static_cast<QKeyEvent*>(event), NativeLockBitAvailable());
       return KeyPreview(watched, static_cast<QKeyEvent*>(event));

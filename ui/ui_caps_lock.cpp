@@ -17,6 +17,19 @@ constexpr quint32 LockModifierBit = 1u << 1;
 
 void KeyboardStateMayHaveChanged() { Stale = true; }
 
+bool KeyMayChangeLocks(int key, bool shift, bool lockBit, int knownCaps, bool knownShift) {
+  if (knownCaps < 0) return true;  // nothing kept from the X server
+  if (key == Qt::Key_Shift || key == Qt::Key_CapsLock || key == 0 || key == Qt::Key_unknown)
+    return true;
+  return shift != knownShift || lockBit != (knownCaps == 1);
+}
+
+void KeyboardStateMayHaveChangedBy(const QKeyEvent& event) {
+  if (Stale) return;
+  Stale = KeyMayChangeLocks(event.key(), event.modifiers() & Qt::ShiftModifier,
+                            event.nativeModifiers() & LockModifierBit, X11Caps, X11Shift);
+}
+
 bool KeyboardStateStale() { return Stale; }
 
 void NoteKeyForLocks(const QKeyEvent& event, bool nativeLockBit) {

@@ -55,4 +55,31 @@ TEST_F(KeyboardState, AskedOnceAfterEachEventThatCanChangeIt) {
   }
 }
 
+TEST(KeyboardStateRule, OnlyLockKeysOrDisagreeingModifiersAskAgain) {
+  const struct {
+    const char* What;
+    int Key;
+    bool Shift, LockBit;
+    int KnownCaps;
+    bool KnownShift, Asks;
+  } cases[] = {
+      {"a letter, locks as kept", Qt::Key_A, false, false, 0, false, false},
+      {"Shift+letter while Shift is kept held", Qt::Key_A, true, false, 0, true, false},
+      {"a letter with Caps Lock kept on", Qt::Key_A, false, true, 1, false, false},
+      {"Enter, locks as kept", Qt::Key_Return, false, false, 0, false, false},
+      {"the Shift key", Qt::Key_Shift, false, false, 0, false, true},
+      {"the Caps Lock key", Qt::Key_CapsLock, false, false, 0, false, true},
+      {"a key without a code", Qt::Key_unknown, false, false, 0, false, true},
+      {"no code at all", 0, false, false, 0, false, true},
+      {"Shift held but kept released", Qt::Key_A, true, false, 0, false, true},
+      {"Shift released but kept held", Qt::Key_A, false, false, 0, true, true},
+      {"Lock bit set but Caps Lock kept off", Qt::Key_A, false, true, 0, false, true},
+      {"Lock bit clear but Caps Lock kept on", Qt::Key_A, false, false, 1, false, true},
+      {"nothing kept from the X server", Qt::Key_A, false, false, -1, false, true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(KeyMayChangeLocks(c.Key, c.Shift, c.LockBit, c.KnownCaps, c.KnownShift), c.Asks)
+        << c.What;
+}
+
 }  // namespace
