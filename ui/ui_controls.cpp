@@ -2,6 +2,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <cstring>
 
 #include "graphics/graphics_layer.h"
 
@@ -38,8 +39,40 @@ void TImageControl::UpdatePicture(const QImage& source, const QRect& rect) {
   update(r);
 }
 
+bool TImageControl::CopySourceDirectly(const QPaintEvent& event) {
+  // While the repaint manager (or a grab) paints this widget, its painter
+  // is redirected to that device; a device point is the widget point less
+  // the offset.
+  QPoint offset;
+  QPaintDevice* device = redirected(&offset);
+  if (!Source || !device || device->devType() != QInternal::Image || sharedPainter()) return false;
+  if (Source->format() != QImage::Format_RGB32 || devicePixelRatio() != 1) return false;
+  QImage& target = *static_cast<QImage*>(device);
+  const QImage::Format f = target.format();
+  if ((f != QImage::Format_RGB32 && f != QImage::Format_ARGB32_Premultiplied &&
+       f != QImage::Format_ARGB32) ||
+      target.devicePixelRatio() != 1)
+    return false;
+  const QRect area = rect() & Source->rect();
+  if (PaintsGraphicsLayer && GraphicsLayer.Visible &&
+      !GraphicsInkBounds(event.rect() & area).isEmpty())
+    return false;
+  const QRect into = target.rect().translated(offset);
+  for (const QRect& part : event.region()) {
+    const QRect r = part & area & into;
+    if (r.isEmpty()) continue;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      std::memcpy(target.scanLine(y - offset.y()) + size_t(r.left() - offset.x()) * 4,
+                  Source->constScanLine(y) + size_t(r.left()) * 4, size_t(r.width()) * 4);
+  }
+  return true;
+}
+
 void TImageControl::paintEvent(QPaintEvent* event) {
   if (!Source && Overlay.isNull()) return;  // nothing of its own: no painter to open
+  // An opaque 32-bit picture copied as it is gives exactly the painter's
+  // pixels, without its set-up, which is much of what a one-cell echo costs.
+  if (CopySourceDirectly(*event)) return;
   QPainter p(this);
   const QRect r = event->rect();
   if (Source) {

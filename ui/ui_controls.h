@@ -25,6 +25,11 @@ class TImageControl : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // The source's part of the event copied straight into the window's
+  // backing store; false (nothing done) where only a painter gives the
+  // right pixels: another target, a scale, other formats, graphics ink.
+  bool CopySourceDirectly(const QPaintEvent& event);
+
   bool BlackTransparent;           // black pixels are not painted
   const QImage* Source = nullptr;  // opaque picture shown as it is
   QImage Overlay;                  // transparent picture, ARGB32 premultiplied
