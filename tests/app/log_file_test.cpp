@@ -5,7 +5,9 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -128,7 +130,10 @@ TEST_F(LogFile, FailuresSayWhatWentWrong) {
 
 TEST_F(LogFile, AWriteErrorStopsLoggingSilently) {
   MessageCapture messages;
-  StartLog("/dev/full");  // opens, but every flush fails with ENOSPC
+  // A "full" device: it opens, but every flush fails with ENOSPC.
+  const std::string full = MakeDeviceNode(Dir, "full", 1, 7);
+  if (full.empty()) GTEST_SKIP() << "cannot make a device node here: " << std::strerror(errno);
+  StartLog(full);
   ASSERT_TRUE(Log.Logging);
   Receive("abc");
   EXPECT_TRUE(Log.Logging);  // still buffered

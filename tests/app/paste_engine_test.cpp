@@ -139,7 +139,10 @@ TEST_F(PasteFiles, UnreadableAndOversizedSources) {
   ASSERT_EQ(truncate(sparse.c_str(), MaxPasteSourceBytes + 1), 0);
   EXPECT_EQ(ReadPasteFile(sparse, cleaned), TPasteFileResult::TooLarge);
   // Only regular files are read: a device chosen by name could never end.
-  EXPECT_EQ(ReadPasteFile("/dev/zero", cleaned), TPasteFileResult::Unreadable);
+  // Last: a machine that cannot make device nodes skips only this check.
+  const std::string zero = MakeDeviceNode(Dir, "zero", 1, 5);
+  if (zero.empty()) GTEST_SKIP() << "cannot make a device node here: " << std::strerror(errno);
+  EXPECT_EQ(ReadPasteFile(zero, cleaned), TPasteFileResult::Unreadable);
   EXPECT_TRUE(cleaned.empty());
 }
 
@@ -196,6 +199,10 @@ TEST_F(PasteFiles, OnlyRegularFilesArePastedAndNothingWaits) {
   // for a reader itself.
   const int writer = open(busy.c_str(), O_RDWR | O_NONBLOCK);
   ASSERT_GE(writer, 0);
+  // A "zero" device: it opens and never ends. Where no node can be made the
+  // other cases still run and the test reports as skipped.
+  const std::string zero = MakeDeviceNode(Dir, "zero", 1, 5);
+  const int zeroError = errno;
   std::atomic<bool> stop{false};
   std::thread endless([&] {
     const std::string block(4096, 'x');
@@ -203,14 +210,15 @@ TEST_F(PasteFiles, OnlyRegularFilesArePastedAndNothingWaits) {
       if (write(writer, block.data(), block.size()) < 0) usleep(1000);
     }
   });
-  const struct {
+  struct TCase {
     std::string Path, Name, Reason;
-  } cases[] = {
+  };
+  std::vector<TCase> cases = {
       {quiet, "quiet.fifo", "not a regular file"},
       {busy, "busy.fifo", "not a regular file"},
       {Dir, Dir.substr(Dir.rfind('/') + 1), std::strerror(EISDIR)},
-      {"/dev/zero", "zero", "not a regular file"},
   };
+  if (!zero.empty()) cases.push_back({zero, "zero", "not a regular file"});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Path);
     messages.Texts.clear();
@@ -233,6 +241,7 @@ TEST_F(PasteFiles, OnlyRegularFilesArePastedAndNothingWaits) {
   PreparePasteFromFile(Write("after.bas", "20 END\n"));
   WaitPastePrepared();
   EXPECT_EQ(Paste.PasteText, "20 END\r");
+  if (zero.empty()) GTEST_SKIP() << "no device case: " << std::strerror(zeroError);
 }
 
 // Cancelling gives up on a source still being prepared: the next paste can

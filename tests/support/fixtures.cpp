@@ -1,6 +1,12 @@
 #include "support/fixtures.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <QtGlobal>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -122,4 +128,19 @@ std::string ReceivePathState() {
   out += " layer " + std::to_string(std::hash<std::string_view>{}(std::string_view(
                          reinterpret_cast<const char*>(g.constBits()), size_t(g.sizeInBytes()))));
   return out;
+}
+
+std::string MakeDeviceNode(const std::string& dir, const char* name, int major, int minor) {
+  const std::string path = dir + "/" + name;
+  if (mknod(path.c_str(), S_IFCHR | 0600, makedev(unsigned(major), unsigned(minor))) != 0)
+    return {};
+  const int fd = open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    unlink(path.c_str());
+    errno = error;
+    return {};
+  }
+  close(fd);
+  return path;
 }

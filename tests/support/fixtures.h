@@ -9,6 +9,12 @@
 // set up at the default 10 x 19 cell and cleared, and the clock driven at 1000000.
 void ResetAllState();
 
+// A character device node (major, minor) made in the test's own folder dir,
+// so that no test touches the machine's own nodes; opened once to be sure it
+// works there. "" (errno set) where nodes cannot be made or opened: no root,
+// a folder on a nodev mount.
+std::string MakeDeviceNode(const std::string& dir, const char* name, int major, int minor);
+
 // Records every message box text while alive.
 class MessageCapture {
  public:
