@@ -9,7 +9,8 @@
 #   until the glyph's pixels change is taken (median, p95);
 # - idle: CPU of the terminal and of the X server over IDLE seconds, offline
 #   (Vantrel64 only) and connected to a silent device, and of a plain Qt
-#   window that shows only the same changes (the toolkit's floor);
+#   window that shows only the same changes (the toolkit's floor), and of an
+#   xterm showing them (a blinking cursor, a clock of tenths);
 # - 115200 baud: CPU of the terminal and the X server while the device
 #   prints short lines (count_lines) and full lines (text_fill) at 11520
 #   bytes/s, for PACED seconds each;
@@ -225,6 +226,30 @@ if ((IDLE_SECONDS > 0)) && [[ -x "$FLOOR" ]]; then
   done
 fi
 
+# --- the same changes in xterm: a lean X11 terminal's cost for them -----------
+# xterm's cursor blinks only while it has the keyboard focus, so the window is
+# given it; the clock script's own shell is not counted (it stands in for the
+# device).
+same_changes() {
+  local name=$1
+  shift
+  xterm -geometry 80x24+0+0 -bc -xrm 'XTerm*cursorOnTime: 500' -xrm 'XTerm*cursorOffTime: 500' \
+    -e "$@" >/dev/null 2>&1 &
+  local xpid=$!
+  PIDS+=($xpid)
+  wait_for "xdotool search --pid $xpid >/dev/null 2>&1" 100 || fail "no xterm window for $name"
+  xdotool windowfocus "$(xdotool search --pid $xpid | tail -1)"
+  away
+  sleep 2
+  cpu_window "$IDLE_SECONDS" xterm "$name" "$xpid"
+  kill "$xpid" 2>/dev/null || true
+  wait "$xpid" 2>/dev/null || true
+}
+if ((IDLE_SECONDS > 0)) && command -v xterm >/dev/null; then
+  same_changes idle_blink sleep 100000
+  same_changes idle_blink_tenths bash "$HERE/tenths_clock.sh"
+fi
+
 # --- the null reader: the pair's own limit -------------------------------------
 for s in $STREAMS; do
   for ((i = 1; i <= RUNS; i++)); do
@@ -337,6 +362,11 @@ if [[ -n "$(fig floor cpu idle_every_100ms_prog)" ]]; then
   TERMS=floor cpu_row idle_every_500ms
   echo "  (idle online changes the fields every 100 ms in the first minute after a byte, then every"
   echo "   1000 ms; the cursor blinks every 500 ms, online and offline)"
+fi
+if [[ -n "$(fig xterm cpu idle_blink_prog)" ]]; then
+  echo "  the same changes in xterm: its cursor blinking every 500 ms; and with it a clock of tenths"
+  TERMS=xterm cpu_row idle_blink
+  TERMS=xterm cpu_row idle_blink_tenths
 fi
 for s in count_lines text_fill; do
   v=$(fig vantrel cpu "paced_${s}_prog") vx=$(fig vantrel cpu "paced_${s}_x")
