@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QTemporaryDir>
 #include <QtTest/QTest>
 #include <cstdio>
 #include <memory>
@@ -535,14 +536,17 @@ TEST_F(MainWindow, CaptionFollowsTheLink) {
   EXPECT_TRUE(Port.PortName.empty());
   EXPECT_EQ(Port.PortBaud, 0);
 
-  // The caption's form for a named device.
+  // The caption's form for a named device (a name in the test's own folder:
+  // it is only shown, never opened).
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string named = dir.filePath("ttyUSB0").toStdString();
   Port.PortState = TPortState::Online;
-  Port.PortName = "/dev/ttyUSB0";
+  Port.PortName = named;
   Port.PortBaud = 115200;
   ASSERT_TRUE(StatusCaptionStep());
-  EXPECT_EQ(StatusLine.Caption,
-            "/dev/ttyUSB0:115200   Vantrel (LINUX)   (build: 12-july-2021)   RC5");
-  EXPECT_EQ(StatusLine.AppTitle, "/dev/ttyUSB0:115200");
+  EXPECT_EQ(StatusLine.Caption, named + ":115200   Vantrel (LINUX)   (build: 12-july-2021)   RC5");
+  EXPECT_EQ(StatusLine.AppTitle, named + ":115200");
   EXPECT_FALSE(StatusCaptionStep());  // only on a change of state
   Port.PortState = TPortState::Offline;
 }
