@@ -13,11 +13,25 @@ struct TLineEndingMap {
   bool CrAsCrLf = false;  // a received CR also moves to the next row
 };
 
+// What the port read step hands received bytes to besides the ring: a file
+// transfer's engine, which takes them instead of the screen, or a watcher of
+// what goes into the ring.
+struct TReceiveHook {
+  virtual ~TReceiveHook() = default;
+  // Whether received bytes go to Take instead of the ring.
+  virtual bool Diverting() const = 0;
+  // While diverting: how many bytes Take accepts now (0 leaves them in the kernel).
+  virtual int32_t Room() const = 0;
+  // The diverted bytes; while not diverting, a copy of those the ring took.
+  virtual void Take(const uint8_t* bytes, int32_t count) = 0;
+};
+
 struct TRxRing {
   uint8_t Data[RxRingSize];  // the ring storage
   int32_t WriteIndex = 0;    // next byte stored here; advanced by the port read step
   int32_t ReadIndex = 0;     // next byte to process; advanced by the processing tick
   TLineEndingMap MapIn;      // received line endings rewritten (set by the window's options)
+  TReceiveHook* Hook = nullptr;  // set by its owner while it diverts or watches; null: none
 };
 
 extern TRxRing RxRing;

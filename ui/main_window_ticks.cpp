@@ -194,7 +194,7 @@ void TForm1::PortReadable() {
   // nothing to read, and a full ring leaves the rest in the kernel: the
   // watch then pauses until the next housekeeping tick, so neither turns
   // into a busy loop.
-  if (PortNotifier && (PortHungUp() || RingRoom() == 0)) PortNotifier->setEnabled(false);
+  if (PortNotifier && (PortHungUp() || ReceiveRoom() == 0)) PortNotifier->setEnabled(false);
 }
 
 bool TForm1::PortReadAndShow(bool whole) {
