@@ -327,6 +327,7 @@ std::string TFileTransfer::Begin(TTransferProtocol protocol, bool sending, const
   Done = 0;
   Total = total;
   Messages.clear();
+  MessageCount = 0;
   CurrentLine.clear();
   ErrorText.clear();
   EndLine.clear();
@@ -566,6 +567,7 @@ void TFileTransfer::EngineMessages() {
           if (!line.empty()) {
             ParseProgress(line);
             Messages.push_back(line);
+            ++MessageCount;
             if (Messages.size() > MaxMessages) Messages.erase(Messages.begin());
           }
           CurrentLine.clear();
@@ -669,7 +671,10 @@ void TFileTransfer::Tick() {
   // The engine has ended and everything it wrote is on its way to the port.
   if (!Raw() && EngineDone && FromEngine < 0 && ToPortPos >= ToPort.size()) {
     while (EngineErrors >= 0) EngineMessages();
-    if (!ErrorText.empty()) Messages.push_back(ErrorText);
+    if (!ErrorText.empty()) {
+      Messages.push_back(ErrorText);
+      ++MessageCount;
+    }
     if (Cancelling) {
       Finish(false, {});
     } else if (WIFEXITED(EngineStatus) && WEXITSTATUS(EngineStatus) == 0) {

@@ -18,6 +18,13 @@
 
 #include "common/ring_state.h"
 
+// Options-file keys.
+inline constexpr const char* ZmodemAutoStartKey = "transfer.zmodem-offer";
+inline constexpr const char* ProtocolKey = "transfer.protocol";
+inline constexpr const char* TransferFolderKey = "dialogs.send.folder";
+inline constexpr const char* ReceiveFolderKey = "dialogs.receive.folder";
+inline constexpr const char* SendFileKey = "transfer.send-file";  // --send-file, for the run
+
 class QSocketNotifier;
 class QTimer;
 
@@ -78,7 +85,8 @@ class TFileTransfer : public QObject, public TReceiveHook {
   int64_t Total = -1;         // bytes of the file; -1 while unknown
   int64_t StartTime = 0;      // clock time of the start
   int64_t EndTime = 0;        // and of the end
-  std::vector<std::string> Messages;  // the engine's lines from its standard error
+  std::vector<std::string> Messages;  // the engine's last lines from its standard error
+  int64_t MessageCount = 0;           // lines it has written in all (the oldest are dropped)
   std::string CurrentLine;    // its line being rewritten (after a CR)
   std::string EndLine;        // how it ended: "sent blink.bin, 16384 bytes in 5.3 s" or why not
   bool Succeeded = false;     // it ended complete

@@ -17,7 +17,8 @@ PACKAGE_TOOLS=(dpkg-dev file)
 # The tests (GoogleTest, Qt Test), the benchmarks, the real-window tests under
 # Xvfb, the Wayland session under Weston, the clang builds and fuzzing, the
 # package checks, and a second monospace family (Noto Sans Mono, common on
-# desktops) that the tests must not depend on.
+# desktops) that the tests must not depend on; the file-transfer engines
+# (lrzsz, gkermit) on both sides of the transfer tests.
 TEST_TOOLS=(
   libgtest-dev googletest libbenchmark-dev
   xvfb xauth xdotool imagemagick xclip x11-utils x11-xkb-utils socat python3
@@ -25,6 +26,7 @@ TEST_TOOLS=(
   clang libclang-rt-14-dev clang-format
   desktop-file-utils appstream groff-base lintian
   fonts-noto-mono
+  lrzsz gkermit
 )
 case "${1:-}" in
   "") ;;

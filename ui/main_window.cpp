@@ -27,6 +27,7 @@
 #include "terminal/screen.h"
 #include "terminal/text_layer.h"
 #include "ui/send_line_window.h"
+#include "ui/file_transfer_window.h"
 #include "ui/traffic_monitor_window.h"
 #include "ui/ui_application_title.h"
 #include "ui/ui_window_opacity.h"
@@ -38,7 +39,10 @@ TForm1::TForm1(const std::vector<std::pair<std::string, std::string>>& forThisRu
       OptionsForThisRun(forThisRun) {
   CreateComponents();
   CreatePopupMenu();
-  Port.BeforeClose = [this] { DropPortNotifier(); };
+  Port.BeforeClose = [this] {
+    DropPortNotifier();
+    Transfer.PortClosing();
+  };
   FormCreate();
 }
 
@@ -51,6 +55,8 @@ TForm1::~TForm1() {
   ReconnectNotifier = nullptr;
   delete MonitorWindow;
   delete SendLineWindow;
+  delete TransferWindow;
+  if (RxRing.Hook == &Transfer) RxRing.Hook = nullptr;
   if (ScreenState.History == &History) ScreenState.History = nullptr;
 }
 
@@ -76,6 +82,7 @@ void TForm1::FormCreate() {
   for (const auto& [key, value] : OptionsForThisRun) Options.SetForThisRun(key, value);
   SetUpLinkOptions();
   CreateAddedEntries();
+  CreateTransferEntries();
   AddScrollbackOptions();
   SettleScreenFont(WindowSizeFor(MinCellWidth, MinCellWidth) -
                        QSize(ScreenCols * MinCellWidth, ScreenRows * MinCellWidth),

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/file_transfer.h"
 #include "app/options_file.h"
 #include "app/tick_schedule.h"
 #include "bell/bell_thread.h"
@@ -31,6 +32,7 @@ class QSocketNotifier;
 class QWheelEvent;
 class TSendLineWindow;
 class TTrafficMonitorWindow;
+class TFileTransferWindow;
 class THistoryWindow;
 
 class TForm1 : public QWidget {
@@ -183,6 +185,20 @@ class TForm1 : public QWidget {
   // Starts the log --log asked for, once the port is online; a failure's
   // message comes after the handler.
   void StartCommandLineLog();
+  // File transfer: the engine's child process, its progress window, the
+  // OPTIONS entries and keys, the ZMODEM offer and --send-file.
+  TFileTransfer Transfer;
+  TFileTransferWindow* TransferWindow = nullptr;  // made at the first transfer
+  void CreateTransferEntries();
+  void SendFileClick();     // "send file...": protocol, then the file
+  void ReceiveFileClick();  // "receive file...": protocol, then the folder (XMODEM: the file)
+  void StartTransfer(TTransferProtocol protocol, bool sending, const std::string& path,
+                     const std::string& xmodemName = {});
+  void TransferFinished();
+  void OfferZmodemReceive();
+  void StartCommandLineSend();
+  // The port read step's hook: the transfer while it runs or watches for ZMODEM.
+  void SyncReceiveHook();
   // Scrollback, line endings and screen pictures.
   TScrollHistory History;  // the rows that left the top of the screen (ScreenState.History)
   THistoryWindow* HistoryWindow = nullptr;  // the history view, made at its first opening
@@ -298,6 +314,10 @@ class TForm1 : public QWidget {
   bool SizeToContent = true;           // the window follows its content's size
   bool ShutDownDone = false;           // FormDestroy has run
   bool CommandLineLogPending = false;  // --log waits for the port to come online
+  bool SendFilePending = false;        // --send-file waits for the port to come online
+  bool ZmodemOfferOpen = false;        // the ZMODEM offer's box is open
+  bool ChooseProtocol(bool sending, TTransferProtocol& protocol);
+  bool TransferRefused();  // a transfer cannot start now (shows why)
   std::vector<std::pair<std::string, std::string>> OptionsForThisRun;  // from the command line
   bool Panel1DoubleBuffered = true;              // Panel1's double buffering (Ctrl+1 switches it)
   uint32_t ShownCursorRgb = 0;                   // the colour VTcursor shows now

@@ -199,6 +199,10 @@ void TForm1::PortReadable() {
 
 bool TForm1::PortReadAndShow(bool whole) {
   if (CommandLineLogPending && PortOnline()) StartCommandLineLog();  // before the first byte
+  if (SendFilePending && PortOnline()) {
+    SendFilePending = false;
+    QMetaObject::invokeMethod(this, &TForm1::StartCommandLineSend, Qt::QueuedConnection);
+  }
   const int32_t before = RingFill();
   // The readable watch takes one read at a time and processes it before the
   // next: a flood's next piece arrives in the kernel meanwhile.

@@ -1,0 +1,32 @@
+# A device that runs a file-transfer engine (rx, sz, gkermit ...) on the
+# device end of a pseudo-terminal pair, through pipes as a board's firmware
+# takes the bytes: no pseudo-terminal flush on this side can eat the
+# engine's last answer. Usage: python3 device_engine.py TTY FOLDER ENGINE ARGS...
+# Ends with the engine's exit status.
+import os, select, subprocess, sys, tty
+
+fd = os.open(sys.argv[1], os.O_RDWR | os.O_NOCTTY)
+tty.setraw(fd)
+engine = subprocess.Popen(sys.argv[3:], cwd=sys.argv[2], stdin=subprocess.PIPE,
+                          stdout=subprocess.PIPE, stderr=open(os.path.join(sys.argv[2], "engine.log"), "w"))
+to_engine, from_engine = engine.stdin.fileno(), engine.stdout.fileno()
+os.set_blocking(from_engine, False)
+open(os.path.join(sys.argv[2], "engine.ready"), "w").close()
+while True:
+    ready, _, _ = select.select([fd, from_engine], [], [], 0.5)
+    if fd in ready:
+        data = os.read(fd, 65536)
+        if data:
+            try:
+                os.write(to_engine, data)
+            except BrokenPipeError:
+                pass
+    if from_engine in ready:
+        data = os.read(from_engine, 65536)
+        if not data:
+            break
+        view = memoryview(data)
+        while view:
+            n = os.write(fd, view)
+            view = view[n:]
+sys.exit(engine.wait())
