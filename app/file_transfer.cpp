@@ -372,8 +372,9 @@ std::string TFileTransfer::Spawn(const TEngineCommand& command, const std::strin
   posix_spawn_file_actions_adddup2(&actions, in[0], 0);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-  // The engine talks to the port through us only.
-  if (Port.PortHandle > 2) posix_spawn_file_actions_addclose(&actions, Port.PortHandle);
+  // The engine holds nothing of ours beyond its three pipes: it talks to the
+  // port through us only, and keeps no other descriptor (a device's) open.
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
   posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);

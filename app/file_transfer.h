@@ -75,6 +75,8 @@ class TFileTransfer : public QObject, public TReceiveHook {
   // Sends the protocol's cancel to the device and ends the engine.
   void Cancel();
   bool Running() const { return Active; }
+  // The engine's process while it runs; -1 when none.
+  pid_t EnginePid() const { return Engine > 0 && !EngineDone ? Engine : -1; }
 
   // What the progress window shows.
   TTransferProtocol Protocol = TTransferProtocol::Xmodem;

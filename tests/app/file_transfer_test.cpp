@@ -16,13 +16,16 @@
 #include <QEventLoop>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <thread>
 
+#include "common/clock.h"
 #include "common/ring_state.h"
 #include "link/rx_ring.h"
 #include "link/serial_port.h"
@@ -85,6 +88,8 @@ class DeviceEngine {
     const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
     posix_spawn_file_actions_adddup2(&actions, null, 2);
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    // Only the relay holds the device side: an unplug closes it for good.
+    posix_spawn_file_actions_addclose(&actions, Pty.Master);
     std::vector<char*> args;
     for (std::string& a : argv) args.push_back(a.data());
     args.push_back(nullptr);
@@ -106,8 +111,8 @@ class DeviceEngine {
       waitpid(Pid, nullptr, 0);
     }
   }
-  // Waits for the engine to end; its exit status (-1 when it was killed or
-  // did not end in time).
+  // Waits for the engine to end; its exit status (-1 when it was killed,
+  // -2 when it did not end in time).
   int Wait(int seconds = 60) {
     for (int i = 0; i < seconds * 100; ++i) {
       int status = 0;
@@ -119,7 +124,7 @@ class DeviceEngine {
       }
       usleep(10000);
     }
-    return -1;
+    return -2;
   }
 
  private:
@@ -184,6 +189,7 @@ class TerminalSide {
  public:
   explicit TerminalSide(const std::string& path) {
     ResetAllState();
+    ReleaseClock();  // the engines and the pacing run in real time
     OpenPort(path, 115200, 8, 0, 1);
     RxRing.Hook = &Transfer;
     Port.BeforeClose = [this] {
@@ -213,12 +219,12 @@ class TerminalSide {
     if (Watch && (PortHungUp() || ReceiveRoom() == 0)) Watch->setEnabled(false);
     if (Watch && ReceiveRoom() > 0) Watch->setEnabled(true);
   }
-  // Runs the event loop until the transfer has ended (or `until` holds).
+  // Runs the event loop until the transfer has ended, or until `until` holds.
   bool RunUntilDone(int seconds = 120, const std::function<bool()>& until = {}) {
     QEventLoop loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-      if (!Transfer.Running() || (until && until())) loop.quit();
+      if (until ? until() : !Transfer.Running()) loop.quit();
     });
     poll.start(5);
     QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
@@ -280,11 +286,14 @@ bool EnginesInstalled() {
 
 }  // namespace
 
-// Every protocol both ways, byte for byte, an empty file and 1 MiB included.
-TEST(FileTransfer, EveryProtocolBothWaysAgainstTheRealEngines) {
+class FileTransferBothWays : public ::testing::TestWithParam<TProtocolCase> {};
+
+// Each protocol both ways, byte for byte, an empty file and 1 MiB included.
+TEST_P(FileTransferBothWays, AgainstTheRealEngines) {
   if (!EnginesInstalled()) GTEST_SKIP() << "lrzsz or gkermit is not installed";
+  const TProtocolCase& c = GetParam();
   const size_t sizes[] = {0, 1, 1000, 1048576};
-  for (const TProtocolCase& c : Cases)
+  {
     for (size_t size : sizes) {
       const std::string what = std::string(ProtocolCaption(c.Protocol)) + " " +
                                std::to_string(size) + " bytes";
@@ -327,5 +336,224 @@ TEST(FileTransfer, EveryProtocolBothWaysAgainstTheRealEngines) {
         EXPECT_EQ(terminal.Transfer.FileName, "board.bin") << what;
         EXPECT_TRUE(PortOnline()) << what;
       }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Protocols, FileTransferBothWays, ::testing::ValuesIn(Cases),
+                         [](const ::testing::TestParamInfo<TProtocolCase>& row) {
+                           std::string name = ProtocolCaption(row.param.Protocol);
+                           name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+                           return name;
+                         });
+
+// Raw: the file's bytes unchanged, at the port's pace (115200 baud: 11520
+// bytes a second, so 4 KiB take about 0.36 s).
+TEST(FileTransfer, RawSendsTheBytesAsTheyArePacedByTheRate) {
+  TempFolder ours;
+  const std::string data = Bytes(4096, 3);
+  WriteAll(ours.Path / "raw.bin", data);
+  PtyPair pty;
+  TerminalSide terminal(pty.SlavePath);
+  ASSERT_EQ(terminal.Transfer.StartSend(TTransferProtocol::Raw, (ours.Path / "raw.bin").string()),
+            "");
+  std::string got;
+  const auto start = std::chrono::steady_clock::now();
+  const bool ended = terminal.RunUntilDone(30, [&] {
+    got += pty.Drain(0);
+    return got.size() >= data.size() && !terminal.Transfer.Running();
+  });
+  ASSERT_TRUE(ended);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  got += pty.Drain(50);
+  EXPECT_TRUE(got == data);
+  EXPECT_TRUE(terminal.Transfer.Succeeded) << terminal.Transfer.EndLine;
+  EXPECT_GE(seconds, 0.3) << "not paced";
+}
+
+// Cancel in the middle: the device's receiver is told (it ends with an
+// error), the engine is gone, and the port carries on for the screen.
+TEST(FileTransfer, CancelInTheMiddleTellsTheDeviceAndKeepsThePort) {
+  if (!EnginesInstalled()) GTEST_SKIP() << "lrzsz or gkermit is not installed";
+  for (TTransferProtocol protocol : {TTransferProtocol::Xmodem, TTransferProtocol::Zmodem}) {
+    const std::string what = ProtocolCaption(protocol);
+    TempFolder ours, device;
+    WriteAll(ours.Path / "big.bin", Bytes(8 << 20, 9));
+    PtyPair pty;
+    TerminalSide terminal(pty.SlavePath);
+    std::vector<std::string> argv =
+        protocol == TTransferProtocol::Xmodem ? std::vector<std::string>{"rx", "-c", "big.bin"}
+                                              : std::vector<std::string>{"rz"};
+    DeviceEngine engine(pty, argv, device.Path);
+    ASSERT_EQ(terminal.Transfer.StartSend(protocol, (ours.Path / "big.bin").string()), "");
+    ASSERT_TRUE(terminal.RunUntilDone(60, [&] { return terminal.Transfer.WireOut > 65536; }))
+        << what;
+    const pid_t pid = terminal.Transfer.EnginePid();
+    ASSERT_GT(pid, 0);
+    terminal.Transfer.Cancel();
+    ASSERT_TRUE(terminal.RunUntilDone(30)) << what;
+    EXPECT_FALSE(terminal.Transfer.Succeeded);
+    EXPECT_EQ(terminal.Transfer.EndLine.rfind("cancelled: big.bin, ", 0), 0u)
+        << terminal.Transfer.EndLine;
+    // Told at once: its own timeouts would take far longer.
+    EXPECT_GT(engine.Wait(5), 0) << what << ": the device's receiver did not see the cancel";
+    EXPECT_NE(kill(pid, 0), 0) << "the engine still runs";
+    ASSERT_TRUE(PortOnline());
+    // The screen gets what the device sends next.
+    RxRing.Hook = nullptr;
+    EmptyRing();
+    pty.Write("OK\r\n");
+    ASSERT_TRUE(terminal.RunUntilDone(10, [] { return RingFill() >= 4; })) << what;
+    RxRing.Hook = &terminal.Transfer;
+  }
+}
+
+// Without the engine installed: a message naming the Debian package, nothing started.
+TEST(FileTransfer, AMissingEngineNamesItsPackage) {
+  TempFolder ours, empty;
+  WriteAll(ours.Path / "a.bin", "abc");
+  PtyPair pty;
+  TerminalSide terminal(pty.SlavePath);
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", empty.Path.c_str(), 1);
+  const struct {
+    TTransferProtocol Protocol;
+    bool Sending;
+    const char* Program;
+    const char* Package;
+  } rows[] = {
+      {TTransferProtocol::Xmodem, true, "sx", "lrzsz"},
+      {TTransferProtocol::Xmodem1K, false, "rx", "lrzsz"},
+      {TTransferProtocol::Ymodem, true, "sb", "lrzsz"},
+      {TTransferProtocol::Zmodem, false, "rz", "lrzsz"},
+      {TTransferProtocol::Kermit, true, "gkermit", "gkermit"},
+  };
+  for (const auto& row : rows) {
+    const std::string message =
+        row.Sending ? terminal.Transfer.StartSend(row.Protocol, (ours.Path / "a.bin").string())
+                    : terminal.Transfer.StartReceive(row.Protocol, ours.Path.string(), "a2.bin");
+    EXPECT_NE(message.find(std::string(row.Program) + ", which is not installed"),
+              std::string::npos)
+        << message;
+    EXPECT_NE(message.find(std::string("install the Debian package ") + row.Package),
+              std::string::npos)
+        << message;
+    EXPECT_FALSE(terminal.Transfer.Running());
+  }
+  setenv("PATH", path.c_str(), 1);
+}
+
+// The device unplugged mid-transfer, or the engine killed: the transfer
+// ends with a reason, the engine is ended, and the next transfer works.
+TEST(FileTransfer, AnUnplugOrAKilledEngineEndsItWithAReason) {
+  if (!EnginesInstalled()) GTEST_SKIP() << "lrzsz or gkermit is not installed";
+  MessageCapture boxes;
+  TempFolder ours, device;
+  WriteAll(device.Path / "big.bin", Bytes(4 << 20, 5));
+  pid_t pid = -1;
+  {
+    PtyPair pty;
+    TerminalSide terminal(pty.SlavePath);
+    ASSERT_EQ(terminal.Transfer.StartReceive(TTransferProtocol::Zmodem, ours.Path.string()), "");
+    DeviceEngine engine(pty, {"sz", "big.bin"}, device.Path, 200000);
+    ASSERT_TRUE(terminal.RunUntilDone(60));
+    EXPECT_FALSE(terminal.Transfer.Succeeded);
+    EXPECT_NE(terminal.Transfer.EndLine.find("the port closed"), std::string::npos)
+        << terminal.Transfer.EndLine;
+    EXPECT_FALSE(PortOnline());
+    pid = terminal.Transfer.EnginePid();
+    // The engine is ended and reaped.
+    ASSERT_TRUE(terminal.RunUntilDone(10, [&] { return terminal.Transfer.EnginePid() < 0; }));
+  }
+  if (pid > 0) {
+    EXPECT_NE(kill(pid, 0), 0);
+  }
+  {  // A killed engine; the port stays online.
+    PtyPair pty;
+    TerminalSide terminal(pty.SlavePath);
+    ASSERT_EQ(terminal.Transfer.StartReceive(TTransferProtocol::Zmodem, ours.Path.string()), "");
+    DeviceEngine engine(pty, {"sz", "big.bin"}, device.Path);
+    ASSERT_TRUE(terminal.RunUntilDone(60, [&] { return terminal.Transfer.WireIn > 100000; }));
+    kill(terminal.Transfer.EnginePid(), SIGKILL);
+    ASSERT_TRUE(terminal.RunUntilDone(30));
+    EXPECT_FALSE(terminal.Transfer.Succeeded);
+    EXPECT_NE(terminal.Transfer.EndLine.find("rz was ended by signal 9"), std::string::npos)
+        << terminal.Transfer.EndLine;
+    EXPECT_TRUE(PortOnline());
+  }
+  {  // And the next transfer goes through.
+    PtyPair pty;
+    TerminalSide terminal(pty.SlavePath);
+    WriteAll(ours.Path / "small.bin", Bytes(3000, 1));
+    DeviceEngine engine(pty, {"rz"}, device.Path);
+    ASSERT_EQ(terminal.Transfer.StartSend(TTransferProtocol::Zmodem,
+                                          (ours.Path / "small.bin").string()),
+              "");
+    ASSERT_TRUE(terminal.RunUntilDone(60));
+    EXPECT_TRUE(terminal.Transfer.Succeeded) << terminal.Transfer.EndLine;
+    EXPECT_EQ(engine.Wait(), 0);
+    EXPECT_TRUE(ReadAll(device.Path / "small.bin") == ReadAll(ours.Path / "small.bin"));
+  }
+}
+
+// A receive that cannot write: refused with the reason before anything
+// starts, or (a name the engine cannot create) ended with the engine's reason.
+TEST(FileTransfer, AReceiveThatCannotWriteSaysWhy) {
+  if (!EnginesInstalled()) GTEST_SKIP() << "lrzsz or gkermit is not installed";
+  TempFolder ours;
+  fs::create_directory(ours.Path / "locked");
+  fs::permissions(ours.Path / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+  WriteAll(ours.Path / "plain", "x");
+  PtyPair pty;
+  TerminalSide terminal(pty.SlavePath);
+  if (access((ours.Path / "locked").c_str(), W_OK) != 0) {
+    const std::string m =
+        terminal.Transfer.StartReceive(TTransferProtocol::Zmodem, (ours.Path / "locked").string());
+    EXPECT_NE(m.find("Cannot receive into " + (ours.Path / "locked").string()), std::string::npos);
+    EXPECT_NE(m.find("Permission denied"), std::string::npos) << m;
+  }  // as root the folder is writable all the same: the other two ways still fail
+  const std::string m =
+      terminal.Transfer.StartReceive(TTransferProtocol::Zmodem, (ours.Path / "plain").string());
+  EXPECT_NE(m.find("not a folder"), std::string::npos) << m;
+  EXPECT_FALSE(terminal.Transfer.Running());
+  // XMODEM into a name that is a folder: rx cannot create it.
+  fs::create_directory(ours.Path / "taken.bin");
+  TempFolder device;
+  WriteAll(device.Path / "board.bin", Bytes(2000, 2));
+  ASSERT_EQ(terminal.Transfer.StartReceive(TTransferProtocol::Xmodem, ours.Path.string(),
+                                           "taken.bin"),
+            "");
+  DeviceEngine engine(pty, {"sx", "board.bin"}, device.Path);
+  ASSERT_TRUE(terminal.RunUntilDone(60));
+  EXPECT_FALSE(terminal.Transfer.Succeeded);
+  EXPECT_NE(terminal.Transfer.EndLine.find("rx ended with status"), std::string::npos)
+      << terminal.Transfer.EndLine;
+  EXPECT_TRUE(PortOnline());
+  if (access((ours.Path / "locked").c_str(), W_OK) == 0)
+    GTEST_SKIP() << "running as root: a folder without write permission is writable all the same";
+}
+
+// The ZMODEM sender's first header, whole or split between reads, among
+// other bytes; near misses are not it.
+TEST(FileTransfer, ZmodemStartIsSeenSplitAnywhere) {
+  const std::string header = "**\x18" "B00";
+  const struct {
+    std::string Stream;
+    bool Seen;
+  } rows[] = {
+      {"rz\r" + header + "000000000000\r\x8a\x11", true},
+      {"***" + header.substr(2), true},
+      {"**\x18" "B01", false},
+      {"*\x18" "B00", false},
+      {"** B00", false},
+  };
+  for (const auto& row : rows)
+    for (size_t cut = 0; cut <= row.Stream.size(); ++cut) {
+      TZmodemStartWatch watch;
+      const auto* bytes = reinterpret_cast<const uint8_t*>(row.Stream.data());
+      const bool first = watch.Feed(bytes, int32_t(cut));
+      const bool second = watch.Feed(bytes + cut, int32_t(row.Stream.size() - cut));
+      EXPECT_EQ(first || second, row.Seen) << row.Stream << " cut at " << cut;
     }
 }

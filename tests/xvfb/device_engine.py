@@ -2,15 +2,28 @@
 # device end of a pseudo-terminal pair, through pipes as a board's firmware
 # takes the bytes: no pseudo-terminal flush on this side can eat the
 # engine's last answer. Usage: python3 device_engine.py TTY FOLDER ENGINE ARGS...
-# Ends with the engine's exit status.
-import os, select, subprocess, sys, tty
+# Ends with the engine's exit status. With GO_FILE set, what arrives is kept
+# until that file appears, then the engine starts with it, and the seconds
+# from its start to its end go to FOLDER/engine.seconds (for benchmarks).
+import os, select, subprocess, sys, time, tty
 
 fd = os.open(sys.argv[1], os.O_RDWR | os.O_NOCTTY)
 tty.setraw(fd)
+early = b""
+go = os.environ.get("GO_FILE")
+if go:
+    open(os.path.join(sys.argv[2], "engine.ready"), "w").close()
+    while not os.path.exists(go):
+        ready, _, _ = select.select([fd], [], [], 0.01)
+        if ready:
+            early += os.read(fd, 65536)
+start = time.time()
 engine = subprocess.Popen(sys.argv[3:], cwd=sys.argv[2], stdin=subprocess.PIPE,
                           stdout=subprocess.PIPE, stderr=open(os.path.join(sys.argv[2], "engine.log"), "w"))
 to_engine, from_engine = engine.stdin.fileno(), engine.stdout.fileno()
 os.set_blocking(from_engine, False)
+if early:
+    os.write(to_engine, early)
 open(os.path.join(sys.argv[2], "engine.ready"), "w").close()
 while True:
     ready, _, _ = select.select([fd, from_engine], [], [], 0.5)
@@ -29,4 +42,8 @@ while True:
         while view:
             n = os.write(fd, view)
             view = view[n:]
-sys.exit(engine.wait())
+status = engine.wait()
+if go:
+    with open(os.path.join(sys.argv[2], "engine.seconds"), "w") as f:
+        f.write("%.3f\n" % (time.time() - start))
+sys.exit(status)
