@@ -3,7 +3,7 @@
 # the real window under Xvfb (--send-file) and through picocom's --send-cmd
 # with the same engine, in one run; the device side runs the receiving engine
 # the same way for both (tests/xvfb/device_engine.py) and times it from its
-# start to its end. Prints both times, their ratio, and the CPU the terminal
+# start to the moment the file is whole there (or its end, if earlier). Prints both times, their ratio, and the CPU the terminal
 # itself used during its transfer (its own time, the engine's not counted).
 # Usage: bash bench/file_transfer.sh [build/Vantrel64]   (BENCH_SIZE bytes, default 1 MiB)
 set -euo pipefail
@@ -31,7 +31,7 @@ run() {
   socat "pty,raw,echo=0,link=$T/ttyV0" "pty,raw,echo=0,link=$T/ttyV1" 2>/dev/null &
   local socat_pid=$!
   for _ in $(seq 50); do [[ -e $T/ttyV1 ]] && break; sleep 0.1; done
-  GO_FILE=$T/dev/go python3 "$ENGINE_PY" "$T/ttyV1" "$T/dev" "$@" &
+  GO_FILE=$T/dev/go COMPLETE_FILE=big.bin COMPLETE_SIZE=$SIZE python3 "$ENGINE_PY" "$T/ttyV1" "$T/dev" "$@" &
   local dev=$!
   for _ in $(seq 50); do [[ -e $T/dev/engine.ready ]] && break; sleep 0.1; done
   local pid cpu0 cpu1
@@ -42,9 +42,11 @@ run() {
     sleep 0.5
   else
     python3 - "$T/ttyV0" "$sendcmd" "$T/big.bin" "$T/pico.log" <<'PY' &
-import os, pty, sys, time
+import fcntl, os, pty, struct, sys, termios, time
 pid, fd = pty.fork()
 if pid == 0:
+    # A terminal of 80 x 24: the file prompt's line editor asks for its width.
+    fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
     os.execvp("picocom", ["picocom", "-b", "115200", "-q", "--send-cmd", sys.argv[2], sys.argv[1]])
 log = open(sys.argv[4], "wb")
 def wait_for(text, seconds=30):
@@ -55,6 +57,8 @@ def wait_for(text, seconds=30):
         except OSError:
             return buf
         log.write(data); log.flush()
+        if b"\x1b[6n" in data:  # its line editor asks where the cursor is
+            os.write(fd, b"\x1b[1;1R")
         buf += data
         if text in buf:
             return buf
@@ -70,7 +74,7 @@ PY
     pid=$!
     sleep 1.5
   fi
-  cpu0=$(awk '{print $14 + $15}' /proc/$pid/stat)
+  cpu0=$(awk '{print $14 + $15}' /proc/$pid/stat 2>/dev/null || echo 0)
   local t0
   t0=$(date +%s.%N)
   touch "$T/dev/go"
