@@ -6,6 +6,50 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// EISDIR for a folder, EINVAL for anything else but a regular file, 0 for one.
+int RegularFileError(const struct stat& st) {
+  return S_ISREG(st.st_mode) ? 0 : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+}
+
+}  // namespace
+
+int OpenRegularFile(const std::string& path, int flags, mode_t mode) {
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0) {
+    if (const int error = RegularFileError(st)) {
+      errno = error;
+      return -1;
+    }
+  }
+  const bool truncate = (flags & O_TRUNC) != 0;
+  const int fd =
+      open(path.c_str(), (flags & ~O_TRUNC) | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, mode);
+  if (fd < 0) {
+    // A FIFO put there since the check (ENXIO: no reader) is not a file either.
+    if (errno == ENXIO) errno = EINVAL;
+    return -1;
+  }
+  int error = fstat(fd, &st) == 0 ? RegularFileError(st) : errno;
+  if (!error && truncate && ftruncate(fd, 0) != 0) error = errno;
+  if (!error) {
+    const int fl = fcntl(fd, F_GETFL);
+    if (fl < 0 || fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) error = errno;
+  }
+  if (error) {
+    close(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+
+std::string FileFailureReason(int error) {
+  return error == EINVAL ? "not a regular file" : std::strerror(error);
+}
 
 TTextFileReader::~TTextFileReader() {
   if (Fd >= 0) close(Fd);  // a failing close of a read changes nothing
@@ -13,20 +57,13 @@ TTextFileReader::~TTextFileReader() {
 
 bool TTextFileReader::Open(const std::string& path) {
   if (Fd >= 0) close(Fd);
-  Fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  Fd = OpenRegularFile(path, O_RDONLY);
   if (Fd < 0) {
     LastError = errno;
     return false;
   }
   struct stat st;
-  const bool known = fstat(Fd, &st) == 0;
-  if (!known || !S_ISREG(st.st_mode)) {
-    LastError = !known ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    close(Fd);
-    Fd = -1;
-    return false;
-  }
-  FileSize = int64_t(st.st_size);
+  FileSize = fstat(Fd, &st) == 0 ? int64_t(st.st_size) : 0;
   return true;
 }
 
@@ -50,6 +87,8 @@ TTextFileRead ReadTextFile(const std::string& path, size_t maxBytes, std::string
     result.Error = file.Error();
     return result;
   }
+  const int64_t size = file.Size();
+  text.reserve((size > 0 && uint64_t(size) < maxBytes ? size_t(size) : maxBytes) + 1);
   // One byte past the cap tells a file that holds more from one that fits.
   char buffer[65536];
   while (text.size() <= maxBytes) {

@@ -21,6 +21,7 @@
 
 #include "app/options_file.h"
 #include "common/clock.h"
+#include "common/text_file.h"
 #include "link/serial_port.h"
 #include "ui/ui_file_dialog.h"
 
@@ -192,19 +193,17 @@ void TTrafficMonitorWindow::UpdateView() {
 
 int TTrafficMonitorWindow::SaveLines(std::vector<TTrafficLine> lines, TTrafficTimeMode mode,
                                      const std::string& path) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return errno;
-  bool ok = true;
+  std::string text;
+  text.reserve(lines.size() * 80);
   for (const TTrafficLine& line : lines) {
-    const std::string text = FormatTrafficLine(line, mode) + "\n";
-    if (std::fwrite(text.data(), 1, text.size(), f) != text.size()) {
-      ok = false;
-      break;
-    }
+    text += FormatTrafficLine(line, mode);
+    text += '\n';
   }
-  const int error = ok ? 0 : errno;
-  if (std::fclose(f) != 0 && ok) return errno ? errno : EIO;
-  return error;
+  std::vector<TTrafficLine>().swap(lines);  // the text replaces them
+  // Whole or not at all: a FIFO or device is refused without waiting for a
+  // reader, and a write that fails (a full disk) leaves no partial file and
+  // an old file as it was.
+  return WriteFileAtomically(path, text);
 }
 
 void TTrafficMonitorWindow::Save() {
@@ -230,7 +229,7 @@ void TTrafficMonitorWindow::Save() {
           if (window)
             window->StateLabel->setText(
                 error
-                    ? QString::fromStdString("could not save: " + std::string(std::strerror(error)))
+                    ? QString::fromStdString("could not save: " + FileFailureReason(error))
                     : QString::fromStdString("saved " + file));
         },
         Qt::QueuedConnection);
