@@ -53,7 +53,7 @@ TTrafficMonitorWindow::TTrafficMonitorWindow(TTrafficMonitor& recorder, TOptions
   LimitBox->setRange(1, MaxLimitMb);
   LimitBox->setPrefix("keep ");
   LimitBox->setSuffix(" MB");
-  LimitBox->setToolTip("the newest traffic kept; older lines go");
+  LimitBox->setToolTip("the memory the newest traffic may take; older lines go");
   TimeBox = new QComboBox(this);
   TimeBox->setObjectName("TimeBox");
   TimeBox->addItems({"time of day", "since connect"});
