@@ -133,7 +133,7 @@ std::string_view TLineSplitter::Next(std::string_view piece, size_t& pos, bool& 
 
 namespace {
 
-bool WriteAll(int fd, const std::string& text) {
+bool WriteAll(int fd, std::string_view text) {
   size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = write(fd, text.data() + done, text.size() - done);
@@ -182,28 +182,60 @@ int ResolveTarget(const std::string& path, std::string& target) {
 
 }  // namespace
 
-int WriteFileAtomically(const std::string& path, const std::string& text) {
-  std::string target;
-  if (const int refused = ResolveTarget(path, target)) return refused;
-  const std::string temp = target + ".new." + std::to_string(getpid());
-  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
-  if (fd < 0) return errno;
+TAtomicFileWriter::~TAtomicFileWriter() { Abandon(); }
+
+void TAtomicFileWriter::Abandon() {
+  if (Fd >= 0) close(Fd);
+  Fd = -1;
+  if (!Temp.empty()) unlink(Temp.c_str());
+  Temp.clear();
+}
+
+int TAtomicFileWriter::Begin(const std::string& path) {
+  Abandon();
+  Error = ResolveTarget(path, Target);
+  if (Error) return Error;
+  const std::string temp = Target + ".new." + std::to_string(getpid());
+  Fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (Fd < 0) return Error = errno;
+  Temp = temp;
   struct stat old;
-  if (stat(target.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
-  int error = 0;
+  if (stat(Target.c_str(), &old) == 0) fchmod(Fd, old.st_mode & 07777);
+  return 0;
+}
+
+int TAtomicFileWriter::Append(std::string_view text) {
+  if (Error || Fd < 0) return Error ? Error : EBADF;
   errno = 0;
-  if (!WriteAll(fd, text) || fsync(fd) != 0) error = errno ? errno : EIO;
-  if (close(fd) != 0 && !error) error = errno;
-  if (!error && rename(temp.c_str(), target.c_str()) != 0) error = errno;
-  if (error) {
-    unlink(temp.c_str());
-    return error;
+  if (!WriteAll(Fd, text)) Error = errno ? errno : EIO;
+  if (Error) Abandon();
+  return Error;
+}
+
+int TAtomicFileWriter::Commit() {
+  if (Error || Fd < 0) return Error ? Error : EBADF;
+  errno = 0;
+  if (fsync(Fd) != 0) Error = errno ? errno : EIO;
+  if (close(Fd) != 0 && !Error) Error = errno;
+  Fd = -1;
+  if (!Error && rename(Temp.c_str(), Target.c_str()) != 0) Error = errno;
+  if (Error) {
+    Abandon();
+    return Error;
   }
+  Temp.clear();
   // The rename itself reaches the disk with the folder.
-  const int dfd = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dfd = open(FolderOf(Target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     fsync(dfd);
     close(dfd);
   }
   return 0;
+}
+
+int WriteFileAtomically(const std::string& path, const std::string& text) {
+  TAtomicFileWriter file;
+  if (const int error = file.Begin(path)) return error;
+  if (const int error = file.Append(text)) return error;
+  return file.Commit();
 }

@@ -96,3 +96,26 @@ class TLineReader {
 // user owns: a link to a FIFO, a device or a folder is refused and its
 // target left alone. Returns 0, or the errno of the failure.
 int WriteFileAtomically(const std::string& path, const std::string& text);
+
+// The same replacement written in pieces, for text too large to hold whole:
+// Begin, any number of Append, then Commit. Until Commit succeeds the target
+// is as it was; a writer destroyed before (or after a failure) removes its
+// temporary file. Each call returns 0, or the errno of the first failure.
+class TAtomicFileWriter {
+ public:
+  TAtomicFileWriter() = default;
+  TAtomicFileWriter(const TAtomicFileWriter&) = delete;
+  TAtomicFileWriter& operator=(const TAtomicFileWriter&) = delete;
+  ~TAtomicFileWriter();
+
+  int Begin(const std::string& path);
+  int Append(std::string_view text);
+  int Commit();
+
+ private:
+  void Abandon();
+
+  int Fd = -1;
+  int Error = 0;
+  std::string Target, Temp;
+};

@@ -193,17 +193,24 @@ void TTrafficMonitorWindow::UpdateView() {
 
 int TTrafficMonitorWindow::SaveLines(std::vector<TTrafficLine> lines, TTrafficTimeMode mode,
                                      const std::string& path) {
+  // Whole or not at all: a FIFO or device is refused without waiting for a
+  // reader, and a write that fails (a full disk) leaves no partial file and
+  // an old file as it was. The text goes out in pieces: what the monitor
+  // holds may be far more than is worth holding twice.
+  TAtomicFileWriter file;
+  if (const int error = file.Begin(path)) return error;
   std::string text;
-  text.reserve(lines.size() * 80);
+  text.reserve(70000);
   for (const TTrafficLine& line : lines) {
     text += FormatTrafficLine(line, mode);
     text += '\n';
+    if (text.size() >= 65536) {
+      if (const int error = file.Append(text)) return error;
+      text.clear();
+    }
   }
-  std::vector<TTrafficLine>().swap(lines);  // the text replaces them
-  // Whole or not at all: a FIFO or device is refused without waiting for a
-  // reader, and a write that fails (a full disk) leaves no partial file and
-  // an old file as it was.
-  return WriteFileAtomically(path, text);
+  if (const int error = file.Append(text)) return error;
+  return file.Commit();
 }
 
 void TTrafficMonitorWindow::Save() {
