@@ -124,9 +124,9 @@ bool ReadSettings(int* unreadable) {
   const TTextFileRead read = ReadTextFile(SettingsPath, MaxSettingsBytes, text);
   // What is not a regular file is never replaced anyway (the write says so).
   if (unreadable)
-    *unreadable = read.Truncated                                   ? EFBIG
+    *unreadable = read.Truncated                                            ? EFBIG
                   : read.Ok || read.Error == EINVAL || read.Error == EISDIR ? 0
-                                                                   : read.Error;
+                                                                            : read.Error;
   if (!read.Ok) return false;
   TSettingsReader in(text);
   int64_t v = 0;

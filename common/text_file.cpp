@@ -26,8 +26,7 @@ int OpenRegularFile(const std::string& path, int flags, mode_t mode) {
     }
   }
   const bool truncate = (flags & O_TRUNC) != 0;
-  const int fd =
-      open(path.c_str(), (flags & ~O_TRUNC) | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, mode);
+  const int fd = open(path.c_str(), (flags & ~O_TRUNC) | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, mode);
   if (fd < 0) {
     // A FIFO put there since the check (ENXIO: no reader) is not a file either.
     if (errno == ENXIO) errno = EINVAL;

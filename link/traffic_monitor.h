@@ -51,10 +51,9 @@ class TTrafficMonitor {
   // which grows by doubling. Rounded up.
   static constexpr int64_t LinesPerBlock =
       sizeof(TTrafficLine) < 512 ? 512 / int64_t(sizeof(TTrafficLine)) : 1;
-  static constexpr int64_t LineFootprint =
-      (LinesPerBlock * int64_t(sizeof(TTrafficLine)) + 16 + 2 * int64_t(sizeof(void*)) +
-       LinesPerBlock - 1) /
-      LinesPerBlock;
+  static constexpr int64_t LineFootprint = (LinesPerBlock * int64_t(sizeof(TTrafficLine)) + 16 +
+                                            2 * int64_t(sizeof(void*)) + LinesPerBlock - 1) /
+                                           LinesPerBlock;
 
   int64_t GapMs = DefaultGapMs;            // a quiet time longer than this starts a line
   int64_t LimitBytes = DefaultLimitBytes;  // memory the lines may take, at least one line

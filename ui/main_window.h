@@ -294,10 +294,10 @@ class TForm1 : public QWidget {
   bool KeyPreview(QObject* watched, QKeyEvent* event);
   bool IsClickLabel(QObject* watched) const;
 
-  QLabel* StatusLabels[9];             // Label1..Label8 by number (0 unused)
-  bool SizeToContent = true;           // the window follows its content's size
-  bool ShutDownDone = false;           // FormDestroy has run
-  int SettingsUnread = 0;  // why the settings file could not be read whole: it is kept as it is
+  QLabel* StatusLabels[9];    // Label1..Label8 by number (0 unused)
+  bool SizeToContent = true;  // the window follows its content's size
+  bool ShutDownDone = false;  // FormDestroy has run
+  int SettingsUnread = 0;     // why the settings file could not be read whole: it is kept as it is
   bool CommandLineLogPending = false;  // --log waits for the port to come online
   std::vector<std::pair<std::string, std::string>> OptionsForThisRun;  // from the command line
   bool Panel1DoubleBuffered = true;              // Panel1's double buffering (Ctrl+1 switches it)

@@ -235,9 +235,8 @@ void TTrafficMonitorWindow::Save() {
         [window, error, file] {
           if (window)
             window->StateLabel->setText(
-                error
-                    ? QString::fromStdString("could not save: " + FileFailureReason(error))
-                    : QString::fromStdString("saved " + file));
+                error ? QString::fromStdString("could not save: " + FileFailureReason(error))
+                      : QString::fromStdString("saved " + file));
         },
         Qt::QueuedConnection);
   }).detach();

@@ -133,7 +133,8 @@ TEST_F(LogFile, FailuresSayWhatWentWrong) {
   EXPECT_FALSE(Log.Logging);
   EXPECT_EQ(access(Path.c_str(), F_OK), -1);
   ASSERT_EQ(messages.Texts.size(), 3u);
-  EXPECT_EQ(messages.Texts[2], FramedMessage({"Failed to append to log file", std::strerror(ENOENT)}));
+  EXPECT_EQ(messages.Texts[2],
+            FramedMessage({"Failed to append to log file", std::strerror(ENOENT)}));
 }
 
 // Every way of starting a log takes only a regular file and never waits in

@@ -281,8 +281,7 @@ TEST_F(SettingsFile, UnreadableFileChangesNothing) {
     int unreadable = 0;  // the file must then be kept at exit
     const bool read = ReadSettings(&unreadable);
     const bool untouched = BellVolume == 50 && Port.LastPortName.empty();
-    if (geteuid() == 65534)
-      _exit(read ? 1 : !untouched ? 2 : unreadable != EACCES ? 4 : 0);
+    if (geteuid() == 65534) _exit(read ? 1 : !untouched ? 2 : unreadable != EACCES ? 4 : 0);
     EXPECT_FALSE(read);
     EXPECT_TRUE(untouched);
     EXPECT_EQ(unreadable, EACCES);
