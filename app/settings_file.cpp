@@ -122,11 +122,11 @@ bool ReadSettings(int* unreadable) {
   if (S_ISDIR(st.st_mode)) return false;
   std::string text;
   const TTextFileRead read = ReadTextFile(SettingsPath, MaxSettingsBytes, text);
-  // What is not a regular file is never replaced anyway (the write says so).
-  if (unreadable)
-    *unreadable = read.Truncated                                            ? EFBIG
-                  : read.Ok || read.Error == EINVAL || read.Error == EISDIR ? 0
-                                                                            : read.Error;
+  if (unreadable) {
+    // What is not a regular file is never replaced anyway (the write says so).
+    const bool notRegular = read.Error == EINVAL || read.Error == EISDIR;
+    *unreadable = read.Truncated ? EFBIG : read.Ok || notRegular ? 0 : read.Error;
+  }
   if (!read.Ok) return false;
   TSettingsReader in(text);
   int64_t v = 0;

@@ -76,6 +76,7 @@ class TForm1 : public QWidget {
   std::unique_ptr<TCheckThread> BellThread;  // the bell worker, from the end of start-up
   std::string PaletteFileRead;     // the palette file read at start-up; empty: none was found
   bool PaletteFileFailed = false;  // it could not be read, so the default colours are in use
+  int SettingsUnread = 0;          // why the settings file was not read whole: it is kept as it is
   TKeysAboutBox* KeysAboutBox = nullptr;  // the keys and about box, made when first asked for
 
   // The popup menu and its entries.
@@ -294,10 +295,9 @@ class TForm1 : public QWidget {
   bool KeyPreview(QObject* watched, QKeyEvent* event);
   bool IsClickLabel(QObject* watched) const;
 
-  QLabel* StatusLabels[9];    // Label1..Label8 by number (0 unused)
-  bool SizeToContent = true;  // the window follows its content's size
-  bool ShutDownDone = false;  // FormDestroy has run
-  int SettingsUnread = 0;     // why the settings file could not be read whole: it is kept as it is
+  QLabel* StatusLabels[9];             // Label1..Label8 by number (0 unused)
+  bool SizeToContent = true;           // the window follows its content's size
+  bool ShutDownDone = false;           // FormDestroy has run
   bool CommandLineLogPending = false;  // --log waits for the port to come online
   std::vector<std::pair<std::string, std::string>> OptionsForThisRun;  // from the command line
   bool Panel1DoubleBuffered = true;              // Panel1's double buffering (Ctrl+1 switches it)
