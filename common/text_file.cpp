@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -194,7 +195,11 @@ int TAtomicFileWriter::Begin(const std::string& path) {
   Abandon();
   Error = ResolveTarget(path, Target);
   if (Error) return Error;
-  const std::string temp = Target + ".new." + std::to_string(getpid());
+  // Named for this process and this writer: two saves at once (the
+  // monitor's, on workers) never share a temporary file.
+  static std::atomic<unsigned> writers{0};
+  const std::string temp = Target + ".new." + std::to_string(getpid()) + "." +
+                           std::to_string(writers.fetch_add(1, std::memory_order_relaxed));
   Fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (Fd < 0) return Error = errno;
   Temp = temp;
