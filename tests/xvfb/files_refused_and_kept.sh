@@ -2,8 +2,9 @@
 # The real program with files it must not take or replace: an options file
 # over 16 MB is said to be kept at start (one box), --log names a FIFO nobody
 # reads, which is refused with its reason while the window stays responsive
-# (the device's text still reaches the screen), and at exit the options file
-# is as it was, with the reason on standard error.
+# (the device's text still reaches the screen), so is the traffic monitor's
+# save to it, and at exit the options file is as it was, with the reason on
+# standard error.
 # Usage: bash files_refused_and_kept.sh PATH-TO-Vantrel64   (VANTREL_BUILD_DIR: screenshots)
 set -euo pipefail
 APP=$(readlink -f "$1")
@@ -62,6 +63,35 @@ for _ in $(seq 30); do
 done
 (( green )) || fail "the device's text did not reach the screen"
 shot 3_responsive
+
+# The traffic monitor's "save as text..." to the FIFO: refused at once, the
+# FIFO left as it is and nothing written beside it.
+chord() { xdotool keydown "$1" keydown "$2" keyup "$2" keyup "$1"; }
+xdotool windowfocus "$W"
+sleep 0.3
+chord shift F12
+wait_for "xdotool search --name 'traffic monitor' >/dev/null 2>&1" 50 || fail "no monitor window"
+MONITOR=$(xdotool search --name 'traffic monitor' | head -1)
+sleep 0.3
+xdotool windowfocus "$MONITOR"
+sleep 0.3
+chord ctrl s
+wait_for "xdotool search --onlyvisible --name 'Save the traffic' >/dev/null 2>&1" 50 ||
+  fail "no save dialog"
+sleep 0.5
+xdotool type --delay 10 "$T/board.fifo"
+xdotool key Return
+# The dialog asks before it lets an existing file be chosen: Yes.
+sleep 0.5
+shot 4_monitor_question
+xdotool key alt+y
+wait_for "! xdotool search --onlyvisible --name 'Save the traffic' >/dev/null 2>&1" 50 ||
+  fail "the save dialog stayed"
+xdotool windowmove "$MONITOR" 0 560  # all of it on the screen for the picture
+sleep 0.5
+shot 5_monitor_refused
+[[ -p "$T/board.fifo" ]] || fail "the monitor's save replaced the FIFO"
+ls "$T" | grep -q 'board.fifo.new' && fail "the monitor's save left a file beside the FIFO"
 
 "$T/wm_delete_window" "$W"
 status=
