@@ -90,6 +90,10 @@ wait_for "! xdotool search --onlyvisible --name 'Save the traffic' >/dev/null 2>
 xdotool windowmove "$MONITOR" 0 560  # all of it on the screen for the picture
 sleep 0.5
 shot 5_monitor_refused
+# A save waiting in the FIFO's open would sit in the kernel's wait for a
+# reader; none may (looked for over 2 s, since the save runs on a worker).
+wait_for "grep -qs wait_for_partner /proc/$APP_PID/task/*/wchan" 20 &&
+  fail "a thread of the program waits in the FIFO's open"
 [[ -p "$T/board.fifo" ]] || fail "the monitor's save replaced the FIFO"
 ls "$T" | grep -q 'board.fifo.new' && fail "the monitor's save left a file beside the FIFO"
 
