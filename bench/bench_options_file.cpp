@@ -1,11 +1,12 @@
 // What a large options file costs start-up: the main window made (settings
-// and options read, every entry set up) with an options file of 1 MB of
+// and options read, every entry set up) with an options file of 1 MB (or as
+// many as asked) of
 // short unknown keys beside the same start-up with none, the median of a few
 // runs each; and the options file's read, lookups and write alone. Prints:
 //   options-file BYTES bytes KEYS keys
 //   read+write MS ms
 //   start-up without MS ms, with MS ms, added MS ms
-// Run: build/bench/bench_options_file [runs]
+// Run: build/bench/bench_options_file [runs] [megabytes, default 1]
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -24,7 +25,7 @@
 
 namespace {
 
-constexpr size_t FileBytes = 1 << 20;
+size_t FileBytes = 1 << 20;
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -70,6 +71,7 @@ double StartUpMs(const std::string& optionsPath, const std::string& text) {
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  if (argc > 2) FileBytes = size_t(std::max(1, std::atoi(argv[2]))) << 20;
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   char dir[] = "/tmp/vantrel_bench_options_XXXXXX";
   if (!mkdtemp(dir)) return 2;
