@@ -76,7 +76,7 @@ void TForm1::FormCreate() {
   // where the choices about to be made would otherwise be lost unawares.
   if (const int error = Options.Read(optionsPath))
     ShowMessage(FramedMessage({"Failed to read options file", optionsPath, std::strerror(error),
-                               "It is kept as it is: this run's choices will not be saved"}));
+                               "It is kept as it is: this run's changes to it will not be saved"}));
   for (const auto& [key, value] : OptionsForThisRun) Options.SetForThisRun(key, value);
   SetUpLinkOptions();
   CreateAddedEntries();

@@ -334,9 +334,10 @@ TEST(MainWindowFiles, FilesNotReadWholeAreKeptAsTheyAre) {
   {
     TForm1 form;
     EXPECT_EQ(form.Options.Integer("monitor.gap-ms", 0, 0, 60000), 250);  // what was read counts
-    EXPECT_EQ(messages.Texts, std::vector<std::string>{FramedMessage(
-                                  {"Failed to read options file", optionsPath, std::strerror(EFBIG),
-                                   "It is kept as it is: this run's choices will not be saved"})});
+    EXPECT_EQ(messages.Texts,
+              std::vector<std::string>{FramedMessage(
+                  {"Failed to read options file", optionsPath, std::strerror(EFBIG),
+                   "It is kept as it is: this run's changes to it will not be saved"})});
     form.Options.SetFlag("changed", true);
     BellVolume = 77;
   }
