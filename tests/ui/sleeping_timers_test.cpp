@@ -18,6 +18,7 @@
 #include "common/app_flags.h"
 #include "common/clock.h"
 #include "common/message_box.h"
+#include "graphics/graphics_layer.h"
 #include "link/housekeeping.h"
 #include "link/rx_ring.h"
 #include "link/serial_port.h"
@@ -183,6 +184,51 @@ TEST_F(SleepingTimers, EverythingObservableKeepsItsTimeline) {
   // unplug was reported.
   for (const char* seen : {"01:05", "paste 0|", "[000022]", "logging", "online 0 messages 1"})
     EXPECT_NE(everyTick.find(seen), std::string::npos) << seen;
+}
+
+// A graphics fill that runs out of its tick's time with nothing else to
+// come: the processing tick wakes for it and the fill ends as if done in
+// one go.
+TEST_F(SleepingTimers, AFillCutOffWithNothingElseToComeGoesOn) {
+  ResetAllState();  // the layer's size
+  const std::string dle = "\x10";
+  std::vector<std::string> walls = {dle + "INK 0 0 255 1\r"};  // one corridor snaking through
+  const int h = LayerHeight();
+  for (int k = 0; 2 * k + 1 < LayerWidth(); ++k) {
+    const int x = 2 * k + 1;
+    walls.push_back(dle + "LINE " + std::to_string(x) + " " + (k % 2 ? "1 " : "0 ") +
+                    std::to_string(x) + " " + std::to_string(k % 2 ? h - 1 : h - 2) + "\r");
+  }
+  const std::string fill = dle + "FILL 0 0\r";
+  for (const std::string& w : walls) Feed(w);
+  Feed(fill);
+  const QImage reference = GraphicsLayer.Bitmap.copy();
+
+  ResetAllState();
+  Form = std::make_unique<TForm1>();
+  Form->SetTimersSleep(true);
+  Device = std::make_unique<PtyPair>();
+  OpenPort(Device->SlavePath, 115200, 8, 0, 1);
+  Form->SyncPortNotifier();
+  for (const std::string& w : walls) DeviceSends(w);
+  const int64_t start = NowMs();
+  for (int64_t t = start; t < start + 2000; ++t) {
+    DriveClock(t);
+    RunDueTicks(t);
+    if (t == start + 100) {
+      ASSERT_TRUE(Form->Ticks.Timer[int(TTick::Timer2)].Asleep);
+      AdvanceClockEvery(1);  // the fill's work takes time: it runs out of its tick's
+      DeviceSends(fill);
+      AdvanceClockEvery(0);
+      ASSERT_TRUE(LayerFillPending());
+      Form->WakeSleepingTimers();
+    }
+  }
+  EXPECT_FALSE(LayerFillPending());
+  EXPECT_TRUE(GraphicsLayer.Bitmap == reference);
+  Form.reset();
+  Device.reset();
+  ResetAllState();
 }
 
 // "paste: wait after each echoed line...": from the moment a line's echo
