@@ -116,8 +116,10 @@ bool CheckSendFile(std::string& value, std::string& why) {
   TTransferProtocol protocol;
   if (colon == std::string::npos || !ParseProtocol(value.substr(0, colon), protocol) ||
       colon + 1 >= value.size()) {
-    why = "--send-file takes PROTOCOL:FILE, PROTOCOL one of xmodem, xmodem-1k, ymodem, zmodem, "
-          "kermit, raw; not '" + value + "'";
+    why =
+        "--send-file takes PROTOCOL:FILE, PROTOCOL one of xmodem, xmodem-1k, ymodem, zmodem, "
+        "kermit, raw; not '" +
+        value + "'";
     return false;
   }
   return true;

@@ -12,10 +12,10 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cctype>
 #include <cstring>
 
 #include "common/byte_string.h"
@@ -27,8 +27,8 @@ extern char** environ;
 
 namespace {
 
-constexpr int TickMs = 10;          // pacing, reaping and the port's state
-constexpr int64_t ChangeMs = 100;   // OnChange at most this often
+constexpr int TickMs = 10;             // pacing, reaping and the port's state
+constexpr int64_t ChangeMs = 100;      // OnChange at most this often
 constexpr int64_t KillAfterMs = 2000;  // an engine that ignores SIGTERM this long gets SIGKILL
 constexpr size_t MaxMessages = 200;
 constexpr size_t MaxLine = 512;
@@ -84,7 +84,8 @@ int64_t NumberAfter(const std::string& line, const char* label) {
   while (i < line.size() && line[i] == ' ') ++i;
   if (i >= line.size() || !std::isdigit(static_cast<unsigned char>(line[i]))) return -1;
   int64_t n = 0;
-  while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])) && n < (int64_t(1) << 50))
+  while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])) &&
+         n < (int64_t(1) << 50))
     n = n * 10 + (line[i++] - '0');
   return n;
 }
@@ -270,15 +271,13 @@ std::string TFileTransfer::StartSend(TTransferProtocol protocol, const std::stri
 
 std::string TFileTransfer::StartReceive(TTransferProtocol protocol, const std::string& folder,
                                         const std::string& xmodemName) {
-  if (protocol == TTransferProtocol::Raw)
-    return FramedMessage({"A raw transfer can only send"});
+  if (protocol == TTransferProtocol::Raw) return FramedMessage({"A raw transfer can only send"});
   return Begin(protocol, false, {}, folder, xmodemName);
 }
 
 std::string TFileTransfer::Begin(TTransferProtocol protocol, bool sending, const std::string& path,
                                  const std::string& folder, const std::string& xmodemName) {
-  if (Active || (Engine > 0 && !EngineDone))
-    return FramedMessage({"A file transfer is running"});
+  if (Active || (Engine > 0 && !EngineDone)) return FramedMessage({"A file transfer is running"});
   if (!PortOnline()) return FramedMessage({"Not connected: connect to the device first"});
   const TEngineCommand command = EngineCommand(
       protocol, sending,
@@ -303,7 +302,8 @@ std::string TFileTransfer::Begin(TTransferProtocol protocol, bool sending, const
       const int error = fd < 0 ? errno : EINVAL;
       if (fd >= 0) close(fd);
       return FramedMessage(
-          {"Cannot send " + path, std::string("- ") + (error == EINVAL ? "not a file" : std::strerror(error))});
+          {"Cannot send " + path,
+           std::string("- ") + (error == EINVAL ? "not a file" : std::strerror(error))});
     }
     total = st.st_size;
     if (protocol == TTransferProtocol::Raw)
@@ -315,7 +315,8 @@ std::string TFileTransfer::Begin(TTransferProtocol protocol, bool sending, const
     if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
       return FramedMessage({"Cannot receive into " + folder, "- not a folder"});
     if (access(folder.c_str(), W_OK | X_OK) != 0)
-      return FramedMessage({"Cannot receive into " + folder, std::string("- ") + std::strerror(errno)});
+      return FramedMessage(
+          {"Cannot receive into " + folder, std::string("- ") + std::strerror(errno)});
   }
 
   Protocol = protocol;
@@ -431,7 +432,11 @@ void TFileTransfer::Take(const uint8_t* bytes, int32_t count) {
   if (!Diverting()) {
     if (ZmodemAutoStart && ZmodemWatch.Feed(bytes, count) && OnZmodemStart)
       QMetaObject::invokeMethod(
-          this, [this] { if (OnZmodemStart && !Active) OnZmodemStart(); }, Qt::QueuedConnection);
+          this,
+          [this] {
+            if (OnZmodemStart && !Active) OnZmodemStart();
+          },
+          Qt::QueuedConnection);
     return;
   }
   WireIn += count;
@@ -656,9 +661,8 @@ void TFileTransfer::Tick() {
   }
   if (!PortOnline() || Port.PortHandle != PortHandle) {
     Signal(SIGTERM);
-    Finish(false, "the port closed: " + FileName + " " +
-                      (Sending ? "not sent" : "not received") + " (" + std::to_string(Done) +
-                      " bytes done)");
+    Finish(false, "the port closed: " + FileName + " " + (Sending ? "not sent" : "not received") +
+                      " (" + std::to_string(Done) + " bytes done)");
     return;
   }
   if (Raw()) {
@@ -750,8 +754,7 @@ void TFileTransfer::Cancel() {
 
 std::string TFileTransfer::SummaryLine() const {
   const int64_t ms = EndTime - StartTime;
-  if (Sending)
-    return "sent " + FileName + ", " + std::to_string(Done) + " bytes in " + Seconds(ms);
+  if (Sending) return "sent " + FileName + ", " + std::to_string(Done) + " bytes in " + Seconds(ms);
   return "received " + (FileName.empty() ? std::string("nothing") : FileName) + ", " +
          std::to_string(Done) + " bytes in " + Seconds(ms);
 }

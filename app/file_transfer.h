@@ -81,19 +81,19 @@ class TFileTransfer : public QObject, public TReceiveHook {
   // What the progress window shows.
   TTransferProtocol Protocol = TTransferProtocol::Xmodem;
   bool Sending = true;
-  std::string FileName;       // the file's name (receiving: once known)
-  std::string EngineName;     // "sx"; empty for raw
-  int64_t Done = 0;           // bytes of the file done so far
-  int64_t Total = -1;         // bytes of the file; -1 while unknown
-  int64_t StartTime = 0;      // clock time of the start
-  int64_t EndTime = 0;        // and of the end
+  std::string FileName;               // the file's name (receiving: once known)
+  std::string EngineName;             // "sx"; empty for raw
+  int64_t Done = 0;                   // bytes of the file done so far
+  int64_t Total = -1;                 // bytes of the file; -1 while unknown
+  int64_t StartTime = 0;              // clock time of the start
+  int64_t EndTime = 0;                // and of the end
   std::vector<std::string> Messages;  // the engine's last lines from its standard error
   int64_t MessageCount = 0;           // lines it has written in all (the oldest are dropped)
-  std::string CurrentLine;    // its line being rewritten (after a CR)
-  std::string EndLine;        // how it ended: "sent blink.bin, 16384 bytes in 5.3 s" or why not
-  bool Succeeded = false;     // it ended complete
-  int64_t WireIn = 0;         // bytes the device sent to the engine
-  int64_t WireOut = 0;        // bytes the engine sent to the device
+  std::string CurrentLine;            // its line being rewritten (after a CR)
+  std::string EndLine;     // how it ended: "sent blink.bin, 16384 bytes in 5.3 s" or why not
+  bool Succeeded = false;  // it ended complete
+  int64_t WireIn = 0;      // bytes the device sent to the engine
+  int64_t WireOut = 0;     // bytes the engine sent to the device
 
   // Offer a receive when the device starts a ZMODEM send (off by default).
   bool ZmodemAutoStart = false;
@@ -136,15 +136,15 @@ class TFileTransfer : public QObject, public TReceiveHook {
   void Signal(int signal);
   std::string SummaryLine() const;
 
-  bool Active = false;       // a transfer runs (until Finish)
-  bool Cancelling = false;   // Cancel was asked; the engine is being ended
-  bool EngineDone = false;   // the engine has been reaped
-  int EngineStatus = 0;      // its wait status
-  pid_t Engine = -1;         // the engine's process; -1 none
-  int ToEngine = -1;         // our end of its standard input
-  int FromEngine = -1;       // our end of its standard output
-  int EngineErrors = -1;     // our end of its standard error
-  int PortHandle = -1;       // the port descriptor the transfer began on
+  bool Active = false;      // a transfer runs (until Finish)
+  bool Cancelling = false;  // Cancel was asked; the engine is being ended
+  bool EngineDone = false;  // the engine has been reaped
+  int EngineStatus = 0;     // its wait status
+  pid_t Engine = -1;        // the engine's process; -1 none
+  int ToEngine = -1;        // our end of its standard input
+  int FromEngine = -1;      // our end of its standard output
+  int EngineErrors = -1;    // our end of its standard error
+  int PortHandle = -1;      // the port descriptor the transfer began on
   QSocketNotifier* OutputWatch = nullptr;
   QSocketNotifier* ErrorWatch = nullptr;
   QSocketNotifier* InputWatch = nullptr;
@@ -157,10 +157,10 @@ class TFileTransfer : public QObject, public TReceiveHook {
   std::string SendPath;               // the file sent (also raw)
   std::string Folder;                 // the folder received into
   std::vector<std::pair<std::string, int64_t>> FolderBefore;  // its files at the start
-  int RawFile = -1;                   // raw: the file being sent
-  int64_t RawSent = 0;                // raw: bytes given to the port
-  int64_t LastChange = 0;             // when OnChange was last called
-  int64_t KillAt = 0;                 // when a still-running engine gets SIGKILL; 0 none
-  bool Stale = false;                 // something changed since OnChange
+  int RawFile = -1;                                           // raw: the file being sent
+  int64_t RawSent = 0;                                        // raw: bytes given to the port
+  int64_t LastChange = 0;                                     // when OnChange was last called
+  int64_t KillAt = 0;  // when a still-running engine gets SIGKILL; 0 none
+  bool Stale = false;  // something changed since OnChange
   TZmodemStartWatch ZmodemWatch;
 };

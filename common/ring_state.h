@@ -27,10 +27,10 @@ struct TReceiveHook {
 };
 
 struct TRxRing {
-  uint8_t Data[RxRingSize];  // the ring storage
-  int32_t WriteIndex = 0;    // next byte stored here; advanced by the port read step
-  int32_t ReadIndex = 0;     // next byte to process; advanced by the processing tick
-  TLineEndingMap MapIn;      // received line endings rewritten (set by the window's options)
+  uint8_t Data[RxRingSize];      // the ring storage
+  int32_t WriteIndex = 0;        // next byte stored here; advanced by the port read step
+  int32_t ReadIndex = 0;         // next byte to process; advanced by the processing tick
+  TLineEndingMap MapIn;          // received line endings rewritten (set by the window's options)
   TReceiveHook* Hook = nullptr;  // set by its owner while it diverts or watches; null: none
 };
 

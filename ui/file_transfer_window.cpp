@@ -1,11 +1,11 @@
 #include "ui/file_transfer_window.h"
 
 #include <QFormLayout>
-#include <QScreen>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
@@ -87,7 +87,8 @@ void TFileTransferWindow::Open() {
       const QRect area = Beside->screen()->availableGeometry();
       QPoint at = Beside->frameGeometry().topRight() + QPoint(8, 0);
       if (at.x() + width() > area.right()) at = Beside->frameGeometry().bottomLeft() + QPoint(0, 8);
-      if (at.y() + height() > area.bottom()) at.setY(std::max(area.top(), area.bottom() - height()));
+      if (at.y() + height() > area.bottom())
+        at.setY(std::max(area.top(), area.bottom() - height()));
       move(at);
     }
     show();
@@ -97,7 +98,8 @@ void TFileTransferWindow::Open() {
 
 void TFileTransferWindow::ShowProgress() {
   const TFileTransfer& t = Transfer;
-  FileLabel->setText(QString::fromStdString(t.FileName.empty() ? "(named by the sender)" : t.FileName));
+  FileLabel->setText(
+      QString::fromStdString(t.FileName.empty() ? "(named by the sender)" : t.FileName));
   QString protocol = ProtocolCaption(t.Protocol);
   protocol += t.Sending ? ", sending" : ", receiving";
   if (!t.EngineName.empty()) protocol += " (" + QString::fromStdString(t.EngineName) + ")";
@@ -118,7 +120,8 @@ void TFileTransferWindow::ShowProgress() {
     Bar->setValue(t.Running() ? 0 : 1000);
   // New lines of the engine, then the line it rewrites in place.
   if (t.MessageCount < MessagesShown) MessagesShown = 0;
-  const int64_t fresh = std::min<int64_t>(t.MessageCount - MessagesShown, int64_t(t.Messages.size()));
+  const int64_t fresh =
+      std::min<int64_t>(t.MessageCount - MessagesShown, int64_t(t.Messages.size()));
   for (size_t i = t.Messages.size() - size_t(fresh); i < t.Messages.size(); ++i)
     MessagesView->appendPlainText(QString::fromStdString(t.Messages[i]));
   MessagesShown = t.MessageCount;

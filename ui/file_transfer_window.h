@@ -34,6 +34,6 @@ class TFileTransferWindow : public QWidget {
 
  private:
   TFileTransfer& Transfer;
-  QWidget* Beside;  // the main window, which the progress window stands beside
+  QWidget* Beside;            // the main window, which the progress window stands beside
   int64_t MessagesShown = 0;  // engine lines the view holds
 };

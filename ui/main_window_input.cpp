@@ -32,8 +32,7 @@ bool TForm1::FormKeyPress(QKeyEvent* event) {
 }
 
 void TForm1::FormKeyUp(QKeyEvent* event) {
-  if (Transfer.Running() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-    return;
+  if (Transfer.Running() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return;
   const TKeyAction action = KeyUpFromEvent(*event);
   switch (action) {
     case TKeyAction::None: break;

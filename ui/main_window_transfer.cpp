@@ -44,12 +44,12 @@ void TForm1::CreateTransferEntries() {
 
   AddOptionsEntry("send file...", false, [this](bool) { SendFileClick(); });
   AddOptionsEntry("receive file...", false, [this](bool) { ReceiveFileClick(); });
-  QAction* autoStart = AddOptionsEntry("ZMODEM: offer to receive when the device sends", true,
-                                       [this](bool on) {
-                                         Transfer.ZmodemAutoStart = on;
-                                         Options.SetFlag(ZmodemAutoStartKey, on);
-                                         SyncReceiveHook();
-                                       });
+  QAction* autoStart =
+      AddOptionsEntry("ZMODEM: offer to receive when the device sends", true, [this](bool on) {
+        Transfer.ZmodemAutoStart = on;
+        Options.SetFlag(ZmodemAutoStartKey, on);
+        SyncReceiveHook();
+      });
   autoStart->setChecked(Transfer.ZmodemAutoStart);
 }
 
@@ -111,14 +111,14 @@ void TForm1::ReceiveFileClick() {
   const QString start = DialogFolder(ReceiveFolderKey, true);
   if (protocol == TTransferProtocol::Xmodem || protocol == TTransferProtocol::Xmodem1K) {
     // XMODEM carries no name: the file is named here.
-    const QString name = "Vantrel64-" +
-                         QDateTime::currentDateTime().toString("yyyy-MM-dd-HHmmss") + ".bin";
-    const QString path =
-        QFileDialog::getSaveFileName(this, "receive file", start + "/" + name);
+    const QString name =
+        "Vantrel64-" + QDateTime::currentDateTime().toString("yyyy-MM-dd-HHmmss") + ".bin";
+    const QString path = QFileDialog::getSaveFileName(this, "receive file", start + "/" + name);
     if (path.isEmpty()) return;
     RememberDialogFolder(Options, ReceiveFolderKey, path.toStdString());
     const QFileInfo info(path);
-    StartTransfer(protocol, false, info.absolutePath().toStdString(), info.fileName().toStdString());
+    StartTransfer(protocol, false, info.absolutePath().toStdString(),
+                  info.fileName().toStdString());
     return;
   }
   const QString folder = QFileDialog::getExistingDirectory(this, "receive into folder", start);

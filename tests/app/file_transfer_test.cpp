@@ -295,8 +295,8 @@ TEST_P(FileTransferBothWays, AgainstTheRealEngines) {
   const size_t sizes[] = {0, 1, 1000, 1048576};
   {
     for (size_t size : sizes) {
-      const std::string what = std::string(ProtocolCaption(c.Protocol)) + " " +
-                               std::to_string(size) + " bytes";
+      const std::string what =
+          std::string(ProtocolCaption(c.Protocol)) + " " + std::to_string(size) + " bytes";
       const std::string data = Bytes(size, unsigned(size) + 7);
       {  // We send, the device receives.
         TempFolder ours, device;
@@ -310,9 +310,8 @@ TEST_P(FileTransferBothWays, AgainstTheRealEngines) {
             << what;
         ASSERT_TRUE(terminal.RunUntilDone()) << what;
         EXPECT_TRUE(terminal.Transfer.Succeeded) << what << ": " << terminal.Transfer.EndLine;
-        EXPECT_EQ(terminal.Transfer.EndLine.rfind("sent blink.bin, " + std::to_string(size) +
-                                                      " bytes in ",
-                                                  0),
+        EXPECT_EQ(terminal.Transfer.EndLine.rfind(
+                      "sent blink.bin, " + std::to_string(size) + " bytes in ", 0),
                   0u)
             << terminal.Transfer.EndLine;
         EXPECT_EQ(engine.Wait(), 0) << what;
@@ -382,9 +381,9 @@ TEST(FileTransfer, CancelInTheMiddleTellsTheDeviceAndKeepsThePort) {
     WriteAll(ours.Path / "big.bin", Bytes(8 << 20, 9));
     PtyPair pty;
     TerminalSide terminal(pty.SlavePath);
-    std::vector<std::string> argv =
-        protocol == TTransferProtocol::Xmodem ? std::vector<std::string>{"rx", "-c", "big.bin"}
-                                              : std::vector<std::string>{"rz"};
+    std::vector<std::string> argv = protocol == TTransferProtocol::Xmodem
+                                        ? std::vector<std::string>{"rx", "-c", "big.bin"}
+                                        : std::vector<std::string>{"rz"};
     DeviceEngine engine(pty, argv, device.Path);
     ASSERT_EQ(terminal.Transfer.StartSend(protocol, (ours.Path / "big.bin").string()), "");
     ASSERT_TRUE(terminal.RunUntilDone(60, [&] { return terminal.Transfer.WireOut > 65536; }))
@@ -487,9 +486,9 @@ TEST(FileTransfer, AnUnplugOrAKilledEngineEndsItWithAReason) {
     TerminalSide terminal(pty.SlavePath);
     WriteAll(ours.Path / "small.bin", Bytes(3000, 1));
     DeviceEngine engine(pty, {"rz"}, device.Path);
-    ASSERT_EQ(terminal.Transfer.StartSend(TTransferProtocol::Zmodem,
-                                          (ours.Path / "small.bin").string()),
-              "");
+    ASSERT_EQ(
+        terminal.Transfer.StartSend(TTransferProtocol::Zmodem, (ours.Path / "small.bin").string()),
+        "");
     ASSERT_TRUE(terminal.RunUntilDone(60));
     EXPECT_TRUE(terminal.Transfer.Succeeded) << terminal.Transfer.EndLine;
     EXPECT_EQ(engine.Wait(), 0);
@@ -521,9 +520,9 @@ TEST(FileTransfer, AReceiveThatCannotWriteSaysWhy) {
   fs::create_directory(ours.Path / "taken.bin");
   TempFolder device;
   WriteAll(device.Path / "board.bin", Bytes(2000, 2));
-  ASSERT_EQ(terminal.Transfer.StartReceive(TTransferProtocol::Xmodem, ours.Path.string(),
-                                           "taken.bin"),
-            "");
+  ASSERT_EQ(
+      terminal.Transfer.StartReceive(TTransferProtocol::Xmodem, ours.Path.string(), "taken.bin"),
+      "");
   DeviceEngine engine(pty, {"sx", "board.bin"}, device.Path);
   ASSERT_TRUE(terminal.RunUntilDone(60));
   EXPECT_FALSE(terminal.Transfer.Succeeded);
@@ -537,15 +536,21 @@ TEST(FileTransfer, AReceiveThatCannotWriteSaysWhy) {
 // The ZMODEM sender's first header, whole or split between reads, among
 // other bytes; near misses are not it.
 TEST(FileTransfer, ZmodemStartIsSeenSplitAnywhere) {
-  const std::string header = "**\x18" "B00";
+  const std::string header =
+      "**\x18"
+      "B00";
   const struct {
     std::string Stream;
     bool Seen;
   } rows[] = {
       {"rz\r" + header + "000000000000\r\x8a\x11", true},
       {"***" + header.substr(2), true},
-      {"**\x18" "B01", false},
-      {"*\x18" "B00", false},
+      {"**\x18"
+       "B01",
+       false},
+      {"*\x18"
+       "B00",
+       false},
       {"** B00", false},
   };
   for (const auto& row : rows)
