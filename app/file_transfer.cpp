@@ -342,6 +342,7 @@ std::string TFileTransfer::Begin(TTransferProtocol protocol, bool sending, const
   EngineStatus = 0;
   KillAt = 0;
   PortHandle = Port.PortHandle;
+  ++Serial;
   if (!sending) FolderBefore = FolderFiles(folder);
 
   if (!command.Program.empty()) {
@@ -743,13 +744,28 @@ void TFileTransfer::Cancel() {
   }
   Signal(SIGTERM);
   // The protocols' cancel: eight CANs, then backspaces to wipe them from a
-  // device that shows them.
+  // device that shows them. A receiver sees them only where a block would
+  // start, and the first may land inside one (the port still carries what
+  // the engine wrote last), and a receiver that found a bad block may
+  // discard what comes until the line has been quiet a while: they go
+  // again, with pauses between, over the next four seconds.
+  SendCancel();
+  const int64_t serial = Serial;
+  for (int ms : {300, 1000, 2500, 4000})
+    QTimer::singleShot(ms, this, [this, serial] {
+      if (Serial == serial) SendCancel();
+    });
+  Stale = true;
+}
+
+void TFileTransfer::SendCancel() {
   ByteString cancel;
   for (int i = 0; i < 8; ++i) cancel.Data[i] = 0x18;
   for (int i = 8; i < 18; ++i) cancel.Data[i] = 0x08;
   cancel.Len = 18;
-  if (PortOnline()) SendToPort(cancel);
-  Stale = true;
+  // Behind what the engine wrote last, which may fill the port's queue to
+  // its limit: the cancel may use the room kept for replies.
+  if (PortOnline() && Port.PortHandle == PortHandle) SendReplyToPort(cancel);
 }
 
 std::string TFileTransfer::SummaryLine() const {

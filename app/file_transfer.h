@@ -134,6 +134,7 @@ class TFileTransfer : public QObject, public TReceiveHook {
   void DropNotifiers();
   void CloseFd(int& fd);
   void Signal(int signal);
+  void SendCancel();  // CANs and backspaces to the device
   std::string SummaryLine() const;
 
   bool Active = false;      // a transfer runs (until Finish)
@@ -163,4 +164,5 @@ class TFileTransfer : public QObject, public TReceiveHook {
   int64_t KillAt = 0;  // when a still-running engine gets SIGKILL; 0 none
   bool Stale = false;  // something changed since OnChange
   TZmodemStartWatch ZmodemWatch;
+  int64_t Serial = 0;  // counts the transfers begun: a late cancel burst is for its own
 };
