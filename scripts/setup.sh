@@ -6,10 +6,11 @@
 #                                    fuzzing need
 set -euo pipefail
 
-# The program and the demo device: Qt Widgets, ALSA, X11 and the screen font.
+# The program and the demo device: Qt Widgets, ALSA, X11, Lua 5.4 for scripts
+# and the screen font.
 PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libasound2-dev libx11-dev
+  qt6-base-dev libasound2-dev libx11-dev liblua5.4-dev
   fonts-dejavu-core
 )
 # CPack's Debian package: dpkg-shlibdeps works out its Depends line.

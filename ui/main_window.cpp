@@ -12,6 +12,7 @@
 
 #include "app/command_line.h"
 #include "app/log_file.h"
+#include "app/script_engine.h"
 #include "app/settings_file.h"
 #include "common/app_flags.h"
 #include "common/clock.h"
@@ -49,6 +50,7 @@ TForm1::~TForm1() {
   // The watch lets go before AutoReconnect closes the descriptor it watches.
   delete ReconnectNotifier;
   ReconnectNotifier = nullptr;
+  Script.reset();
   delete MonitorWindow;
   delete SendLineWindow;
   if (ScreenState.History == &History) ScreenState.History = nullptr;
@@ -77,6 +79,7 @@ void TForm1::FormCreate() {
   SetUpLinkOptions();
   CreateAddedEntries();
   AddScrollbackOptions();
+  AddScriptOptions();
   SettleScreenFont(WindowSizeFor(MinCellWidth, MinCellWidth) -
                        QSize(ScreenCols * MinCellWidth, ScreenRows * MinCellWidth),
                    WorkArea());
@@ -198,7 +201,13 @@ void TForm1::ApplicationPropertiesDeactivate() { AppFlags.AppActive = false; }
 
 void TForm1::ConnectAfterStart(const std::string& port, int32_t baud) {
   QMetaObject::invokeMethod(
-      this, [port, baud] { ConnectFromCommandLine(port, baud); }, Qt::QueuedConnection);
+      this,
+      [this, port, baud] {
+        ConnectFromCommandLine(port, baud);
+        SyncPortNotifier();
+        StartCommandLineScript();
+      },
+      Qt::QueuedConnection);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -208,7 +217,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::FormDestroy() {
   ShutDownDone = true;
-  SaveScreenshotOnExit();  // the screen as it is at the end, before anything closes
+  SaveScreenshotOnExit();      // the screen as it is at the end, before anything closes
+  if (Script) Script->Stop();  // a script still running ends here: ScriptStopped
   // The bell worker winds down during the fade-out below.
   if (BellThread) BellThread->RequestStop();
   // 1. The settings, first: whatever fails later, the choices are kept.

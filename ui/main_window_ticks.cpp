@@ -60,8 +60,9 @@ void TForm1::Timer1Timer() {
   // 4. Caption and application title when the link state changed.
   if (StatusCaptionStep(AutoReconnect.WaitingFor())) {
     SetApplicationTitle(*this, QString::fromStdString(StatusLine.AppTitle));
-    setWindowTitle(QString::fromStdString(StatusLine.Caption));
+    ShowCaption();
     if (PortOnline()) SetBackground(Label5, StatusLine.Field[5].Rgb);
+    StartCommandLineScript();
   }
   // 5-11. The status fields.
   ApplyStatusField(1, StatusLabel1Step());
