@@ -59,10 +59,19 @@ std::string BaseName(const std::string& path) {
 TScriptEngine::TScriptEngine(TScriptHost host)
     : Host(std::move(host)),
       Context(std::make_unique<QObject>()),
-      Timer(std::make_unique<QTimer>()) {
+      Timer(std::make_unique<QTimer>()),
+      ScanTimer(std::make_unique<QTimer>()) {
   Timer->setSingleShot(true);
   Timer->setTimerType(Qt::PreciseTimer);
   QObject::connect(Timer.get(), &QTimer::timeout, Context.get(), [this] { TimerFired(); });
+  ScanTimer->setSingleShot(true);
+  QObject::connect(ScanTimer.get(), &QTimer::timeout, Context.get(), [this] {
+    if (!Running() || InLua || Waiting != TWait::Expect) return;
+    MatchNow();
+    if (!Matched) return;
+    Matched = false;
+    Resume(ResumeError.empty() ? PushValues(Script) : 0);
+  });
 }
 
 TScriptEngine::~TScriptEngine() {
@@ -428,6 +437,7 @@ void TScriptEngine::Stop() {
 void TScriptEngine::Resume(int count) {
   if (!Running() || InLua) return;
   Timer->stop();
+  ScanTimer->stop();
   Waiting = TWait::None;
   Instructions = 0;
   ResumeCount = count;
@@ -472,6 +482,7 @@ void TScriptEngine::ResumeWithError(const std::string& message) {
 
 void TScriptEngine::Finish(int status, const std::string& failure) {
   Timer->stop();
+  ScanTimer->stop();
   if (ScreenState.TextTap == this) ScreenState.TextTap = nullptr;
   if (Main) lua_close(Main);
   Main = Script = nullptr;
@@ -489,14 +500,49 @@ void TScriptEngine::Finish(int status, const std::string& failure) {
 // ---- expect ----------------------------------------------------------------------
 
 // string.find(Received, Pattern), protected: a bad pattern or a lack of
-// memory is an error of the match, never of the window.
+// memory is an error of the match, never of the window. A pattern that
+// starts with plain text is tried only where that text stands (found by
+// memmem), anchored there: the same leftmost match, without the matcher's
+// step at every byte of a buffer that a flood keeps full.
 int TScriptEngine::FindStep(lua_State* T) {
   TScriptEngine* e = Of(T);
+  const std::string& text = e->Received;
+  const std::string& pattern = e->Pattern;
+  size_t prefix = 0;
+  while (prefix < pattern.size() && !std::strchr("^$*+?.([%-", pattern[prefix])) ++prefix;
+  // A letter a quantifier follows is not sure to be there.
+  if (prefix < pattern.size() && std::strchr("*?-+", pattern[prefix])) --prefix;
   lua_rawgeti(T, LUA_REGISTRYINDEX, e->FindRef);
-  lua_pushlstring(T, e->Received.data(), e->Received.size());
-  lua_pushlstring(T, e->Pattern.data(), e->Pattern.size());
-  lua_call(T, 2, LUA_MULTRET);
-  return lua_gettop(T);
+  lua_pushlstring(T, text.data(), text.size());
+  if (prefix == 0 || prefix == pattern.size()) {  // none, or all plain: find's own fast path
+    lua_pushlstring(T, pattern.data(), pattern.size());
+    lua_call(T, 2, LUA_MULTRET);
+    return lua_gettop(T);
+  }
+  lua_pushstring(T, "^");
+  lua_pushlstring(T, pattern.data(), pattern.size());
+  lua_concat(T, 2);  // find, text, anchored pattern
+  for (size_t from = 0; from + prefix <= text.size();) {
+    const void* at = memmem(text.data() + from, text.size() - from, pattern.data(), prefix);
+    if (!at) break;
+    const size_t start = size_t(static_cast<const char*>(at) - text.data());
+    const int base = lua_gettop(T);
+    lua_pushvalue(T, 1);
+    lua_pushvalue(T, 2);
+    lua_pushvalue(T, 3);
+    lua_pushinteger(T, lua_Integer(start + 1));
+    lua_call(T, 3, LUA_MULTRET);
+    if (!lua_isnil(T, base + 1)) {
+      lua_rotate(T, 1, -3);  // the results first, then drop find, text and pattern
+      lua_settop(T, lua_gettop(T) - 3);
+      return lua_gettop(T);
+    }
+    lua_settop(T, base);
+    from = start + 1;
+  }
+  lua_settop(T, 0);
+  lua_pushnil(T);
+  return 1;
 }
 
 TScriptEngine::TMatch TScriptEngine::Match(lua_State* T) {
@@ -582,6 +628,16 @@ void TScriptEngine::MatchNow() {
 void TScriptEngine::Wake() {
   WakeQueued = false;
   if (!Running() || InLua || Waiting != TWait::Expect) return;
+  // Each look goes over all that is kept: a large buffer is looked at again
+  // once what came since is a third of it, or LazyScanMs after the first
+  // text it did not look at, so a flood costs a few looks per byte at most
+  // while the usual short answer is matched at once.
+  const size_t fresh = ScannedSize == SIZE_MAX ? Received.size() : Received.size() - ScannedSize;
+  if (!Matched && Received.size() > EagerScanBytes && fresh * 3 < Received.size()) {
+    if (!ScanTimer->isActive()) ScanTimer->start(LazyScanMs);
+    return;
+  }
+  ScanTimer->stop();
   MatchNow();
   if (!Matched) return;
   Matched = false;

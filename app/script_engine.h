@@ -54,6 +54,9 @@ class TScriptEngine final : public TScreenTextTap {
   // Ends the running script with ScriptStopped.
   void Stop();
   bool Running() const { return Main != nullptr; }
+  // An expect waits for text: the window reads what comes at once then,
+  // rather than at its next frame.
+  bool Expecting() const { return Waiting == TWait::Expect; }
   // The running script's file name, without its folder.
   const std::string& Name() const { return ScriptName; }
 
@@ -68,6 +71,10 @@ class TScriptEngine final : public TScreenTextTap {
   static constexpr int64_t InstructionLimit = 5000000;
   // Memory a script's state may hold.
   static constexpr size_t MemoryLimit = size_t(256) << 20;
+  // A waiting expect looks at a buffer of more than EagerScanBytes again
+  // only once it grew by half, or LazyScanMs after the text it skipped.
+  static constexpr size_t EagerScanBytes = 4096;
+  static constexpr int LazyScanMs = 5;
   // How often a waiting send or paste looks again.
   static constexpr int PollMs = 15;
 
@@ -158,8 +165,9 @@ class TScriptEngine final : public TScreenTextTap {
   std::vector<TValue> Results;    // the match and its captures
   bool WakeQueued = false;        // a Wake is on its way
   // send, paste
-  std::string PendingSend;           // bytes a waiting send still has to send
-  std::string PastePath;             // the file a waiting paste sends (after the paste that runs)
-  std::unique_ptr<QObject> Context;  // queued wakes and the timer live with it
-  std::unique_ptr<QTimer> Timer;     // wait, expect's time limit, polls, break
+  std::string PendingSend;            // bytes a waiting send still has to send
+  std::string PastePath;              // the file a waiting paste sends (after the paste that runs)
+  std::unique_ptr<QObject> Context;   // queued wakes and the timer live with it
+  std::unique_ptr<QTimer> Timer;      // wait, expect's time limit, polls, break
+  std::unique_ptr<QTimer> ScanTimer;  // a waiting expect's deferred look
 };

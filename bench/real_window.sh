@@ -30,6 +30,9 @@
 #                             floor (bench/widget_floor) at the same rates of change
 #   BENCH_PACED_SECONDS=60    each 115200-baud stream (0: skip)
 #   BENCH_FILL_SECONDS=10     the graphics fill flood (0: skip)
+#   BENCH_SCRIPT=FILE         the program runs the Lua script FILE once connected
+#                             (--script), e.g. one waiting in expect for text that
+#                             never comes: the receive path's cost of a script
 # Pin the whole run to cores of its own for steady figures, for example
 #   taskset -c 12-14 bash bench/real_window.sh build/Vantrel64
 # Without a path it installs what is missing (the peers, XTest, socat, Xvfb),
@@ -176,6 +179,7 @@ echo_run() {
 away() { xdotool mousemove 1270 1010; }
 
 # --- Vantrel64 ---------------------------------------------------------------
+[[ -n ${BENCH_SCRIPT:-} ]] && APP_ARGS=(--script "$BENCH_SCRIPT")
 start_device_pair
 start_program
 away

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/paste_engine.h"
+#include "app/script_engine.h"
 #include "common/bell_state.h"
 #include "common/clock.h"
 #include "graphics/graphics_layer.h"
@@ -183,8 +184,9 @@ void TForm1::PortReadable() {
     // until that frame the rest stays in the kernel and comes in one read.
     // A flood (a frame's worth of bytes above TrickleBytes) keeps the watch
     // on, since the kernel's buffer would fill within a frame.
+    // A script waiting in expect hears every byte as it comes.
     if (RepaintDeferred && BytesThisFrame < TrickleBytes && BytesLastFrame < TrickleBytes &&
-        PortNotifier) {
+        PortNotifier && !Script->Expecting()) {
       WatchWaitsForFrame = true;
       PortNotifier->setEnabled(false);
     }

@@ -136,6 +136,43 @@ TEST_F(ScriptEngineTest, ExpectFindsATextSplitAtEveryByteAndNotBeforeItIsWhole) 
   }
 }
 
+TEST_F(ScriptEngineTest, ExpectGivesTheLeftmostMatchAsStringFindDoes) {
+  // Patterns that start with plain text are tried where it stands; the
+  // result must be string.find's, failed candidates before it included.
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"val=x; val=42; val=7;", "val=(%d+);"},
+      {"a ab abb", "ab*$"},
+      {"xxOK 1 OK 2", "OK (%d)()"},
+      {"no match here", "OK (%d)"},
+      {"one\r\n=> two\r\n=> ", "\n=> $"},
+      {"aaab", "aa+b"},
+      {"key = value", "key%s*=%s*(%w+)"},
+      {"[x] [y]", "%[(.-)%]"},
+      {"xac", "ab*c"},
+      {"x ac", "ab?c"},
+      {"-- ac", "ab-c"},
+  };
+  for (const auto& [text, pattern] : cases) {
+    Status = -1;
+    Logged.clear();
+    Start(
+        "expect('GO')\n"
+        "local text, pattern = [==[" +
+        text + "]==], [==[" + pattern +
+        "]==]\n"
+        "local got = table.pack(expect(pattern, 0))\n"
+        "local s, e = string.find(text, pattern)\n"
+        "local want = s and table.pack(text:sub(s, e), select(3, string.find(text, pattern)))\n"
+        "  or table.pack(nil)\n"
+        "local same = got.n == want.n\n"
+        "for i = 1, want.n do same = same and got[i] == want[i] end\n"
+        "log(same and 'same' or ('got ' .. tostring(got[1]) .. ' want ' .. tostring(want[1])))\n");
+    Take("GO" + text);
+    ASSERT_TRUE(Ended()) << pattern;
+    EXPECT_EQ(Logged, std::vector<std::string>{"same"}) << text << " / " << pattern;
+  }
+}
+
 TEST_F(ScriptEngineTest, TextThatCameWhileNoExpectWaitedIsKeptUpToItsBound) {
   // Consumed up to the match; then, during the wait, a flood: the oldest part
   // goes, the last KeptBytes stay for the next expect.
@@ -163,6 +200,19 @@ TEST_F(ScriptEngineTest, AWaitingExpectSeesAFloodBeforeItsOldestPartGoes) {
   EXPECT_EQ(Logged[0], "MARK-7");
 }
 
+TEST_F(ScriptEngineTest, ASmallPieceAfterALargeBufferIsLookedAtSoonToo) {
+  // A buffer of more than EagerScanBytes is looked at again for a small
+  // piece only after a moment: the piece that completes a match still ends
+  // the expect, long before its time limit.
+  Start("log(expect('(%d+) errors', 60000))");
+  Take(std::string(3 * TScriptEngine::EagerScanBytes, 'z') + " 12");
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Engine->Running());
+  Take(" errors");
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(Logged, std::vector<std::string>{"12 errors\t12"});
+}
+
 struct ErrorCase {
   const char* Script;
   int Status;
@@ -171,7 +221,8 @@ struct ErrorCase {
 
 const std::vector<ErrorCase> ErrorCases = {
     {"expect('[a')", ScriptFailed, "script.lua:1: expect: malformed pattern"},
-    {"if expect('never', 50) == nil then exit(3) end", 3, ""},
+    {"local r = table.pack(expect('never', 50))\nif r.n == 1 and r[1] == nil then exit(3) end", 3,
+     ""},
     {"send('x')", ScriptFailed, "script.lua:1: send: the port is offline"},
     {"send('a\\\\q')", ScriptFailed, "script.lua:1: send: column 2: unknown escape \\q"},
     {"local x = 0\nwhile true do x = x + 1 end", ScriptFailed,

@@ -50,8 +50,9 @@ start_device_pair() {
 
 # Starts the program and waits for its window: APP_PID, W, and its top-left
 # corner WX, WY.
+# APP_ARGS (an array, optional): more arguments for the program.
 start_program() {
-  "$APP" >"$T/app.log" 2>&1 &
+  "$APP" ${APP_ARGS:+"${APP_ARGS[@]}"} >"$T/app.log" 2>&1 &
   APP_PID=$!
   PIDS+=($APP_PID)
   wait_for "xdotool search --name 'Vantrel \\(LINUX\\)' >/dev/null 2>&1" 100 || fail "no main window"
