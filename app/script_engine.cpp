@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,6 +49,69 @@ function dofile(name)
   return f()
 end
 )lua";
+
+}  // namespace
+
+// The longest run of plain text every match of a Lua pattern holds: a
+// buffer without it cannot match, whatever the rest of the pattern. Empty
+// when the pattern has none (or is one this reading does not follow).
+std::string RequiredText(std::string_view p) {
+  std::string best, run;
+  auto endRun = [&] {
+    if (run.size() > best.size()) best = run;
+    run.clear();
+  };
+  size_t i = !p.empty() && p[0] == '^' ? 1 : 0;
+  while (i < p.size()) {
+    const char c = p[i];
+    if (c == '(' || c == ')') {  // captures take no text
+      ++i;
+      continue;
+    }
+    if (c == '$' && i + 1 == p.size()) break;
+    bool literal = true;
+    char ch = c;
+    size_t next = i + 1;
+    if (c == '%') {
+      if (i + 1 >= p.size()) return {};
+      const char d = p[i + 1];
+      if (d == 'b' || d == 'f') return {};  // balances and frontiers: not followed here
+      literal = !std::isalnum(static_cast<unsigned char>(d));
+      ch = d;
+      next = i + 2;
+    } else if (c == '.') {
+      literal = false;
+    } else if (c == '[') {  // a set, ended as the matcher ends it
+      size_t j = i + 1;
+      if (j < p.size() && p[j] == '^') ++j;
+      do {
+        if (j >= p.size()) return {};
+        if (p[j++] == '%') ++j;
+      } while (j >= p.size() || p[j] != ']');
+      literal = false;
+      next = j + 1;
+    }
+    const char q = next < p.size() ? p[next] : 0;
+    if (q == '*' || q == '?' || q == '-') {  // may be absent
+      endRun();
+      i = next + 1;
+      continue;
+    }
+    if (literal)
+      run += ch;
+    else
+      endRun();
+    if (q == '+') {  // there at least once; what follows need not touch it
+      endRun();
+      ++next;
+    }
+    i = next;
+  }
+  endRun();
+  return best;
+}
+
+namespace {
 
 std::string BaseName(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -213,6 +277,7 @@ TScriptEngine::TNext TScriptEngine::DoExpect(lua_State* T, int& count) {
   const lua_Integer timeout = luaL_optinteger(T, 2, -1);
   if (!FromScript(T, "expect")) return TNext::Raise;
   Pattern.assign(pattern, length);
+  PatternText = RequiredText(Pattern);
   ScannedSize = SIZE_MAX;
   Matched = false;
   switch (Match(T)) {
@@ -483,6 +548,9 @@ void TScriptEngine::ResumeWithError(const std::string& message) {
 void TScriptEngine::Finish(int status, const std::string& failure) {
   Timer->stop();
   ScanTimer->stop();
+  // A script stopped in the middle of a break does not leave the line in it.
+  if (Waiting == TWait::Break && PortOnline()) ModemRequest(Port.PortHandle, TIOCCBRK, 0);
+  ResumeError.clear();
   if (ScreenState.TextTap == this) ScreenState.TextTap = nullptr;
   if (Main) lua_close(Main);
   Main = Script = nullptr;
@@ -508,6 +576,11 @@ int TScriptEngine::FindStep(lua_State* T) {
   TScriptEngine* e = Of(T);
   const std::string& text = e->Received;
   const std::string& pattern = e->Pattern;
+  const std::string& needed = e->PatternText;
+  if (!needed.empty() && !memmem(text.data(), text.size(), needed.data(), needed.size())) {
+    lua_pushnil(T);  // no match can be without it
+    return 1;
+  }
   size_t prefix = 0;
   while (prefix < pattern.size() && !std::strchr("^$*+?.([%-", pattern[prefix])) ++prefix;
   // A letter a quantifier follows is not sure to be there.

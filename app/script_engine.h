@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "terminal/screen_state.h"
@@ -35,6 +36,10 @@ struct TScriptHost {
 
 // The options-file key --script FILE sets for its run.
 constexpr const char* ScriptFileKey = "script.file";
+
+// The longest run of plain text every match of the Lua pattern p holds
+// ("" when it has none): a text without it cannot match.
+std::string RequiredText(std::string_view p);
 
 // Statuses of a script that did not end by exit(code) or by its last line (0).
 constexpr int ScriptFailed = 1;   // an error, a script that never yields
@@ -160,6 +165,7 @@ class TScriptEngine final : public TScreenTextTap {
   // expect
   std::string Received;           // text not yet matched
   std::string Pattern;            // the waiting expect's pattern
+  std::string PatternText;        // plain text every match of it holds (RequiredText)
   size_t ScannedSize = SIZE_MAX;  // Received's size at the last failed match
   bool Matched = false;           // a match was found before the script could be resumed
   std::vector<TValue> Results;    // the match and its captures

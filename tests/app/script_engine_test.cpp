@@ -151,6 +151,13 @@ TEST_F(ScriptEngineTest, ExpectGivesTheLeftmostMatchAsStringFindDoes) {
       {"xac", "ab*c"},
       {"x ac", "ab?c"},
       {"-- ac", "ab-c"},
+      {"x 12 errors at ff", "(%d+) errors at (%x+)"},
+      {"color colour", "colou?r"},
+      {"a.b axb", "a%.b"},
+      {"THE (x) the", "%f[%a]the"},
+      {"f(a(b)c)", "%b()"},
+      {"]]x", "[]]x"},
+      {"no digits", "(%d+) errors"},
   };
   for (const auto& [text, pattern] : cases) {
     Status = -1;
@@ -171,6 +178,28 @@ TEST_F(ScriptEngineTest, ExpectGivesTheLeftmostMatchAsStringFindDoes) {
     ASSERT_TRUE(Ended()) << pattern;
     EXPECT_EQ(Logged, std::vector<std::string>{"same"}) << text << " / " << pattern;
   }
+}
+
+TEST(ScriptPatternText, TheLongestPlainRunEveryMatchHolds) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Hit any key", "Hit any key"},
+      {"OK (%d+)", "OK "},
+      {"(%d+) errors at (%x+)", " errors at "},
+      {"ab*c", "a"},
+      {"x+yz", "yz"},
+      {"%[(.-)%]", "["},
+      {"[abc]def", "def"},
+      {"^=> $", "=> "},
+      {"%d%d:%d%d", ":"},
+      {"colou?r", "colo"},
+      {"a%.bc", "a.bc"},
+      {"[]]x", "x"},
+      {"%bxy", ""},
+      {"%f[%w]the", ""},
+      {"(%d+)", ""},
+      {"[a", ""},
+  };
+  for (const auto& [pattern, text] : cases) EXPECT_EQ(RequiredText(pattern), text) << pattern;
 }
 
 TEST_F(ScriptEngineTest, TextThatCameWhileNoExpectWaitedIsKeptUpToItsBound) {
@@ -306,6 +335,12 @@ TEST_F(ScriptEngineTest, ModemLinesAndABreakThatEndsByTheScriptsTimer) {
                                                            {TIOCSBRK, 0},
                                                            {TIOCCBRK, 0}};
   EXPECT_EQ(requests, want);
+  // A script stopped during its break lets go of the line.
+  requests.clear();
+  Status = -1;
+  Start("brk(5000)");
+  Engine->Stop();
+  EXPECT_EQ(requests, (std::vector<std::pair<unsigned long, int>>{{TIOCSBRK, 0}, {TIOCCBRK, 0}}));
   // A pseudo-terminal refuses them: the script hears false.
   ModemRequest = ModemRequestIoctl;
   Status = -1;
