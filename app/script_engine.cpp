@@ -396,6 +396,13 @@ TScriptEngine::TNext TScriptEngine::DoLog(lua_State* T, int&) {
   std::fputc('\n', stdout);
   std::fflush(stdout);
   if (Host.Log) Host.Log(line);
+  // A line costs far more than an instruction: a script that logs many in a
+  // row lets the window have its turn every LogsPerTurn of them.
+  if (++LogsSinceResume >= LogsPerTurn && T == Script && lua_isyieldable(T)) {
+    Waiting = TWait::Timer;
+    Timer->start(0);
+    return TNext::Yield;
+  }
   return TNext::Return;
 }
 
@@ -505,6 +512,7 @@ void TScriptEngine::Resume(int count) {
   ScanTimer->stop();
   Waiting = TWait::None;
   Instructions = 0;
+  LogsSinceResume = 0;
   ResumeCount = count;
   InLua = true;
   int results = 0;

@@ -74,6 +74,8 @@ class TScriptEngine final : public TScreenTextTap {
   static constexpr size_t KeptBytes = 64 * 1024;
   // Instructions a script may run between two waits.
   static constexpr int64_t InstructionLimit = 5000000;
+  // log() lines a script writes before the window has its turn.
+  static constexpr int LogsPerTurn = 200;
   // Memory a script's state may hold.
   static constexpr size_t MemoryLimit = size_t(256) << 20;
   // A waiting expect looks at a buffer of more than EagerScanBytes again
@@ -151,6 +153,7 @@ class TScriptEngine final : public TScreenTextTap {
   std::string ScriptName;       // its file name
   size_t MemoryUsed = 0;        // bytes the state holds
   int64_t Instructions = 0;     // run since the last resume
+  int LogsSinceResume = 0;      // log() lines since the last resume
   bool InLua = false;           // the script is running now
   bool StopAsked = false;       // Stop came while it ran
   TWait Waiting = TWait::None;  // what the script waits for

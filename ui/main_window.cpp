@@ -27,6 +27,7 @@
 #include "link/status_line.h"
 #include "terminal/screen.h"
 #include "terminal/text_layer.h"
+#include "ui/script_output_window.h"
 #include "ui/send_line_window.h"
 #include "ui/traffic_monitor_window.h"
 #include "ui/ui_application_title.h"
@@ -51,6 +52,7 @@ TForm1::~TForm1() {
   delete ReconnectNotifier;
   ReconnectNotifier = nullptr;
   Script.reset();
+  delete ScriptOutputWindow;
   delete MonitorWindow;
   delete SendLineWindow;
   if (ScreenState.History == &History) ScreenState.History = nullptr;
@@ -237,6 +239,7 @@ void TForm1::FormDestroy() {
   Port.Monitor = nullptr;
   if (MonitorWindow) MonitorWindow->hide();
   if (SendLineWindow) SendLineWindow->hide();
+  if (ScriptOutputWindow) ScriptOutputWindow->hide();
   // 4. The housekeeping tick stops; the other timers run on during the fade.
   StopTimer(TTick::Timer1);
   // 5. Fade-out from the current opacity in steps of 17 every 15 ms (the same

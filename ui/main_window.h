@@ -33,6 +33,7 @@ class TSendLineWindow;
 class TTrafficMonitorWindow;
 class THistoryWindow;
 class TScriptEngine;
+class TScriptOutputWindow;
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -199,8 +200,10 @@ class TForm1 : public QWidget {
   void SaveScreenshotOnExit();
   // Scripts: the engine, its OPTIONS entries, --script.
   std::unique_ptr<TScriptEngine> Script;
-  QAction* MenuRunScript = nullptr;   // "run script..."
-  QAction* MenuStopScript = nullptr;  // "stop script"
+  QAction* MenuRunScript = nullptr;                   // "run script..."
+  QAction* MenuStopScript = nullptr;                  // "stop script"
+  TScriptOutputWindow* ScriptOutputWindow = nullptr;  // made at a script's first line
+  TScriptOutputWindow& ScriptOutput();
   // The program's exit status: a --script script's status (ScriptStopped
   // while it has not ended by itself), else 0.
   int ExitStatus = 0;

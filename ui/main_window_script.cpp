@@ -11,10 +11,17 @@
 #include "link/serial_port.h"
 #include "link/status_line.h"
 #include "ui/main_window.h"
+#include "ui/script_output_window.h"
 #include "ui/ui_file_dialog.h"
 
 void TForm1::AddScriptOptions() {
   TScriptHost host;
+  // Unattended, the output is standard output's alone; otherwise it shows
+  // in the script output window too.
+  host.Log = [this](const std::string& line) {
+    if (!(CommandLineScriptRuns && ScriptUnattended))
+      ScriptOutput().AddLine(QString::fromStdString(line));
+  };
   host.SaveScreenshot = [this](const std::string& path, std::string& why) {
     RepaintScreen();
     return SaveScreenPicture(QString::fromStdString(path), ScreenPicture(), why);
@@ -40,6 +47,7 @@ void TForm1::StartCommandLineScript() {
   const std::string path = std::move(CommandLineScript);
   CommandLineScript.clear();
   CommandLineScriptRuns = true;
+  if (!ScriptUnattended) ScriptOutput().Begin(QString::fromStdString(path));
   Script->Start(path);
 }
 
@@ -55,6 +63,7 @@ void TForm1::RunScriptClick() {
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   const std::string chosen = dialog.selectedFiles().first().toStdString();
   RememberDialogFolder(Options, ScriptFolderKey, chosen);
+  ScriptOutput().Begin(QString::fromStdString(chosen));
   Script->Start(chosen);
 }
 
@@ -63,8 +72,15 @@ void TForm1::ScriptEnded(int status, const std::string& failure) {
   CommandLineScriptRuns = false;
   if (fromCommandLine) ExitStatus = status;
   // Unattended, nobody would close a box: standard error has the failure.
-  if (!failure.empty() && !(fromCommandLine && ScriptUnattended))
-    ShowMessage(FramedMessage({"Script failed:", failure}));
+  if (!(fromCommandLine && ScriptUnattended)) {
+    if (!failure.empty()) ShowMessage(FramedMessage({"Script failed:", failure}));
+    // How it ended goes under its output, when it had any.
+    if (ScriptOutputWindow && (ScriptOutputWindow->isVisible() || !failure.empty()))
+      ScriptOutputWindow->AddLine(QString::fromStdString(
+          !failure.empty()          ? "failed: " + failure
+          : status == ScriptStopped ? std::string("stopped")
+                                    : "ended: status " + std::to_string(status)));
+  }
   if (fromCommandLine && ScriptUnattended && !ShutDownDone)
     QMetaObject::invokeMethod(
         this, [this] { close(); }, Qt::QueuedConnection);
@@ -79,4 +95,9 @@ void TForm1::ShowCaption() {
     MenuRunScript->setVisible(!Script->Running());
     MenuStopScript->setVisible(Script->Running());
   }
+}
+
+TScriptOutputWindow& TForm1::ScriptOutput() {
+  if (!ScriptOutputWindow) ScriptOutputWindow = new TScriptOutputWindow(this);
+  return *ScriptOutputWindow;
 }

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -240,6 +241,21 @@ TEST_F(ScriptEngineTest, ASmallPieceAfterALargeBufferIsLookedAtSoonToo) {
   Take(" errors");
   ASSERT_TRUE(Ended());
   EXPECT_EQ(Logged, std::vector<std::string>{"12 errors\t12"});
+}
+
+TEST_F(ScriptEngineTest, ALongRunOfLogLinesLetsTheWindowHaveItsTurn) {
+  size_t seenByTheLoop = 0;
+  bool fired = false;
+  QTimer::singleShot(0, [&] {
+    seenByTheLoop = Logged.size();
+    fired = true;
+  });
+  Start("for i = 1, 1000 do log(i) end");
+  ASSERT_TRUE(PumpUntil([&] { return fired && Status >= 0; }));
+  EXPECT_EQ(Status, 0);
+  EXPECT_EQ(Logged.size(), 1000u);
+  EXPECT_EQ(Logged.back(), "1000");
+  EXPECT_LE(seenByTheLoop, size_t(TScriptEngine::LogsPerTurn));
 }
 
 struct ErrorCase {

@@ -26,7 +26,9 @@ failures=0
 check() {
   local name=$1 status=$2 out=$3 err=$4 script=$5
   shift 5
-  timeout 60 "$APP" --script "$script" --exit-after "${SECONDS_LIMIT:-20}" "$@" >"$T/out" 2>"$T/err"
+  # The limit is far away unless a check sets it: the program must end with
+  # the script, not at the limit (timeout gives 124 otherwise).
+  timeout 60 "$APP" --script "$script" --exit-after "${SECONDS_LIMIT:-3600}" "$@" >"$T/out" 2>"$T/err"
   local got=$?
   if [[ $got != "$status" ]] || { [[ -n $out ]] && ! grep -qxF -- "$out" "$T/out"; } ||
     { [[ -n $err ]] && ! grep -qF -- "$err" "$T/err"; }; then
