@@ -78,8 +78,8 @@ void TForm1::FormCreate() {
   if (const int error = Options.Read(optionsPath))
     ShowMessage(FramedMessage({"Failed to read options file", optionsPath, std::strerror(error)}));
   for (const auto& [key, value] : OptionsForThisRun) Options.SetForThisRun(key, value);
-  AddScriptOptions();  // first in OPTIONS: the entries counted from its end stay where they were
   SetUpLinkOptions();
+  AddScriptOptions();  // after "auto-reconnect", before the entries counted from the end
   CreateAddedEntries();
   AddScrollbackOptions();
   SettleScreenFont(WindowSizeFor(MinCellWidth, MinCellWidth) -
