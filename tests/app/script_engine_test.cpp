@@ -103,7 +103,7 @@ TEST_F(ScriptEngineTest, SendsInTheSendLineSyntaxAndExpectGivesTheMatchAndItsCap
   Online();
   Start(
       "send('AT\\x2bGMR\\r')\n"
-      "local m, v, at = expect('OK (%d+)()', 5000)\n"
+      "local m, v, at = expect('OK (%d+)()\\r', 5000)\n"
       "log(m, v, at)\n"
       "exit(tonumber(v))\n");
   EXPECT_EQ(Device.Read(7), "AT+GMR\r");
@@ -114,7 +114,7 @@ TEST_F(ScriptEngineTest, SendsInTheSendLineSyntaxAndExpectGivesTheMatchAndItsCap
   EXPECT_EQ(Status, 42);
   EXPECT_EQ(Failure, "");
   ASSERT_EQ(Logged.size(), 1u);
-  EXPECT_EQ(Logged[0], "OK 42\t42\t13");  // a position capture counts in what was kept
+  EXPECT_EQ(Logged[0], "OK 42\r\t42\t13");  // a position capture counts in what was kept
   EXPECT_FALSE(Engine->Running());
   EXPECT_EQ(ScreenState.TextTap, nullptr);
 }

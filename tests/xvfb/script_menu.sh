@@ -19,7 +19,9 @@ send("NEW\r")
 expect("> ")
 send('10 PRINT "SCRIPTED FROM THE MENU"\r')
 send("RUN\r")
-local line = expect("SCRIPTED FROM THE %u+", 5000)
+-- Up to the line's end: a pattern that ends in a repetition would match
+-- as soon as the first letters of the word have come.
+local _, line = expect("(SCRIPTED FROM THE %u+)\r\n", 5000)
 log("the board printed: " .. tostring(line))
 send("LIST\r")
 wait(60000)  -- stays running until "stop script"
