@@ -339,8 +339,7 @@ void Help(TDemoDevice& d) {
               "  CURSOR    asks the cursor position (ESC[6n) and prints the answer" + Crlf +
               "  10 TEXT   stores program line 10 (a number alone deletes it); paste a" + Crlf +
               "            numbered program to see the paste engine's line mode" + Crlf +
-              "  LIST      prints the stored program; NEW forgets it; RUN runs its PRINT" + Crlf +
-              "            lines (PRINT \"TEXT\" or PRINT 123, in line order)" + Crlf);
+              "  LIST      prints the stored program; NEW forgets it; RUN runs its PRINTs" + Crlf);
 }
 
 void ProgramLine(TDemoDevice& d, const std::string& line) {
