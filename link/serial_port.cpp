@@ -18,6 +18,7 @@
 #include "link/arbitrary_rate.h"
 #include "link/hang_up_report.h"
 #include "link/traffic_monitor.h"
+#include "link/uucp_lock.h"
 
 TSerialPort Port;
 TTxQueue TxQueue;
@@ -83,6 +84,7 @@ void CloseHandle() {
     flock(Port.PortHandle, LOCK_UN);
     close(Port.PortHandle);
   }
+  ReleaseLock(Port.LockFile);
   Port.PortHandle = -1;
   Port.ReadAheadPos = Port.ReadAheadLen = 0;
   TxQueue.Head = TxQueue.Count = 0;
@@ -221,10 +223,16 @@ std::string TryOpenPort(const std::string& name, int32_t baud, const TLineSettin
     return Failure("Failed to configure " + name,
                    {"- " + std::to_string(baud) + " baud is not a rate from " +
                     std::to_string(MinBaud) + " to " + std::to_string(MaxBaud)});
+  // The programs that lock by lock file (and not by flock) are kept out
+  // by one, and a port one of them holds is left to it.
+  if (const pid_t holder = TakeLock(name, Port.LockFile))
+    return Failure("Failed to open " + name, {"- locked by process " + std::to_string(holder) +
+                                              " (" + LockFilePath(name) + ")"});
   Port.PortHandle = open(name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK, 0666);
   if (Port.PortHandle < 0) {
     const int error = errno;
     Port.PortHandle = -1;
+    ReleaseLock(Port.LockFile);
     return Failure("Failed to open " + name, ReasonLines(error));
   }
   // Exclusive use as the other serial programs take it: an advisory lock
@@ -233,6 +241,7 @@ std::string TryOpenPort(const std::string& name, int32_t baud, const TLineSettin
   if (flock(Port.PortHandle, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
     close(Port.PortHandle);  // not CloseHandle: the other program's exclusive mode stays
     Port.PortHandle = -1;
+    ReleaseLock(Port.LockFile);
     return Failure("Failed to open " + name, {"- in use by another program"});
   }
   ioctl(Port.PortHandle, TIOCEXCL);  // refused or not, carry on

@@ -27,6 +27,7 @@ struct TSerialPort {
   int64_t LastTxTime = 0;              // last write that sent data
   int64_t ConnectTime = 0;             // last successful OpenPort
   bool ModemLinesUnsupported = false;  // the open device cannot report its modem lines (a pty)
+  std::string LockFile;                // the UUCP lock file made for the open device; empty none
   // Called just before the open descriptor is closed, so that a readable
   // watch on it (the window's) lets go first and never watches a closed
   // number, nor the file that number is given to next.

@@ -34,6 +34,7 @@
 #include "link/arbitrary_rate.h"
 #include "link/link_supervision.h"
 #include "link/rx_ring.h"
+#include "link/uucp_lock.h"
 #include "support/fixtures.h"
 #include "support/pty_pair.h"
 #include "terminal/screen.h"
@@ -708,7 +709,11 @@ TEST_F(SerialPortTest, APortHeldByAnotherProgramIsRefused) {
 
   OpenPort(device.SlavePath, 115200, 8, 0, 1);
   ASSERT_TRUE(PortOnline());
-  EXPECT_EQ(secondInstance(), inUse + "|offline");
+  // The second instance finds this one's lock file first, and names it.
+  const std::string locked = "\r      Failed to open " + device.SlavePath +
+                             "      \r      - locked by process " + std::to_string(getpid()) +
+                             " (" + LockFilePath(device.SlavePath) + ")      \r";
+  EXPECT_EQ(secondInstance(), locked + "|offline");
   // This session is untouched: still open, still exclusive, still locked.
   EXPECT_TRUE(PortOnline());
   device.Write("ok");
