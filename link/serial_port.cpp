@@ -185,6 +185,24 @@ termios LineSettings(int32_t baud, int32_t dataBits, int32_t parity, int32_t sto
   return t;
 }
 
+TLineSetting LineOfSettings(const termios& t) {
+  TLineSetting line;
+  switch (t.c_cflag & CSIZE) {
+    case CS5: line.DataBits = 5; break;
+    case CS6: line.DataBits = 6; break;
+    case CS7: line.DataBits = 7; break;
+    default: line.DataBits = 8; break;
+  }
+  if (t.c_cflag & PARENB) {
+    const bool odd = t.c_cflag & PARODD;
+    line.Parity =
+        (t.c_cflag & CMSPAR) ? (odd ? ParityMark : ParitySpace) : (odd ? ParityOdd : ParityEven);
+  }
+  line.StopBits = (t.c_cflag & CSTOPB) ? 2 : 1;
+  line.Flow = (t.c_cflag & CRTSCTS) ? FlowRtsCts : (t.c_iflag & IXON) ? FlowXonXoff : FlowNone;
+  return line;
+}
+
 namespace {
 
 std::string Failure(const std::string& first, std::vector<std::string> reasons) {
@@ -264,12 +282,19 @@ std::string TryOpenPort(const std::string& name, int32_t baud, const TLineSettin
       return FramedMessage({"Failed to configure " + name}) + refused.substr(1);
     }
   }
+  // tcsetattr succeeds when the driver takes any part of the record: what
+  // the line really runs is read back (a pseudo-terminal keeps 8N1 whatever
+  // it is asked).
+  TLineSetting taken = line;
+  termios back;
+  if (tcgetattr(Port.PortHandle, &back) == 0) taken = LineOfSettings(back);
+  Port.LineRefused = RefusalLines(line, taken);
   const int64_t now = NowMs();
   Port.LastRxTime = Port.LastTxTime = Port.ConnectTime = now;
   VtDecoder.LastSequenceTime = now;
   Port.PortName = name;
   Port.PortBaud = baud;
-  Port.PortLine = line;
+  Port.PortLine = taken;
   Port.LastPortName = name;
   Port.LastBaud = baud;
   ReplyDrops = TReplyDrops{};
@@ -283,7 +308,17 @@ void OpenPort(const std::string& name, int32_t baud, int32_t dataBits, int32_t p
               int32_t stopBits, int32_t flow) {
   const std::string failure =
       TryOpenPort(name, baud, TLineSetting{dataBits, parity, stopBits, flow}, false);
-  if (!failure.empty()) ShowMessage(failure);
+  if (!failure.empty()) {
+    ShowMessage(failure);
+    return;
+  }
+  if (!Port.LineRefused.empty()) {
+    // Said once, for this connect: a reconnect asks again without a word.
+    std::vector<std::string> lines = Port.LineRefused;
+    lines.insert(lines.begin(), "Line settings refused by " + name);
+    for (const std::string& l : lines) std::fprintf(stderr, "%s\n", l.c_str());
+    ShowMessage(FramedMessage(lines));
+  }
 }
 
 bool ReadPort(ByteString& chunk, int32_t maxBytes) {

@@ -33,7 +33,10 @@ struct TSerialPort {
   // number, nor the file that number is given to next.
   std::function<void()> BeforeClose;
   TLineSetting PortLine;  // data bits, parity, stop bits, flow of the current connection
-  TLineSetting LastLine;  // those of the last successful connection
+  TLineSetting LastLine;  // those of the last successful connection (as asked for)
+  // What the port of the last open refused of the line asked for, as reason
+  // lines of a box (empty: it took everything); OpenPort says it once.
+  std::vector<std::string> LineRefused;
   // The recorder of the traffic monitor while its window is open (set and
   // cleared by the monitor window, cleared by the main window's shut-down);
   // null costs the read and send paths one test each.
@@ -137,6 +140,8 @@ void ClosePort();
 // control flags and the two speeds (and, for XON/XOFF, the input flags and
 // the two flow characters). A rate without a speed code gets B38400 here;
 // OpenPort then sets it exactly.
+// The line a termios record runs: data bits, parity, stop bits, flow.
+TLineSetting LineOfSettings(const termios& t);
 termios LineSettings(int32_t baud, int32_t dataBits, int32_t parity, int32_t stopBits,
                      int32_t flow = FlowNone);
 
