@@ -27,13 +27,17 @@ connection: &board
   connector: serialdev,$T/ttyV0,9600n81,local
 EOF
 # -u: no UUCP lock files (they would go to /var/lock).
-ser2net -n -u -P "$T/ser2net.pid" -c "$T/ser2net.yaml" >"$T/ser2net.log" 2>&1 &
-PIDS+=($!)
-wait_for "grep -q ':$(printf %04X "$PORT") 00000000:0000 0A' /proc/net/tcp" 50 || fail "ser2net is not listening"
+start_ser2net() {
+  ser2net -n -u -P "$T/ser2net.pid" -c "$T/ser2net.yaml" >"$T/ser2net.log" 2>&1 &
+  SER2NET=$!
+  PIDS+=($SER2NET)
+  wait_for "grep -q ':$(printf %04X "$PORT") 00000000:0000 0A' /proc/net/tcp" 50 || fail "ser2net is not listening"
+}
+start_ser2net
 URL=rfc2217://127.0.0.1:$PORT
 
 # --- from the command line ---------------------------------------------------
-"$APP" "$URL" --baud 57600 >"$T/app.log" 2>&1 &
+"$APP" "$URL" --baud 57600 --reconnect >"$T/app.log" 2>&1 &
 APP_PID=$!
 PIDS+=($APP_PID)
 wait_for "xdotool search --name '^$URL:57600 ' >/dev/null 2>&1" 100 ||
@@ -131,5 +135,24 @@ wait_for "xdotool search --onlyvisible --name '^offline$' >/dev/null 2>&1" 90 ||
 sleep 0.3
 shot 6_timed_out
 xdotool key Return
+wait_for "! xdotool search --onlyvisible --name '^offline$' >/dev/null 2>&1" 50 || fail "box stays"
+
+# --- Ctrl+Space reconnects to the last port; ser2net killed and back ----------
+xdotool keydown ctrl key space keyup ctrl
+wait_for "xdotool getwindowname $W | grep -q '^$URL:57600 '" 100 || fail "Ctrl+Space did not reconnect"
+kill -9 "$SER2NET"
+wait_for "xdotool getwindowname $W | grep -q '^waiting for $URL'" 100 ||
+  fail "the server's end not seen: '$(xdotool getwindowname "$W")'"
+shot 7_waiting
+start_ser2net
+wait_for "xdotool getwindowname $W | grep -q '^$URL:57600 '" 100 || fail "not back after the server returned"
+xdotool mousemove $((WX + 400)) $((WY + 200))
+xdotool windowfocus "$W"
+sleep 0.3
+xdotool type --delay 30 "back"
+xdotool key Return
+expect_rx "b'back\\r'"
+sleep 0.5
+shot 8_back
 kill -0 "$APP_PID" || fail "the program ended"
 echo "1 passed, 0 failed"
