@@ -306,8 +306,10 @@ void TNetworkPort::Command(uint8_t command, const uint8_t* value, size_t size) {
 }
 
 void TNetworkPort::ComPort(const uint8_t* data, size_t size) {
-  if (size < 2 || data[0] < ServerOffset) return;
-  const uint8_t code = uint8_t(data[0] - ServerOffset), v = data[1];
+  // Suspend and resume carry no value; the rest carry at least one byte.
+  if (size < 1 || data[0] < ServerOffset) return;
+  const uint8_t code = uint8_t(data[0] - ServerOffset), v = size > 1 ? data[1] : 0;
+  if (size < 2 && code != FlowControlSuspend && code != FlowControlResume) return;
   switch (code) {
     case SetBaudRate:
       if (size >= 5) {

@@ -13,6 +13,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -39,15 +40,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Polls cond (running the supervision step between looks) until it holds or
-// limitMs passes on the steady clock.
+// Polls cond (running the supervision tick between looks, as the window
+// does) until it holds or limitMs passes on the steady clock.
 bool WaitFor(const std::function<bool()>& cond, int limitMs = 8000) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
   while (!cond()) {
     if (std::chrono::steady_clock::now() > end) return false;
     pollfd p{PortConnectHandle(), POLLIN, 0};
     poll(&p, p.fd >= 0 ? 1 : 0, 10);
-    PortConnectStep();
+    Timer4Timer();
   }
   return true;
 }
@@ -224,9 +225,11 @@ TEST_F(NetworkPortTest, Rfc2217RefusalsAreShownAsForALocalPort) {
   socklen_t len = sizeof a;
   getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
   std::mutex heardLock;
-  std::string heard;  // what the client sent
-  std::thread server([listener, &heard, &heardLock] {
+  std::string heard;            // what the client sent
+  std::atomic<int> client{-1};  // the server's side, for the test to speak on too
+  std::thread server([listener, &heard, &heardLock, &client] {
     const int c = accept(listener, nullptr, nullptr);
+    client = c;
     const unsigned char answers[] = {
         255, 253, 44,                                        // DO COM-PORT-OPTION
         255, 250, 44, 101, 0,    0,   0x25, 0x80, 255, 240,  // rate 9600
@@ -284,6 +287,25 @@ TEST_F(NetworkPortTest, Rfc2217RefusalsAreShownAsForALocalPort) {
     DrainTxQueue();
     std::lock_guard<std::mutex> hold(heardLock);
     return heard.find(controls) != std::string::npos;
+  }));
+
+  // Flow-control suspend: what is sent waits, in order, until the resume.
+  const auto serverSays = [&](std::initializer_list<unsigned char> bytes) {
+    const std::vector<unsigned char> b(bytes);
+    ASSERT_EQ(write(client, b.data(), b.size()), ssize_t(b.size()));
+  };
+  serverSays({255, 250, 44, 108, 255, 240, '!'});  // suspend, then a byte after it
+  EXPECT_EQ(ReadFromPort(1), "!");
+  ASSERT_TRUE(SendToPort(ByteString("held")));
+  EXPECT_EQ(TxQueue.Count, 4);
+  DrainTxQueue();
+  EXPECT_EQ(TxQueue.Count, 4);
+  serverSays({255, 250, 44, 109, 255, 240, '?'});  // resume
+  EXPECT_EQ(ReadFromPort(1), "?");
+  EXPECT_TRUE(WaitFor([&] {
+    DrainTxQueue();
+    std::lock_guard<std::mutex> hold(heardLock);
+    return heard.size() >= 4 && heard.substr(heard.size() - 4) == "held";
   }));
   ClosePort();
   server.join();
