@@ -37,6 +37,8 @@ std::string ConnectReason(int error) {
     case EHOSTUNREACH:
     case ENETUNREACH: return "no route to host";
     case ETIMEDOUT: return "timed out";
+    case EPIPE:
+    case ECONNRESET: return "connection closed by the server";
     default: return std::strerror(error);
   }
 }

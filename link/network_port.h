@@ -19,7 +19,7 @@ union telnet_event_t;
 constexpr int64_t ConnectLimitMs = 5000;
 
 // A socket error as the connect's reason: "connection refused", "no route to
-// host", "timed out", else the system's text.
+// host", "timed out", "connection closed by the server", else the system's text.
 std::string ConnectReason(int error);
 
 // One connect attempt, on a thread of its own. Handle() becomes readable when

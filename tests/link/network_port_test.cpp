@@ -209,6 +209,12 @@ TEST_F(NetworkPortTest, Rfc2217TextBothWaysAndTheLineArrivesAtTheBackend) {
     EXPECT_EQ(sent.size(), all.size());
     EXPECT_TRUE(sent == all);
     ClosePort();
+    // ser2net serves one client at a time: the next connect waits until it
+    // has let go of the backend (whose master then sees the hang-up).
+    EXPECT_TRUE(WaitFor([&] {
+      pollfd p{board.Master, POLLIN, 0};
+      return poll(&p, 1, 0) > 0 && (p.revents & POLLHUP);
+    }));
   }
 }
 
