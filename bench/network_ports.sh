@@ -8,7 +8,9 @@
 # - echo: keys injected (XTest) into Vantrel64 on rfc2217:// and into xterm
 #   running picocom on a socat bridge (pty <-> TCP) to the same ser2net port;
 #   the board echoes; the time until the echoed glyph's pixels change
-#   (median, p95) — the probe of bench/real_window.sh.
+#   (median, p95) — the probe of bench/real_window.sh;
+# - a null reader, no window: the same streams read by a plain TCP client of
+#   ser2net (the chain's own limit).
 #
 # Usage: bash bench/network_ports.sh [path-to-Vantrel64]
 #   BENCH_RUNS=3   BENCH_BYTES=0 (0: all 8 MiB)   BENCH_SAMPLES=60
@@ -136,14 +138,60 @@ xdotool mousemove $((CX + CW / 2)) $((CY + CH / 2))
 echo_run xterm_picocom
 shot picocom
 kill "$XPID" 2>/dev/null || true
+wait_for "! pgrep -f 'picocom -q -b 115200 $T/bridge' >/dev/null" 50 || true
+
+# The stream read by a plain TCP client of ser2net, no window: the chain's
+# own limit (it writes the stream to the board's side as the probe does).
+sleep 1  # ser2net lets go of its last client
+for s in $STREAMS; do
+  for ((i = 1; i <= RUNS; i++)); do
+    line=$(python3 - "$T/ttyV1" "$PORT" "$s" "$BYTES" <<'PY' || true
+import os, socket, sys, threading, time, tty
+device, port, name, limit = sys.argv[1], int(sys.argv[2]), sys.argv[3], int(sys.argv[4])
+n = 8 * 1024 * 1024 if limit == 0 else limit
+line = b"x" * 78 + b"\r\n" if name == "text_fill" else None
+if line is None:  # count_lines: a decimal counter and CR LF
+    parts, size, k = [], 0, 0
+    while size < n:
+        parts.append(b"%d\r\n" % k); size += len(parts[-1]); k += 1
+    data = b"".join(parts)[:n]
+else:
+    data = (line * (n // len(line) + 1))[:n]
+c = socket.create_connection(("127.0.0.1", port))
+time.sleep(0.5)  # ser2net opens the backend
+got, last = [0], [0.0]
+def read():
+    c.settimeout(2)
+    try:
+        while got[0] < n:
+            b = c.recv(65536)
+            if not b: break
+            got[0] += len(b); last[0] = time.monotonic()
+    except socket.timeout:
+        pass
+t = threading.Thread(target=read); t.start()
+fd = os.open(device, os.O_RDWR | os.O_NOCTTY); tty.setraw(fd)
+start = time.monotonic(); v = memoryview(data); off = 0
+while off < n: off += os.write(fd, v[off:off + 65536])
+t.join()
+print(f"{name} bytes={got[0]} KB/s={got[0] / 1000 / (last[0] - start):.0f}")
+PY
+)
+    echo "null_ser2net $line"
+    record "null_ser2net flood $s $(sed -n 's/.*KB\/s=\([0-9.]*\).*/\1/p' <<<"$line")"
+    sleep 1
+  done
+done
 
 echo
 echo "summary ($(nproc) cores seen, load $(cut -d' ' -f1 /proc/loadavg)); ser2net on the loopback, RFC 2217"
 echo "floods, KB/s shown (median of $RUNS; stream bytes: ${BYTES/#0/8 MiB}):"
-printf '  %-14s %12s %12s %8s\n' stream "via ser2net" "pty direct" ratio
+printf '  %-14s %12s %12s %8s   %s\n' stream "via ser2net" "pty direct" ratio \
+  "a plain TCP reader of ser2net"
 for s in $STREAMS; do
   a=$(fig vantrel_rfc2217 flood "$s") b=$(fig vantrel_direct flood "$s")
-  printf '  %-14s %12s %12s %8s\n' "$s" "$a" "$b" "$(ratio "$a" "$b")"
+  printf '  %-14s %12s %12s %8s   %s\n' "$s" "$a" "$b" "$(ratio "$a" "$b")" \
+    "$(fig null_ser2net flood "$s")"
 done
 echo "echo through ser2net, key to pixels, ms (median / p95 of $SAMPLES):"
 for t in vantrel_rfc2217 xterm_picocom; do
