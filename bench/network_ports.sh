@@ -44,7 +44,8 @@ STREAMS=${BENCH_STREAMS:-count_lines text_fill}
 export APP OUT SHOT_PREFIX PROBE RUNS BYTES SAMPLES STREAMS
 source "$ROOT/tests/xvfb/device_session.bash"
 enter_device_session "$APP" "${2:-}" "${3:-}"
-# ser2net's lock files would go to /var/lock: they are off (-u).
+# ser2net's lock files would go to /var/lock: they are off (-u); its log goes
+# to its standard output (-d).
 
 RESULTS=$T/results.txt
 : >"$RESULTS"
@@ -88,7 +89,7 @@ connection: &board
   accepter: telnet(rfc2217),tcp,127.0.0.1,$PORT
   connector: serialdev,$T/ttyV0,115200n81,local
 EOF
-ser2net -n -u -P "$T/ser2net.pid" -c "$T/ser2net.yaml" >"$T/ser2net.log" 2>&1 &
+ser2net -n -d -u -P "$T/ser2net.pid" -c "$T/ser2net.yaml" >"$T/ser2net.log" 2>&1 &
 PIDS+=($!)
 wait_for "grep -q ':$(printf %04X "$PORT") 00000000:0000 0A' /proc/net/tcp" 50 || fail "ser2net is not listening"
 URL=rfc2217://127.0.0.1:$PORT
@@ -124,7 +125,8 @@ stop_vantrel
 
 # xterm + picocom on a socat bridge to the same ser2net port.
 socat "pty,raw,echo=0,link=$T/bridge" "tcp:127.0.0.1:$PORT" 2>"$T/bridge.log" &
-PIDS+=($!)
+BRIDGE=$!
+PIDS+=($BRIDGE)
 wait_for "[[ -e $T/bridge ]]" 50 || fail "no socat bridge"
 xterm -geometry 80x24+0+0 -e picocom -q -b 115200 "$T/bridge" >"$T/picocom.log" 2>&1 &
 XPID=$!
@@ -138,11 +140,12 @@ xdotool mousemove $((CX + CW / 2)) $((CY + CH / 2))
 echo_run xterm_picocom
 shot picocom
 kill "$XPID" 2>/dev/null || true
-wait_for "! pgrep -f 'picocom -q -b 115200 $T/bridge' >/dev/null" 50 || true
+kill "$BRIDGE" 2>/dev/null || true
+wait "$BRIDGE" 2>/dev/null || true
 
 # The stream read by a plain TCP client of ser2net, no window: the chain's
 # own limit (it writes the stream to the board's side as the probe does).
-sleep 1  # ser2net lets go of its last client
+sleep 2  # ser2net lets go of its last client
 for s in $STREAMS; do
   for ((i = 1; i <= RUNS; i++)); do
     line=$(python3 - "$T/ttyV1" "$PORT" "$s" "$BYTES" <<'PY' || true
@@ -170,10 +173,15 @@ def read():
     except socket.timeout:
         pass
 t = threading.Thread(target=read); t.start()
-fd = os.open(device, os.O_RDWR | os.O_NOCTTY); tty.setraw(fd)
+fd = os.open(device, os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK); tty.setraw(fd)
 start = time.monotonic(); v = memoryview(data); off = 0
-while off < n: off += os.write(fd, v[off:off + 65536])
+import select
+while off < n and t.is_alive():  # a server that took no client stalls nothing
+    if select.select([], [fd], [], 2)[1]:
+        off += os.write(fd, v[off:off + 65536])
 t.join()
+if got[0] < n:
+    print(f"{name} stalled: the reader got {got[0]} of {n} bytes"); sys.exit(1)
 print(f"{name} bytes={got[0]} KB/s={got[0] / 1000 / (last[0] - start):.0f}")
 PY
 )

@@ -80,7 +80,8 @@ bool Listening(uint16_t port) {
 }
 
 // ser2net serving the backend on 127.0.0.1: accepter "telnet(rfc2217),tcp"
-// or "tcp". Its lock files are off (they would go to /var/lock).
+// or "tcp". Its lock files are off (they would go to /var/lock), its log
+// goes to its standard output (-d), not the system's log.
 class Ser2net {
  public:
   Ser2net(const std::string& backend, const std::string& accepter)
@@ -105,7 +106,7 @@ class Ser2net {
       dup2(null, 1);
       dup2(null, 2);
       const std::string pidFile = Dir + "/ser2net.pid";
-      execlp("ser2net", "ser2net", "-n", "-u", "-P", pidFile.c_str(), "-c", config.c_str(),
+      execlp("ser2net", "ser2net", "-n", "-d", "-u", "-P", pidFile.c_str(), "-c", config.c_str(),
              nullptr);
       _exit(127);
     }

@@ -26,9 +26,10 @@ connection: &board
   accepter: telnet(rfc2217),tcp,127.0.0.1,$PORT
   connector: serialdev,$T/ttyV0,9600n81,local
 EOF
-# -u: no UUCP lock files (they would go to /var/lock).
+# -u: no UUCP lock files (they would go to /var/lock); -d: its log to its
+# standard output, not the system log.
 start_ser2net() {
-  ser2net -n -u -P "$T/ser2net.pid" -c "$T/ser2net.yaml" >"$T/ser2net.log" 2>&1 &
+  ser2net -n -d -u -P "$T/ser2net.pid" -c "$T/ser2net.yaml" >"$T/ser2net.log" 2>&1 &
   SER2NET=$!
   PIDS+=($SER2NET)
   wait_for "grep -q ':$(printf %04X "$PORT") 00000000:0000 0A' /proc/net/tcp" 50 || fail "ser2net is not listening"
