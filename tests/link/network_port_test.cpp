@@ -22,6 +22,7 @@
 #include <mutex>
 #include <thread>
 
+#include "app/connect_state.h"
 #include "common/clock.h"
 #include "common/message_box.h"
 #include "input/keyboard.h"
@@ -489,6 +490,36 @@ TEST_F(NetworkPortTest, FailedConnectsNameTheirReason) {
     EXPECT_EQ(Messages.Texts,
               std::vector<std::string>{FramedMessage({"Failed to open " + c.Name, c.Reason})});
   }
+  for (const int f : fillers) close(f);
+  close(listener);
+}
+
+// A connect still waiting for its server is given up by DISCONNECT (or the
+// connect hotkey, which then disconnects): nothing of it comes later.
+TEST_F(NetworkPortTest, AConnectInProgressIsGivenUpByDisconnect) {
+  const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(listen(listener, 0), 0);
+  socklen_t len = sizeof a;
+  getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
+  std::vector<int> fillers;
+  for (int i = 0; i < 4; ++i) {
+    const int f = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    connect(f, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    fillers.push_back(f);
+  }
+  OpenPort("tcp://127.0.0.1:" + std::to_string(ntohs(a.sin_port)), 9600, 8, ParityNone, 1,
+           FlowNone);
+  ASSERT_TRUE(PortConnecting());
+  Disconnect();
+  EXPECT_FALSE(PortConnecting());
+  EXPECT_EQ(PortConnectHandle(), -1);
+  for (int i = 0; i < 3; ++i) Timer4Timer();
+  EXPECT_FALSE(PortOnline());
+  EXPECT_TRUE(Messages.Texts.empty());
   for (const int f : fillers) close(f);
   close(listener);
 }
