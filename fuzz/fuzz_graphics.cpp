@@ -94,7 +94,8 @@ std::unique_ptr<TShape> NewShape(int cw, int ch) {
 // The layer as set up, on black pixels: the guards were checked after the
 // last input, so only the pixels inside them are written.
 void StartShape(TShape& s) {
-  for (int y = 0; y < s.H; ++y) std::memset(&s.Buffer[Pad + size_t(y) * s.Stride], 0, size_t(s.W) * 4);
+  for (int y = 0; y < s.H; ++y)
+    std::memset(&s.Buffer[Pad + size_t(y) * s.Stride], 0, size_t(s.W) * 4);
   GraphicsLayer.InkLeft.assign(size_t(s.H), s.W);
   GraphicsLayer.InkRight.assign(size_t(s.H), 0);
   GraphicsLayer.Visible = false;
@@ -112,7 +113,8 @@ void StartShape(TShape& s) {
 // composites show exactly the ink over the text. Per pixel of the window's
 // layer size this loop would cost more than the input: it runs without the
 // fuzzer's tracing and the address checks (it reads only the images above).
-__attribute__((no_sanitize("coverage", "address", "undefined"))) bool CompositesRight(const TShape& s) {
+__attribute__((no_sanitize("coverage", "address", "undefined"))) bool CompositesRight(
+    const TShape& s) {
   bool ok = true;
   const bool visible = GraphicsLayer.Visible;
   for (int y = 0; y < s.H; ++y) {
@@ -128,7 +130,7 @@ __attribute__((no_sanitize("coverage", "address", "undefined"))) bool Composites
   return ok;
 }
 
-// Runs the program on the layer of shape s, in use as GraphicsLayer.
+// Runs the program on layer, which is in use as GraphicsLayer.
 void Run(TShape& layer, TReader in) {
   StartShape(layer);
   ByteString out;
@@ -199,7 +201,8 @@ void Run(TShape& layer, TReader in) {
   const std::vector<uint32_t>& buffer = layer.Buffer;
   for (int i = 0; i < Pad; ++i) Check(buffer[i] == Guard && buffer[buffer.size() - 1 - i] == Guard);
   for (int y = 0; y < layer.H; ++y)
-    for (int x = layer.W; x < layer.Stride; ++x) Check(buffer[Pad + size_t(y) * layer.Stride + x] == Guard);
+    for (int x = layer.W; x < layer.Stride; ++x)
+      Check(buffer[Pad + size_t(y) * layer.Stride + x] == Guard);
 
   std::memcpy(layer.Painted.bits(), layer.Text.constBits(), size_t(layer.Text.sizeInBytes()));
   ComposeGraphicsOver(layer.Composed, layer.Text, layer.Text.rect());

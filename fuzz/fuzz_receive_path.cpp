@@ -16,7 +16,7 @@
 
 namespace {
 
-bool CheckReset = false;  // every input run a second time from the fresh state
+bool CheckReset = false;            // every input run a second time from the fresh state
 TScrollHistory* History = nullptr;  // rows leaving the top go here, as in the window
 
 // A command filling or clearing a graphics layer of the window's size costs
