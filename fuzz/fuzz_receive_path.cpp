@@ -58,6 +58,7 @@ void Run(const uint8_t* data, size_t size) {
   StartState();
   // The line-ending map by the input's length, so the bytes keep their meaning.
   RxRing.MapIn = {size % 4 == 1 || size % 4 == 3, size % 4 >= 2};
+  PlaceInRing(size);
   // Arrives in ring-sized pieces; each processing tick stops at 25 scrolls.
   while (size > 0) {
     const int32_t stored = RingStore(data, int32_t(size < 65536 ? size : 65536));

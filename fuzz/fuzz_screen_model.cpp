@@ -38,6 +38,7 @@ void Run(const uint8_t* data, size_t size) {
   ClearCells(1, 1, 80, 24);
   MoveCursor(1, 1);
   DrawSuppressed = true;  // cells are recorded, glyphs never drawn
+  PlaceInRing(size);
   while (size > 0) {
     const int32_t stored = RingStore(data, int32_t(size < 65536 ? size : 65536));
     data += stored;

@@ -57,6 +57,14 @@ inline void StartReceiveRecords() {
   GraphicsLayer.CurrentPosition = QPoint(0, 0);
 }
 
+// Where the input's bytes go into the ring: half the inputs (by length)
+// start near its end, so that they wrap round its end in the middle, as a
+// long stream's bytes do. From the input alone, so that it reproduces.
+inline void PlaceInRing(size_t size) {
+  const int32_t at = size / 32 % 2 ? (RxRingSize - int32_t(size / 2)) & RxRingMask : 0;
+  RxRing.ReadIndex = RxRing.WriteIndex = at;
+}
+
 // The graphics layer as set up: black where an input left ink (a full clear
 // would cost more than most inputs), hidden, no fill waiting. The ink bounds
 // are conservative, so every pixel outside them is black already.
