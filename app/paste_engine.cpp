@@ -11,6 +11,8 @@
 #include "common/clock.h"
 #include "common/message_box.h"
 #include "common/text_file.h"
+#include "common/ring_state.h"
+#include "decoders/console_decoder.h"
 #include "decoders/vt_decoder.h"
 #include "link/housekeeping.h"
 #include "link/serial_port.h"
@@ -131,6 +133,10 @@ void TakePrepared(bool now) {
   }
   if (job->Text.empty()) return;
   Paste.PasteText = std::move(job->Text);
+  // Console mode: a device that asked for bracketed paste gets the text
+  // between the two markers, so that it takes it as pasted, not typed.
+  if (RxRing.Console && RxRing.Console->BracketedPaste())
+    Paste.PasteText = "\x1b[200~" + Paste.PasteText + "\x1b[201~";
   Paste.PasteLength = int32_t(Paste.PasteText.size());
   Paste.PastePos = 1;
 }

@@ -71,3 +71,17 @@ void DrawCellRun(TScreenState& s, int32_t col, int32_t row, const uint8_t* bytes
   }
   std::memcpy(&ShadowCellOf(s, col, row), bytes, size_t(n));
 }
+
+void DrawCellGlyph(TScreenState& s, int32_t col, int32_t row, uint16_t glyph) {
+  if (glyph < FirstCharacterGlyph) {
+    DrawCell(s, col, row, uint8_t(glyph));
+    return;
+  }
+  if (!DrawSuppressed) {
+    Colour text, back;
+    CellColours(s, text, back);
+    TextLayerDrawAnyGlyph(col, row, glyph, text, back, s.FontStyle);
+  }
+  if (col >= 1 && col <= ScreenCols && row >= 1 && row <= ScreenRows)
+    ShadowCellOf(s, col, row) = '?';
+}

@@ -2,6 +2,8 @@
 // shut-down.
 #include "ui/main_window.h"
 
+#include "common/ring_state.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -43,6 +45,7 @@ TForm1::TForm1(const std::vector<std::pair<std::string, std::string>>& forThisRu
 }
 
 TForm1::~TForm1() {
+  RxRing.Console = nullptr;  // the decoder goes with the window
   if (!ShutDownDone) FormDestroy();
   Port.BeforeClose = nullptr;
   SetDeviceGoneHandler({});
@@ -77,6 +80,7 @@ void TForm1::FormCreate() {
   SetUpLinkOptions();
   CreateAddedEntries();
   AddScrollbackOptions();
+  AddConsoleOption();
   SettleScreenFont(WindowSizeFor(MinCellWidth, MinCellWidth) -
                        QSize(ScreenCols * MinCellWidth, ScreenRows * MinCellWidth),
                    WorkArea());
