@@ -852,9 +852,10 @@ void TConsoleDecoder::StringByte(uint8_t b) {
     State = TState::Ground;
     return;
   }
-  if (++StringLength > MaxString) {  // too long: ends as consumed
+  if (++StringLength > MaxString) {  // too long: ends as consumed, what follows shows
     State = TState::Ground;
     Text.clear();
+    Ground(b);
     return;
   }
   if (State == TState::Osc) Text.push_back(char(b));
