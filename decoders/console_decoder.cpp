@@ -211,7 +211,16 @@ void TConsoleDecoder::Utf8(uint8_t b) {
 void TConsoleDecoder::Print(char32_t cp) {
   TScreenState& s = ScreenState;
   if (cp >= 0x60 && cp <= 0x7E && Charset[ShiftedSet] == '0') cp = DecGraphics[cp - 0x60];
-  const int width = CharacterWidth(cp);
+  // Width and glyphs from the cache: the C library's width takes far longer
+  // than drawing a cell.
+  TGlyphEntry& g = Glyphs[(cp ^ cp >> 9) & (GlyphCacheSize - 1)];
+  if (g.Cp != cp || g.Width < 0) {
+    g.Cp = cp;
+    g.Width = int8_t(CharacterWidth(cp));
+    g.Glyph[0] = CharacterGlyph(cp, g.Width == 2 ? TGlyphPart::LeftHalf : TGlyphPart::Whole);
+    g.Glyph[1] = g.Width == 2 ? CharacterGlyph(cp, TGlyphPart::RightHalf) : 0;
+  }
+  const int width = g.Width;
   if (width == 0) return;  // combining marks are not kept
   if (s.CursorCol > ScreenCols) {
     if (Wrap) {
@@ -229,12 +238,8 @@ void TConsoleDecoder::Print(char32_t cp) {
   }
   if (s.InsertMode)
     for (int i = 0; i < width; ++i) ShiftLine(s.CursorCol, ScreenCols, s.CursorRow, +1);
-  if (width == 1) {
-    DrawCellGlyph(s, s.CursorCol, s.CursorRow, CharacterGlyph(cp));
-  } else {
-    DrawCellGlyph(s, s.CursorCol, s.CursorRow, CharacterGlyph(cp, TGlyphPart::LeftHalf));
-    DrawCellGlyph(s, s.CursorCol + 1, s.CursorRow, CharacterGlyph(cp, TGlyphPart::RightHalf));
-  }
+  DrawCellGlyph(s, s.CursorCol, s.CursorRow, g.Glyph[0]);
+  if (width == 2) DrawCellGlyph(s, s.CursorCol + 1, s.CursorRow, g.Glyph[1]);
   s.CursorCol += width;
   if (s.CursorCol > ScreenCols && !Wrap) s.CursorCol = ScreenCols;
   s.LastByte = cp < 0x100 ? uint8_t(cp) : '?';

@@ -97,21 +97,21 @@ class TConsoleDecoder {
   int32_t StringLength = 0;   // bytes of the control string so far
 
   // UTF-8.
-  char32_t Utf8Code = 0;   // bits gathered so far
-  int Utf8Left = 0;        // continuation bytes still wanted
-  char32_t Utf8Min = 0;    // the least code point of the form (overlong below)
-  char32_t LastChar = 0;   // the last character printed (REP), 0 for none
+  char32_t Utf8Code = 0;  // bits gathered so far
+  int Utf8Left = 0;       // continuation bytes still wanted
+  char32_t Utf8Min = 0;   // the least code point of the form (overlong below)
+  char32_t LastChar = 0;  // the last character printed (REP), 0 for none
 
   // Modes.
-  bool CursorKeysApp = false;  // ?1: arrows send ESC O A ...
-  bool KeypadApp = false;      // ESC =
-  bool PasteBrackets = false;  // ?2004
-  bool OnAlternate = false;    // the alternate screen is shown
-  bool Wrap = true;            // ?7
-  bool Origin = false;         // ?6
-  bool TabStop[ScreenCols];    // by column - 1
+  bool CursorKeysApp = false;                 // ?1: arrows send ESC O A ...
+  bool KeypadApp = false;                     // ESC =
+  bool PasteBrackets = false;                 // ?2004
+  bool OnAlternate = false;                   // the alternate screen is shown
+  bool Wrap = true;                           // ?7
+  bool Origin = false;                        // ?6
+  bool TabStop[ScreenCols];                   // by column - 1
   uint8_t Charset[4] = {'B', 'B', 'B', 'B'};  // G0..G3: "0" DEC special graphics, else ASCII
-  int ShiftedSet = 0;                        // the set in use: 0 after SI, 1 after SO
+  int ShiftedSet = 0;                         // the set in use: 0 after SI, 1 after SO
 
   // Saved by DECSC (and ?1048, ?1049), one record per page.
   struct TSaved {
@@ -123,10 +123,19 @@ class TConsoleDecoder {
     uint8_t Charset[4] = {'B', 'B', 'B', 'B'};
     int ShiftedSet = 0;
   };
-  TSaved Saved[2];                         // main page, alternate page
-  TScreenPage Other;                       // the page not shown
-  TScreenPage Shown;                       // the page shown, on its way to Other
-  class TScrollHistory* MainHistory = nullptr;  // the screen's history while the alternate page shows
-  bool OscPending = false;                 // an ESC inside an OSC string: it ends there
-  std::string WindowTitle;                 // from OSC 0 and 2
+  TSaved Saved[2];  // main page, alternate page
+  // The width and glyph numbers of recent characters, by a hash of the code point.
+  struct TGlyphEntry {
+    char32_t Cp = 0;
+    int8_t Width = -1;       // -1: empty
+    uint16_t Glyph[2] = {};  // the whole or left half, the right half
+  };
+  static constexpr int GlyphCacheSize = 512;
+  TGlyphEntry Glyphs[GlyphCacheSize];
+  TScreenPage Other;  // the page not shown
+  TScreenPage Shown;  // the page shown, on its way to Other
+  class TScrollHistory* MainHistory =
+      nullptr;              // the screen's history while the alternate page shows
+  bool OscPending = false;  // an ESC inside an OSC string: it ends there
+  std::string WindowTitle;  // from OSC 0 and 2
 };

@@ -14,8 +14,7 @@ void SaveScreenPage(TScreenPage& page) {
 
 void RestoreScreenPage(const TScreenPage& page) {
   for (int r = 1; r <= ScreenRows; ++r) {
-    std::memcpy(TextLayerCellsToWrite(1, r, ScreenCols), page.Cells[r - 1],
-                sizeof page.Cells[0]);
+    std::memcpy(TextLayerCellsToWrite(1, r, ScreenCols), page.Cells[r - 1], sizeof page.Cells[0]);
     std::memcpy(&ShadowCell(1, r), page.Shadow[r - 1], ScreenCols);
   }
   TextLayerCells.DirtyRows = (1u << ScreenRows) - 1;

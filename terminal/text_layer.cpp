@@ -96,7 +96,7 @@ class GlyphMasks {
   int W = 1, H = 1;
   std::vector<uint8_t> Masks[256 * 16];
   std::unordered_map<uint32_t, std::vector<uint8_t>> CharacterMasks;  // glyph << 4 | style
-  int Ascent[16];  // by style, -1 until measured
+  int Ascent[16];                                                     // by style, -1 until measured
 };
 
 // Rendered cells: an open-addressing table from key to a tile in one pixel

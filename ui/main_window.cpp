@@ -2,8 +2,6 @@
 // shut-down.
 #include "ui/main_window.h"
 
-#include "common/ring_state.h"
-
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -18,6 +16,7 @@
 #include "common/app_flags.h"
 #include "common/clock.h"
 #include "common/message_box.h"
+#include "common/ring_state.h"
 #include "decoders/vt_decoder.h"
 #include "graphics/graphics_layer.h"
 #include "graphics/palette.h"

@@ -7,11 +7,11 @@
 #include "ui/main_window.h"
 
 void TForm1::AddConsoleOption() {
-  MenuConsoleMode = AddOptionsEntry("console mode (VT220 / xterm subset, UTF-8)", true,
-                                    [this](bool on) {
-                                      SetConsoleMode(on);
-                                      Options.SetText(ConsoleModeKey, on ? "console" : "design");
-                                    });
+  MenuConsoleMode =
+      AddOptionsEntry("console mode (VT220 / xterm subset, UTF-8)", true, [this](bool on) {
+        SetConsoleMode(on);
+        Options.SetText(ConsoleModeKey, on ? "console" : "design");
+      });
   SetConsoleMode(Options.Text(ConsoleModeKey, "design") == "console");
 }
 

@@ -71,39 +71,44 @@ struct ConsoleCase {
 TEST_F(ConsoleTest, SequenceFamilies) {
   const ConsoleCase cases[] = {
       // Consumed without showing.
-      {"APC, PM and SOS strings",
-       "A\x1b_app\x1b\\B\x1b^pm\x1b\\C\x1bXsos\x1b\\D\x1bP1;2|x\x1b\\E",
+      {"APC, PM and SOS strings", "A\x1b_app\x1b\\B\x1b^pm\x1b\\C\x1bXsos\x1b\\D\x1bP1;2|x\x1b\\E",
        [](auto&) { EXPECT_EQ(Row(1), U"ABCDE"); }},
       {"OSC ended by BEL, by ST, and a title",
-       "A\x1b]0;Board \xe2\x97\x8f\x07" "B\x1b]2;last\x1b\\C\x1b]8;;x\x1b\\D",
+       "A\x1b]0;Board \xe2\x97\x8f\x07"
+       "B\x1b]2;last\x1b\\C\x1b]8;;x\x1b\\D",
        [](auto& c) {
          EXPECT_EQ(Row(1), U"ABCD");
          EXPECT_EQ(c.Title(), "last");
        }},
       {"a string longer than 4 KiB ends as consumed",
-       "A\x1b]0;" + std::string(5000, 'x') + "\x07" "B",
+       "A\x1b]0;" + std::string(5000, 'x') +
+           "\x07"
+           "B",
        [](auto&) {
          EXPECT_EQ(Row(1), U"A" + std::u32string(79, U'x'));
          EXPECT_EQ(Row(12), std::u32string(5000 - 4094 - 79 - 800, U'x') + U"B");
        }},
       {"a DCS string longer than 4 KiB ends as consumed", "\x1bP" + std::string(4096, 'q') + "yz",
        [](auto&) { EXPECT_EQ(Row(1), U"yz"); }},
-      {"charset designations", "\x1b(B\x1b)0\x1b*B\x1b+0a\x1b(Ub", [](auto&) { EXPECT_EQ(Row(1), U"ab"); }},
+      {"charset designations", "\x1b(B\x1b)0\x1b*B\x1b+0a\x1b(Ub",
+       [](auto&) { EXPECT_EQ(Row(1), U"ab"); }},
       {"CSI with intermediates and private prefixes",
        "a\x1b[2 qb\x1b[>4;2mc\x1b[=cd\x1b[1\"pe\x1b[1$wf\x1b[22;0;0tg\x1b[?2026$ph",
        [](auto&) { EXPECT_EQ(Row(1), U"abcdefgh"); }},
-      {"CAN and SUB abort a sequence", "a\x1b[3\x18" "1mb\x1b]0;t\x1a" "c",
+      {"CAN and SUB abort a sequence",
+       "a\x1b[3\x18"
+       "1mb\x1b]0;t\x1a"
+       "c",
        [](auto&) {
          EXPECT_EQ(Row(1), U"a1mbc");
          EXPECT_EQ(ScreenState.FontStyle, 0);
        }},
       {"controls act inside a sequence", "abcd\x1b[\r2CX",
        [](auto&) { EXPECT_EQ(Row(1), U"abXd"); }},
-      {"unknown private modes consumed",
-       "a\x1b[?12l\x1b[?1004h\x1b[?1034h\x1b[?2026hb", [](auto&) { EXPECT_EQ(Row(1), U"ab"); }},
+      {"unknown private modes consumed", "a\x1b[?12l\x1b[?1004h\x1b[?1034h\x1b[?2026hb",
+       [](auto&) { EXPECT_EQ(Row(1), U"ab"); }},
       // Private mode lists split, each acted on.
-      {"combined mouse modes", "\x1b[?1006;1000h",
-       [](auto&) { EXPECT_EQ(MouseMode, 0x0110u); }},
+      {"combined mouse modes", "\x1b[?1006;1000h", [](auto&) { EXPECT_EQ(MouseMode, 0x0110u); }},
       {"button-event tracking reports presses and releases", "\x1b[?1002;1006h",
        [](auto&) { EXPECT_EQ(MouseMode, 0x0110u); }},
       {"cursor keys, bracketed paste, cursor hidden in one list", "\x1b[?1;2004;25l\x1b[?1;2004h",
@@ -123,7 +128,9 @@ TEST_F(ConsoleTest, SequenceFamilies) {
          EXPECT_EQ(ScreenState.ScrollBottom, 24);
          EXPECT_EQ(ScreenState.ForeColour, 7);
        }},
-      {"full reset", "text\x1b[?2004h\x1b[?1049h\x1b[?1000h\x1b" "c",
+      {"full reset",
+       "text\x1b[?2004h\x1b[?1049h\x1b[?1000h\x1b"
+       "c",
        [](auto& c) {
          EXPECT_EQ(Row(1), U"");
          EXPECT_FALSE(c.BracketedPaste() || c.AlternateScreen());
@@ -132,8 +139,7 @@ TEST_F(ConsoleTest, SequenceFamilies) {
       // Acted on where libvterm differs or has nothing.
       {"SCO save and restore", "\x1b[5;5H\x1b[s\x1b[9;9H\x1b[uZ",
        [](auto&) { EXPECT_EQ(Row(5), U"    Z"); }},
-      {"alternate screen 47 keeps its page",
-       "main\x1b[?47hone\x1b[?47l\x1b[1;1H\x1b[?47h\x1b[1;1H",
+      {"alternate screen 47 keeps its page", "main\x1b[?47hone\x1b[?47l\x1b[1;1H\x1b[?47h\x1b[1;1H",
        [](auto& c) {
          EXPECT_TRUE(c.AlternateScreen());
          EXPECT_EQ(Row(1), U"    one");
@@ -154,15 +160,15 @@ TEST_F(ConsoleTest, SequenceFamilies) {
        [](auto&) { EXPECT_EQ(Row(1), U"a\u2500q"); }},
       {"256 colours to the nearest palette colour", "\x1b[38;5;196;48;5;21mA\x1b[38;5;46mB",
        [](auto&) {
-         EXPECT_EQ(TextLayerCell(1, 1).Text & 0xFFFFFF, VtPalette[8 + 1]);  // red
+         EXPECT_EQ(TextLayerCell(1, 1).Text & 0xFFFFFF, VtPalette[8 + 1]);    // red
          EXPECT_EQ(TextLayerCell(1, 1).Background & 0xFFFFFF, VtPalette[4]);  // blue
-         EXPECT_EQ(TextLayerCell(2, 1).Text & 0xFFFFFF, VtPalette[8 + 2]);  // green
+         EXPECT_EQ(TextLayerCell(2, 1).Text & 0xFFFFFF, VtPalette[8 + 2]);    // green
        }},
       {"true colour, with semicolons and colons",
        "\x1b[38;2;250;250;10mA\x1b[38:2::0:200:200mB\x1b[48;2;130;0;130mC",
        [](auto&) {
-         EXPECT_EQ(TextLayerCell(1, 1).Text & 0xFFFFFF, VtPalette[8 + 3]);  // yellow
-         EXPECT_EQ(TextLayerCell(2, 1).Text & 0xFFFFFF, VtPalette[8 + 6]);  // cyan
+         EXPECT_EQ(TextLayerCell(1, 1).Text & 0xFFFFFF, VtPalette[8 + 3]);    // yellow
+         EXPECT_EQ(TextLayerCell(2, 1).Text & 0xFFFFFF, VtPalette[8 + 6]);    // cyan
          EXPECT_EQ(TextLayerCell(3, 1).Background & 0xFFFFFF, VtPalette[5]);  // magenta
        }},
       {"SGR 22 ends bold and faint", "\x1b[1;2m\x1b[22m",
@@ -202,18 +208,45 @@ TEST_F(ConsoleTest, MalformedUtf8ShowsReplacementsAndKeepsWhatFollows) {
     std::u32string Shown;
   };
   const Case cases[] = {
-      {"truncated two-byte form", "a\xc3" "b", {U'a', R, U'b'}},
+      {"truncated two-byte form",
+       "a\xc3"
+       "b",
+       {U'a', R, U'b'}},
       {"truncated three-byte form before ESC", "a\xe2\x94\x1b[1mb", {U'a', R, U'b'}},
       {"truncated four-byte form at a line end", "\xf0\x9f\x98\r\nx", {R}},
       {"lone continuation bytes", "\x80\xbfz", {R, R, U'z'}},
-      {"overlong two-byte form", "\xc0\xaf" "a\xc1\x81", {R, R, U'a', R, R}},
-      {"overlong three-byte form", "\xe0\x80\xaf" "b", {R, R, R, U'b'}},
-      {"overlong four-byte form", "\xf0\x8f\xbf\xbf" "c", {R, R, R, R, U'c'}},
-      {"surrogates", "\xed\xa0\x80\xed\xbf\xbf" "d", {R, R, R, R, R, R, U'd'}},
-      {"beyond U+10FFFF", "\xf4\x90\x80\x80" "e", {R, R, R, R, U'e'}},
-      {"five-byte form", "\xf8\x88\x80\x80\x80" "f", {R, R, R, R, R, U'f'}},
-      {"six-byte form", "\xfc\x84\x80\x80\x80\x80" "g", {R, R, R, R, R, R, U'g'}},
-      {"FE and FF", "\xfe\xff" "h", {R, R, U'h'}},
+      {"overlong two-byte form",
+       "\xc0\xaf"
+       "a\xc1\x81",
+       {R, R, U'a', R, R}},
+      {"overlong three-byte form",
+       "\xe0\x80\xaf"
+       "b",
+       {R, R, R, U'b'}},
+      {"overlong four-byte form",
+       "\xf0\x8f\xbf\xbf"
+       "c",
+       {R, R, R, R, U'c'}},
+      {"surrogates",
+       "\xed\xa0\x80\xed\xbf\xbf"
+       "d",
+       {R, R, R, R, R, R, U'd'}},
+      {"beyond U+10FFFF",
+       "\xf4\x90\x80\x80"
+       "e",
+       {R, R, R, R, U'e'}},
+      {"five-byte form",
+       "\xf8\x88\x80\x80\x80"
+       "f",
+       {R, R, R, R, R, U'f'}},
+      {"six-byte form",
+       "\xfc\x84\x80\x80\x80\x80"
+       "g",
+       {R, R, R, R, R, R, U'g'}},
+      {"FE and FF",
+       "\xfe\xff"
+       "h",
+       {R, R, U'h'}},
       {"the largest and smallest of each form",
        "\xc2\x80\xdf\xbf\xe0\xa0\x80\xef\xbf\xbd\xf0\x90\x80\x80\xf4\x8f\xbf\xbf",
        {0x80, 0x7FF, 0x800, R, 0x10000, 0x10FFFF}},
@@ -268,9 +301,9 @@ TEST_F(ConsoleTest, CursorKeysInBothModes) {
     const char* Application;
   };
   const Key keys[] = {
-      {VK::Up, "\x1b[A", "\x1bOA"},    {VK::Down, "\x1b[B", "\x1bOB"},
-      {VK::Right, "\x1b[C", "\x1bOC"}, {VK::Left, "\x1b[D", "\x1bOD"},
-      {VK::Home, "\x1b[1~", "\x1bOH"}, {VK::End, "\x1b[4~", "\x1bOF"},
+      {VK::Up, "\x1b[A", "\x1bOA"},       {VK::Down, "\x1b[B", "\x1bOB"},
+      {VK::Right, "\x1b[C", "\x1bOC"},    {VK::Left, "\x1b[D", "\x1bOD"},
+      {VK::Home, "\x1b[1~", "\x1bOH"},    {VK::End, "\x1b[4~", "\x1bOF"},
       {VK::PageUp, "\x1b[5~", "\x1b[5~"},
   };
   for (int mode = 0; mode < 3; ++mode) {
@@ -322,7 +355,8 @@ TEST_F(ConsoleTest, TheLogWritesUtf8AndCopyGlyphsStayCharacters) {
   ASSERT_GE(fd, 0);
   Log.LogFile = fdopen(fd, "w");
   Log.Logging = true;
-  In("Gr\xc3\xbc\xc3\x9f" "e \xe2\x94\x8c\xe2\x94\x80 \xe2\x97\x8f\r\n");
+  In("Gr\xc3\xbc\xc3\x9f"
+     "e \xe2\x94\x8c\xe2\x94\x80 \xe2\x97\x8f\r\n");
   LogClose();
   Log.Logging = false;
   FILE* f = std::fopen(path, "rb");
@@ -330,13 +364,18 @@ TEST_F(ConsoleTest, TheLogWritesUtf8AndCopyGlyphsStayCharacters) {
   const size_t n = std::fread(buf, 1, sizeof buf, f);
   std::fclose(f);
   std::remove(path);
-  EXPECT_EQ(std::string(buf, n), "Gr\xc3\xbc\xc3\x9f" "e \xe2\x94\x8c\xe2\x94\x80 \xe2\x97\x8f\r\n");
+  EXPECT_EQ(std::string(buf, n),
+            "Gr\xc3\xbc\xc3\x9f"
+            "e \xe2\x94\x8c\xe2\x94\x80 \xe2\x97\x8f\r\n");
   // ü, ß and the line glyphs are the code page's: copy mode and the history
   // get them as they get the design's glyphs.
   uint8_t glyphs[ScreenCols];
-  In("\x1b[HGr\xc3\xbc\xc3\x9f" "e");
+  In("\x1b[HGr\xc3\xbc\xc3\x9f"
+     "e");
   ScreenRowGlyphs(1, glyphs);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(glyphs), 5), "Gr\x81\xe1" "e");
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(glyphs), 5),
+            "Gr\x81\xe1"
+            "e");
 }
 
 }  // namespace

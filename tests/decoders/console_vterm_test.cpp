@@ -87,10 +87,9 @@ std::string Differences(const Reference& ref) {
         const bool blank = wantCh == U' ' && !want.attrs.underline && !want.attrs.strike;
         if ((got.Background & 0xFFFFFF) != back) why = "background";
         if (!blank && (got.Text & 0xFFFFFF) != text) why = "text colour";
-        const uint8_t style = (want.attrs.bold ? StyleBold : 0) |
-                              (want.attrs.italic ? StyleItalic : 0) |
-                              (want.attrs.underline ? StyleUnderline : 0) |
-                              (want.attrs.strike ? StyleStrikeOut : 0);
+        const uint8_t style =
+            (want.attrs.bold ? StyleBold : 0) | (want.attrs.italic ? StyleItalic : 0) |
+            (want.attrs.underline ? StyleUnderline : 0) | (want.attrs.strike ? StyleStrikeOut : 0);
         if (!blank && got.Style != style) why = "style";
       }
       if (!why.empty() && shown++ < 8)
@@ -135,7 +134,7 @@ std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
-const char* const Recorded[] = {"vi",     "vi_vt220", "nano",     "less",  "top",
+const char* const Recorded[] = {"vi",     "vi_vt220",     "nano",     "less",  "top",
                                 "dialog", "dialog_vt220", "whiptail", "status"};
 
 TEST_F(ConsoleVtermTest, RecordedProgramsAgreeAtEveryPause) {
@@ -192,22 +191,30 @@ TEST_F(ConsoleVtermTest, SequenceFamiliesAgree) {
       {"line drawing", "\x1b(0lqqk\r\nx  x\r\nmqqj\x1b(B ok \x1b)0\x0elqk\x0fplain"},
       {"SGR resets", "\x1b[1;3;4;7;9mA\x1b[22mB\x1b[23mC\x1b[24mD\x1b[27mE\x1b[29mF\x1b[0m"},
       {"SGR 16 colours", "\x1b[31;42mA\x1b[93;104mB\x1b[39mC\x1b[49mD\x1b[7mE\x1b[m\x1b[K"},
-      {"erase in background colour", "\x1b[44m\x1b[2J\x1b[5;5Hx\x1b[K\x1b[m\x1b[10;1H\x1b[41m\x1b[2X"},
+      {"erase in background colour",
+       "\x1b[44m\x1b[2J\x1b[5;5Hx\x1b[K\x1b[m\x1b[10;1H\x1b[41m\x1b[2X"},
       {"insert and delete lines", rows + "\x1b[3;4H\x1b[2L\x1b[10;7H\x1b[3M"},
-      {"save and restore", "\x1b[5;5H\x1b[31m\x1b" "7\x1b[1;1H\x1b[mX\x1b" "8Y"},
+      {"save and restore",
+       "\x1b[5;5H\x1b[31m\x1b"
+       "7\x1b[1;1H\x1b[mX\x1b"
+       "8Y"},
       {"alternate screen round trip",
        rows + "\x1b[3;3H\x1b[?1049hALT\x1b[10;10Hmore\x1b[?1049lback"},
       {"alternate screen 1047", "main\x1b[?1047htwo\x1b[?1047l!"},
       {"screen alignment", "\x1b#8\x1b[5;5Hhi"},
-      {"full and soft reset", rows + "\x1b[31m\x1b[5;10r\x1b[!pX\x1b" "cY"},
+      {"full and soft reset", rows + "\x1b[31m\x1b[5;10r\x1b[!pX\x1b"
+                                     "cY"},
       {"consumed strings",
-       "A\x1b]0;title\x07" "B\x1b]2;t\x1b\\C\x1bP1$r0m\x1b\\D"},
+       "A\x1b]0;title\x07"
+       "B\x1b]2;t\x1b\\C\x1bP1$r0m\x1b\\D"},
       {"consumed modes and queries",
        "a\x1b[?12l\x1b[?1006;1000h\x1b[?2004h\x1b[22;0;0t\x1b[2 q\x1b[>c\x1b[=c\x1b[>4;1m"
        "\x1b[?1h\x1b=b\x1b>\x1b[?1l\x1b[?25l\x1b[?25h"},
       {"UTF-8", "Grüße ┌──┬ ● 日本語 é\r\n\xe2\x94\x80\xf0\x9f\x98\x80!"},
       {"wide character at the edge", "\x1b[1;79H日本\x1b[3;80H語"},
-      {"truncated UTF-8", "a\xc3(b\xe2\x94z\xf0\x9f\x98" "c"},
+      {"truncated UTF-8",
+       "a\xc3(b\xe2\x94z\xf0\x9f\x98"
+       "c"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Family);
