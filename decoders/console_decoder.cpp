@@ -92,6 +92,7 @@ int32_t NearestIndex(uint32_t rgb, bool fore) {
 }  // namespace
 
 TConsoleDecoder::TConsoleDecoder() {
+  Text.reserve(MaxString);  // an OSC string grows with no allocation per byte
   for (int c = 0; c < ScreenCols; ++c) TabStop[c] = c > 0 && c % 8 == 0;
   ClearSequence();
 }

@@ -78,8 +78,8 @@ void TForm1::FormCreate() {
   for (const auto& [key, value] : OptionsForThisRun) Options.SetForThisRun(key, value);
   SetUpLinkOptions();
   CreateAddedEntries();
-  AddScrollbackOptions();
   AddConsoleOption();
+  AddScrollbackOptions();
   SettleScreenFont(WindowSizeFor(MinCellWidth, MinCellWidth) -
                        QSize(ScreenCols * MinCellWidth, ScreenRows * MinCellWidth),
                    WorkArea());

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,27 @@ TEST_F(ConsoleTest, MalformedUtf8ShowsReplacementsAndKeepsWhatFollows) {
       // U+0080 and U+10FFFF have no width of their own here: one cell each.
       EXPECT_EQ(shown, c.Shown) << "split at " << split;
     }
+  }
+}
+
+// Random streams rich in the bytes that start and end sequences and UTF-8
+// forms: every one is taken whole and leaves a screen that still works.
+TEST_F(ConsoleTest, RandomStreamsLeaveAWorkingScreen) {
+  std::mt19937 rng(4242);
+  const std::string alphabet =
+      "\x1b[]P_^X;:?>=<!$\" #()0123456789AHJKLMPXcdfghlmnrst\x07\x0e\x0f"
+      "\x18\x1a\r\n\t\x80\xbf\xc3\xe2\xf0\xf8\xfe\xff a";
+  for (int run = 0; run < 20; ++run) {
+    SetUp();
+    std::string stream(1 << 16, ' ');
+    for (char& c : stream) c = alphabet[rng() % alphabet.size()];
+    In(stream);
+    EXPECT_EQ(RxRing.ReadIndex, RxRing.WriteIndex);
+    // CAN ends whatever was open, a full reset clears: the screen shows text.
+    In("\x18\x1b\\\x1b"
+       "c\x1b[0mworks");
+    ASSERT_EQ(Row(1), U"works") << "run " << run;
+    EXPECT_EQ(ScreenState.CursorCol, 6);
   }
 }
 
