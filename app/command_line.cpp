@@ -213,7 +213,7 @@ const std::vector<TAddedOption>& AddedOptions() {
       {{"console"},
        "",
        "Console mode: the VT220 / xterm subset and UTF-8 that a board's Linux console and "
-       "full-screen programs use (set TERM=vt220 on the board).",
+       "full-screen programs use (set TERM=xterm-256color on the board).",
        ConsoleModeKey,
        "console"},
       {{"every-tick"},

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+#include <QImage>
 #include <functional>
 #include <random>
 #include <string>
@@ -17,6 +19,7 @@
 #include "common/mouse_mode.h"
 #include "common/palette_state.h"
 #include "common/paste_state.h"
+#include "common/screen_font_state.h"
 #include "input/keyboard.h"
 #include "link/rx_ring.h"
 #include "link/serial_port.h"
@@ -286,6 +289,23 @@ TEST_F(ConsoleTest, RandomStreamsLeaveAWorkingScreen) {
   }
 }
 
+// A wide character is drawn once across its two cells: each shows its own
+// half. Only where some font has a glyph that wide (a CJK font).
+TEST_F(ConsoleTest, WideCharactersShowOneHalfInEachCell) {
+  const QString ch = QString::fromUtf8("\xe6\x97\xa5");  // U+65E5
+  if (QFontMetrics(ScreenFont).horizontalAdvance(ch) < CellWidth * 3 / 2)
+    GTEST_SKIP() << "no font here draws U+65E5 two cells wide";
+  In(ch.toStdString());
+  TextLayerRender();
+  const QImage& image = TextLayerImage();
+  const int w = image.width() / ScreenCols, h = image.height() / ScreenRows;
+  const QImage left = image.copy(0, 0, w, h), right = image.copy(w, 0, w, h);
+  const QImage blank = image.copy(5 * w, 0, w, h);
+  EXPECT_NE(left, blank);
+  EXPECT_NE(right, blank);
+  EXPECT_NE(left, right);
+}
+
 TEST_F(ConsoleTest, AnswersGoThroughTheReplyPathAndWaitDuringAPaste) {
   PtyPair device;
   OpenPort(device.SlavePath, 115200, 8, 0, 1);
@@ -299,12 +319,13 @@ TEST_F(ConsoleTest, AnswersGoThroughTheReplyPathAndWaitDuringAPaste) {
   EXPECT_EQ(device.Read(4 + 6), "\x1b[0n\x1b[3;7R");
   In("\x1b[5;10r\x1b[?6h\x1b[2;4H\x1b[6n");
   EXPECT_EQ(device.Read(6), "\x1b[2;4R");
-  // Forty requests in one read: every answer goes, none is lost.
+  // Eighty requests in one read (more answers than one reply holds): every
+  // answer goes, none is lost.
   std::string many;
-  for (int i = 0; i < 40; ++i) many += "\x1b[5n";
+  for (int i = 0; i < 80; ++i) many += "\x1b[5n";
   In(many);
   std::string want;
-  for (int i = 0; i < 40; ++i) want += "\x1b[0n";
+  for (int i = 0; i < 80; ++i) want += "\x1b[0n";
   EXPECT_EQ(device.Read(want.size()), want);
   Paste.PastePos = 1;
   In("\x1b[c\x1b[5n");

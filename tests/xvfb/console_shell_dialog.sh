@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Console mode in the real window. A shell on a pseudo-terminal (TERM=vt220,
-# as the README says to set on the board) runs a dialog menu; Down, Down and
-# Enter, typed in the window, choose its third item, so the program got the
-# application cursor keys it asked for. Then a device sends a UTF-8 line to
+# Console mode in the real window. A shell on a pseudo-terminal
+# (TERM=xterm-256color, as the README says to set on the board) runs a dialog
+# menu, which asks for application cursor keys; Down, Down and Enter, typed
+# in the window, choose its third item. Then a device sends a UTF-8 line to
 # the program started with --console, and the same glyphs as code-page bytes
 # to the program without it: the two rows must be the same pixels.
 # Screenshots go to $VANTREL_BUILD_DIR.
@@ -25,7 +25,7 @@ cat >"$T/menu.sh" <<EOF
 dialog --menu "Boot target:" 12 40 4 1 Linux 2 "U-Boot shell" 3 Recovery 4 "Memory test" 2>"$T/choice"
 echo "chosen \$(cat "$T/choice")"
 EOF
-TERM=vt220 LANG=C.UTF-8 PS1='board$ ' HOME=$T/home \
+TERM=xterm-256color LANG=C.UTF-8 PS1='board$ ' HOME=$T/home \
   socat "PTY,link=$T/ttyV0,raw,echo=0" "EXEC:bash --norc --noprofile -i,pty,setsid,ctty,stderr,sane" \
   2>"$T/socat.log" &
 PIDS+=($!)
