@@ -33,26 +33,29 @@ wait_for "[[ -e $T/ttyV0 ]]" 50 || fail "the shell's pseudo-terminal did not app
 start_program_on_device --console
 xdotool getwindowname "$W" | grep -q 'console mode' ||
   fail "the caption does not show console mode: $(xdotool getwindowname "$W")"
+measure_default_cell
+TOP=$((WY + WH - 24 * CELL_H))  # the screen lies below the status line
+# The colour of the screen's pixel x, y as #RRGGBB.
+pixel() {
+  import -window root png:- 2>/dev/null | convert - -crop "1x1+$1+$2" txt:- 2>/dev/null |
+    grep -o '#[0-9A-F]\{6\}' | head -1
+}
 xdotool mousemove $((WX + 400)) $((WY + 200))
 xdotool type --delay 20 "bash $T/menu.sh"
 xdotool key Return
-sleep 2
+# dialog's blue background (drawn once it has asked for application keys).
+wait_for '[[ $(pixel $((WX + 3)) $((TOP + 3))) == "#000080" ]]' 100 || fail "no dialog menu"
 shot 1_menu
-xdotool key Down
-sleep 0.3
-xdotool key Down
-sleep 0.5
+xdotool key Down Down
 shot 2_third_item
 xdotool key Return
 wait_for "[[ -s $T/choice ]]" 50 || fail "dialog did not end"
 [[ $(cat "$T/choice") == 3 ]] || fail "dialog chose '$(cat "$T/choice")', not item 3"
-sleep 0.5
 shot 3_chosen
 kill "$APP_PID"
 wait "$APP_PID" 2>/dev/null || true
 
 # --- a UTF-8 line against the same glyphs as code-page bytes -----------------
-measure_default_cell
 rm -f "$T/ttyV0"
 start_device_pair
 # Row 5: "Grüße ┌──┬─┐ ½ αß │", in UTF-8 and in code page 437.
@@ -74,7 +77,9 @@ for mode in console design; do
     printf "$CP437" >&3
   fi
   printf '\033[20;1H' >&3  # the cursor far from row 5
-  sleep 1.5
+  # Until row 5 shows something (the line comes in one write, drawn at once).
+  wait_for '(( $(import -window root png:- | convert - -crop "$((80 * CELL_W))x${CELL_H}+$WX+$((WY + WH - 20 * CELL_H))" -format %k info:) > 1 ))' 50 ||
+    fail "row 5 was not drawn in $mode mode"
   shot "4_$mode"
   row_picture "$OUT/xvfb_${SHOT_PREFIX}_4_$mode.png" "$OUT/xvfb_${SHOT_PREFIX}_5_row_$mode.png"
   exec 3>&-
