@@ -58,6 +58,9 @@ class TConsoleDecoder {
   void Control(uint8_t b);
   void Utf8(uint8_t b);
   void Print(char32_t cp);
+  // A run of narrow characters, ASCII and whole UTF-8 forms, from p along the
+  // cursor's row, as Print would one by one; the bytes taken (0: Print first).
+  int32_t TextRun(const uint8_t* p, int32_t count);
   void EscapeByte(uint8_t b);
   void EscDispatch(uint8_t final);
   void CsiByte(uint8_t b);
@@ -132,6 +135,7 @@ class TConsoleDecoder {
   };
   static constexpr int GlyphCacheSize = 512;
   TGlyphEntry Glyphs[GlyphCacheSize];
+  const TGlyphEntry& GlyphOf(char32_t cp);
   TScreenPage Other;  // the page not shown
   TScreenPage Shown;  // the page shown, on its way to Other
   class TScrollHistory* MainHistory =
