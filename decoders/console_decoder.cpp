@@ -143,6 +143,13 @@ int32_t TConsoleDecoder::Feed(const uint8_t* bytes, int32_t count) {
         if (!Wrap && s.CursorCol > ScreenCols) s.CursorCol = ScreenCols;
       }
       if (i == count) break;
+      // UTF-8 text (with ASCII among it) in runs along the row.
+      if (bytes[i] >= 0xC2) {
+        if (const int32_t n = TextRun(bytes + i, count - i); n > 0) {
+          i += n;
+          continue;
+        }
+      }
     }
     Feed(bytes[i++]);
     if (!PendingReply.Empty()) break;  // the loop sends it before the next
@@ -212,15 +219,7 @@ void TConsoleDecoder::Utf8(uint8_t b) {
 void TConsoleDecoder::Print(char32_t cp) {
   TScreenState& s = ScreenState;
   if (cp >= 0x60 && cp <= 0x7E && Charset[ShiftedSet] == '0') cp = DecGraphics[cp - 0x60];
-  // Width and glyphs from the cache: the C library's width takes far longer
-  // than drawing a cell.
-  TGlyphEntry& g = Glyphs[(cp ^ cp >> 9) & (GlyphCacheSize - 1)];
-  if (g.Cp != cp || g.Width < 0) {
-    g.Cp = cp;
-    g.Width = int8_t(CharacterWidth(cp));
-    g.Glyph[0] = CharacterGlyph(cp, g.Width == 2 ? TGlyphPart::LeftHalf : TGlyphPart::Whole);
-    g.Glyph[1] = g.Width == 2 ? CharacterGlyph(cp, TGlyphPart::RightHalf) : 0;
-  }
+  const TGlyphEntry& g = GlyphOf(cp);
   const int width = g.Width;
   if (width == 0) return;  // combining marks are not kept
   if (s.CursorCol > ScreenCols) {
@@ -248,6 +247,63 @@ void TConsoleDecoder::Print(char32_t cp) {
   TextCursor.CursorMoved = true;
   LightCursor();
   if (Log.Logging) LogCharacter(cp);
+}
+
+const TConsoleDecoder::TGlyphEntry& TConsoleDecoder::GlyphOf(char32_t cp) {
+  // Width and glyphs from the cache: the C library's width takes far longer
+  // than drawing a cell.
+  TGlyphEntry& g = Glyphs[(cp ^ cp >> 9) & (GlyphCacheSize - 1)];
+  if (g.Cp != cp || g.Width < 0) {
+    g.Cp = cp;
+    g.Width = int8_t(CharacterWidth(cp));
+    g.Glyph[0] = CharacterGlyph(cp, g.Width == 2 ? TGlyphPart::LeftHalf : TGlyphPart::Whole);
+    g.Glyph[1] = g.Width == 2 ? CharacterGlyph(cp, TGlyphPart::RightHalf) : 0;
+  }
+  return g;
+}
+
+int32_t TConsoleDecoder::TextRun(const uint8_t* p, int32_t count) {
+  TScreenState& s = ScreenState;
+  if (s.CursorCol > ScreenCols) return 0;  // a line wrap first: Print
+  const int32_t room = ScreenCols + 1 - s.CursorCol;
+  uint16_t glyphs[ScreenCols];
+  int32_t n = 0, i = 0;
+  char32_t last = 0;
+  while (n < room && i < count) {
+    const uint8_t b = p[i];
+    char32_t cp;
+    int len;
+    if (uint8_t(b - 0x20) < 0x5F) {
+      cp = b;
+      len = 1;
+    } else if (b >= 0xC2 && b <= 0xDF && i + 1 < count && (p[i + 1] & 0xC0) == 0x80) {
+      cp = char32_t(b & 0x1F) << 6 | (p[i + 1] & 0x3F);
+      len = 2;
+    } else if (b >= 0xE0 && b <= 0xEF && i + 2 < count && (p[i + 1] & 0xC0) == 0x80 &&
+               (p[i + 2] & 0xC0) == 0x80) {
+      cp = char32_t(b & 0x0F) << 12 | char32_t(p[i + 1] & 0x3F) << 6 | (p[i + 2] & 0x3F);
+      if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) break;  // malformed: Utf8 says so
+      len = 3;
+    } else {
+      break;  // a control, a four-byte form, a sequence cut off: byte by byte
+    }
+    const TGlyphEntry& g = GlyphOf(cp);
+    if (g.Width != 1) break;  // wide and zero-width characters: Print
+    glyphs[n++] = g.Glyph[0];
+    last = cp;
+    i += len;
+  }
+  if (n == 0) return 0;
+  DrawCellGlyphRun(s, s.CursorCol, s.CursorRow, glyphs, n);
+  s.CursorCol += n;
+  if (s.CursorCol > ScreenCols && !Wrap) s.CursorCol = ScreenCols;
+  s.LastByte = last < 0x100 ? uint8_t(last) : '?';
+  LastChar = last;
+  TextCursor.CursorMoved = true;
+  LightCursor();
+  // The log gets the run's UTF-8 as it came.
+  for (int32_t k = 0; k < i && Log.Logging; ++k) LogWriteByte(p[k]);
+  return i;
 }
 
 void TConsoleDecoder::Control(uint8_t b) {
