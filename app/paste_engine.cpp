@@ -160,16 +160,24 @@ void EndPaste() {
 }
 
 // Line mode: one burst, unless an echo is awaited (or, with a line wait,
-// the wait after it). With a per-byte delay the bursts are single bytes,
-// one per tick, and the tick comes every CharDelayMs.
+// the wait after it: the tick is then timed for the moment it ends). With a
+// per-byte delay the bursts are single bytes, one per tick, and the tick
+// comes every CharDelayMs.
 void SendBurst(int32_t& interval) {
   if (Elapsed(Port.LastRxTime) > 180) Paste.PendingLineEchoes = 0;  // device quiet
   if (Paste.PendingLineEchoes >= 1) return;
-  if (Paste.LineEndAwaited) {
+  if (Paste.LineEndAwaited) {  // quiet without the echo (an echo notes its own time)
     Paste.LineEndAwaited = false;
     Paste.LineEchoTime = NowMs();
   }
-  if (Paste.LineWaitMs > 0 && Elapsed(Paste.LineEchoTime) < Paste.LineWaitMs) return;
+  if (Paste.LineWaitMs > 0) {
+    const int64_t left = Paste.LineEchoTime + Paste.LineWaitMs - NowMs();
+    if (left > 0) {
+      interval = int32_t(left);
+      return;
+    }
+    interval = PasteSendInterval;
+  }
   const int limit = Paste.CharDelayMs > 0      ? 1
                     : Port.PortBaud > FastBaud ? FastBurstLimit
                                                : BurstLimit;
@@ -338,6 +346,14 @@ void PreparePasteFromFile(const std::string& path) {
 }
 
 bool PastePreparing() { return Preparation.Job != nullptr; }
+
+int64_t PasteLineWaitEnd() {
+  if (Paste.LineWaitMs <= 0 || Paste.PastePos == 0 || Paste.LineEndAwaited ||
+      Paste.LineEchoTime == 0)
+    return 0;
+  const int64_t end = Paste.LineEchoTime + Paste.LineWaitMs;
+  return end > NowMs() ? end : 0;
+}
 
 void WaitPastePrepared() { TakePrepared(true); }
 

@@ -145,6 +145,9 @@ class TForm1 : public QWidget {
   // Timers.
   void Timer1Timer();
   void Timer3Timer();
+  // A paste's line wait that an echo has just begun: the paste tick comes
+  // the moment it ends, not at the next of its 15 ms ticks.
+  void TimePasteTick();
 
   // Menu.
   void PopupMenu1Popup();
@@ -322,6 +325,7 @@ class TForm1 : public QWidget {
   bool RepaintDeferred = false;     // a repaint waits for the next frame or tick
   int32_t BytesThisFrame = 0;       // read from the port since the last repaint
   int32_t BytesLastFrame = 0;       // read in the frame before
+  int64_t PasteTickTimedFor = 0;    // the line wait's end the paste tick was last timed for
   bool HousekeepingTickSoon(int64_t now) const;  // Timer1 runs within a frame from now
   void FrameDue();                               // the deferred frame: read what waits, repaint
   void TickDone(TTick tick);                     // after a tick's handler: ticks on, or sleeps

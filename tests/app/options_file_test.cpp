@@ -53,7 +53,7 @@ TEST_F(OptionsFile, ReadsWhatIsGoodAndKeepsUnknownKeys) {
   Write(
       "# comment\r\n  alpha = one two \r beta=5\n"
       "no equals sign\n= no key\nbad key = 1\n"
-      "flag = yes\nwide = 99999\nnotnum = 12x\nfuture.key = kept as is\n");
+      "flag = yes\nwide = 99999\nnotnum = 12x\ntop = 1000\nfuture.key = kept as is\n");
   TOptionsFile o;
   ASSERT_EQ(o.Read(Path), 0);
   EXPECT_EQ(o.Text("alpha"), "one two");
@@ -61,12 +61,13 @@ TEST_F(OptionsFile, ReadsWhatIsGoodAndKeepsUnknownKeys) {
   EXPECT_TRUE(o.Flag("flag", false));
   EXPECT_EQ(o.Integer("wide", 3, 0, 1000), 3);
   EXPECT_EQ(o.Integer("notnum", 4, 0, 1000), 4);
+  EXPECT_EQ(o.Integer("top", 4, 0, 1000), 1000);  // the bounds are taken
   EXPECT_EQ(o.Text("bad key", "d"), "d");
   o.SetInteger("beta", 6);
   o.SetFlag("new", false);
   ASSERT_EQ(o.Write(), 0);
   EXPECT_EQ(Read(),
-            "alpha = one two\nbeta = 6\nflag = yes\nwide = 99999\nnotnum = 12x\n"
+            "alpha = one two\nbeta = 6\nflag = yes\nwide = 99999\nnotnum = 12x\ntop = 1000\n"
             "future.key = kept as is\nnew = 0\n");
 }
 

@@ -82,6 +82,8 @@ TEST_F(TrafficMonitor, TheGapIsAChoice) {
   EXPECT_TRUE(Monitor.Open(Monitor.EndNumber() - 1, NowMs() + 10));
   EXPECT_FALSE(Monitor.Open(Monitor.EndNumber() - 1, NowMs() + 11));
   EXPECT_FALSE(Monitor.Open(Monitor.FirstNumber(), NowMs()));
+  Rx(std::string(14, 'd'));  // 16 bytes: complete at once
+  EXPECT_FALSE(Monitor.Open(Monitor.EndNumber() - 1, NowMs()));
 }
 
 TEST_F(TrafficMonitor, KeepsOnlyTheNewestTrafficWithinItsLimit) {
@@ -105,6 +107,7 @@ TEST_F(TrafficMonitor, LinesAsTextWithTimeDirectionHexAndCharacters) {
   Rx("OK\r\n");
   Tx(std::string("\x1b[6n"));
   Monitor.RecordEvent(TTrafficEvent::DtrDropped, true);
+  Rx("\x1f ~\x7f");  // the printable range's edges
   const TTrafficLine& rx = Monitor.Line(Monitor.FirstNumber());
   EXPECT_EQ(FormatTrafficLine(rx, TTrafficTimeMode::TimeOfDay),
             "12:00:00.123 RX  4F 4B 0D 0A" + std::string(37, ' ') + " OK..");
@@ -114,6 +117,8 @@ TEST_F(TrafficMonitor, LinesAsTextWithTimeDirectionHexAndCharacters) {
             "12:00:00.123 TX  1B 5B 36 6E" + std::string(37, ' ') + " .[6n");
   EXPECT_EQ(FormatTrafficLine(Monitor.Line(Monitor.FirstNumber() + 2), TTrafficTimeMode::TimeOfDay),
             "12:00:00.123 --  DTR dropped (refused by the device)");
+  EXPECT_EQ(FormatTrafficLine(Monitor.Line(Monitor.FirstNumber() + 3), TTrafficTimeMode::TimeOfDay),
+            "12:00:00.123 RX  1F 20 7E 7F" + std::string(37, ' ') + " . ~.");
 }
 
 // The taps: what the port reads and every send, replies included, in order.
