@@ -105,12 +105,6 @@ void StartPreparation(std::shared_ptr<TPasteJob> job) {
   Preparation.Worker = std::thread([job] { RunJob(*job); });
 }
 
-// What the message says of why a file could not be read.
-std::string ReadFailureReason(int error) {
-  // The reader refuses anything but a regular file with EINVAL.
-  return error == EINVAL ? "not a regular file" : std::strerror(error);
-}
-
 // Takes a finished source: the paste is pending from now on, or the file's
 // failure is reported.
 void TakePrepared(bool now) {
@@ -123,7 +117,7 @@ void TakePrepared(bool now) {
   switch (job->Result) {
     case TPasteFileResult::Unreadable:
       ShowMessageLater(
-          FramedMessage({"Could not read file:", name, ReadFailureReason(job->Error)}));
+          FramedMessage({"Could not read file:", name, FileFailureReason(job->Error)}));
       return;
     case TPasteFileResult::TooLarge:
       ShowMessageLater(job->Path.empty() ? FramedMessage({"Clipboard text too large to paste"})

@@ -77,6 +77,7 @@ class TForm1 : public QWidget {
   std::unique_ptr<TCheckThread> BellThread;  // the bell worker, from the end of start-up
   std::string PaletteFileRead;     // the palette file read at start-up; empty: none was found
   bool PaletteFileFailed = false;  // it could not be read, so the default colours are in use
+  int SettingsUnread = 0;          // why the settings file was not read whole: it is kept as it is
   TKeysAboutBox* KeysAboutBox = nullptr;  // the keys and about box, made when first asked for
 
   // The popup menu and its entries.
