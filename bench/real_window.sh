@@ -30,6 +30,8 @@
 #                             floor (bench/widget_floor) at the same rates of change
 #   BENCH_PACED_SECONDS=60    each 115200-baud stream (0: skip)
 #   BENCH_FILL_SECONDS=10     the graphics fill flood (0: skip)
+#   BENCH_CONSOLE=1           Vantrel64 in console mode (--console); the stream
+#                             utf8_text (UTF-8 text lines) may be added to BENCH_STREAMS
 #   BENCH_SCRIPT=FILE         the program runs the Lua script FILE once connected
 #                             (--script), e.g. one waiting in expect for text that
 #                             never comes: the receive path's cost of a script
@@ -80,7 +82,8 @@ STREAMS=${BENCH_STREAMS:-count_lines text_fill sgr_dense cursor_motion}
 IDLE_SECONDS=${BENCH_IDLE_SECONDS:-30}
 PACED_SECONDS=${BENCH_PACED_SECONDS:-60}
 FILL_SECONDS=${BENCH_FILL_SECONDS:-10}
-export APP OUT SHOT_PREFIX PROBE RUNS BYTES SAMPLES PEERS STREAMS IDLE_SECONDS PACED_SECONDS \
+CONSOLE=${BENCH_CONSOLE:-}
+export CONSOLE APP OUT SHOT_PREFIX PROBE RUNS BYTES SAMPLES PEERS STREAMS IDLE_SECONDS PACED_SECONDS \
   FILL_SECONDS
 source "$ROOT/tests/xvfb/device_session.bash"
 enter_device_session "$APP" "${2:-}" "${3:-}"
@@ -179,9 +182,11 @@ echo_run() {
 away() { xdotool mousemove 1270 1010; }
 
 # --- Vantrel64 ---------------------------------------------------------------
-[[ -n ${BENCH_SCRIPT:-} ]] && APP_ARGS=(--script "$BENCH_SCRIPT")
 start_device_pair
-start_program
+APP_ARGS=()
+[[ -n $CONSOLE ]] && APP_ARGS+=(--console)
+[[ -n ${BENCH_SCRIPT:-} ]] && APP_ARGS+=(--script "$BENCH_SCRIPT")
+start_program ${APP_ARGS[@]+"${APP_ARGS[@]}"}
 away
 if ((IDLE_SECONDS > 0)); then
   sleep 2

@@ -87,10 +87,7 @@ void TForm1::ScriptEnded(int status, const std::string& failure) {
 }
 
 void TForm1::ShowCaption() {
-  QString caption = QString::fromStdString(StatusLine.Caption);
-  if (Script && Script->Running())
-    caption += QString::fromStdString("   script: " + Script->Name());
-  setWindowTitle(caption);
+  setWindowTitle(ShownCaption());
   if (MenuRunScript) {
     MenuRunScript->setVisible(!Script->Running());
     MenuStopScript->setVisible(Script->Running());
