@@ -37,5 +37,6 @@ int main(int argc, char** argv) {
     QCoreApplication::exit(0);
   });
   if (!commandLine.PortName.empty()) form.ConnectAfterStart(commandLine.PortName, commandLine.Baud);
-  return app.exec();
+  const int status = app.exec();
+  return status != 0 ? status : form.ExitStatus;
 }

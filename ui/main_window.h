@@ -20,6 +20,7 @@
 #include "app/options_file.h"
 #include "app/tick_schedule.h"
 #include "bell/bell_thread.h"
+#include "decoders/console_decoder.h"
 #include "link/auto_reconnect.h"
 #include "link/traffic_monitor.h"
 #include "terminal/scroll_history.h"
@@ -34,6 +35,8 @@ class TSendLineWindow;
 class TTrafficMonitorWindow;
 class TFileTransferWindow;
 class THistoryWindow;
+class TScriptEngine;
+class TScriptOutputWindow;
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -203,6 +206,15 @@ class TForm1 : public QWidget {
   void StartCommandLineSend();
   // The port read step's hook: the transfer while it runs or watches for ZMODEM.
   void SyncReceiveHook();
+  // Console mode ("vt.mode", --console): its decoder while it is on
+  // (RxRing.Console), the OPTIONS entry, and the caption that shows it.
+  std::unique_ptr<TConsoleDecoder> Console;
+  QAction* MenuConsoleMode = nullptr;
+  void AddConsoleOption();
+  void SetConsoleMode(bool on);
+  QString ShownCaption() const;
+  // ResetTerminal, and console mode's own reset while it is on.
+  void ResetTerminalAndConsole();
   // Scrollback, line endings and screen pictures.
   TScrollHistory History;  // the rows that left the top of the screen (ScreenState.History)
   THistoryWindow* HistoryWindow = nullptr;  // the history view, made at its first opening
@@ -216,6 +228,22 @@ class TForm1 : public QWidget {
   void CopyScreenPicture();
   // The picture "--screenshot-on-exit" asks for, at shut-down.
   void SaveScreenshotOnExit();
+  // Scripts: the engine, its OPTIONS entries, --script.
+  std::unique_ptr<TScriptEngine> Script;
+  QAction* MenuRunScript = nullptr;                   // "run script..."
+  QAction* MenuStopScript = nullptr;                  // "stop script"
+  TScriptOutputWindow* ScriptOutputWindow = nullptr;  // made at a script's first line
+  TScriptOutputWindow& ScriptOutput();
+  // The program's exit status: a --script script's status (ScriptStopped
+  // while it has not ended by itself), else 0.
+  int ExitStatus = 0;
+  void AddScriptOptions();
+  void RunScriptClick();
+  // Starts the --script script once the port is online (once).
+  void StartCommandLineScript();
+  void ScriptEnded(int status, const std::string& failure);
+  // The window caption: the link's, and a running script's name.
+  void ShowCaption();
 
   // Keys, seen before any control (key preview). FormKeyDown gets every key
   // press; returning true swallows it (no FormKeyPress, no control sees it).
@@ -322,12 +350,17 @@ class TForm1 : public QWidget {
   bool ZmodemOfferOpen = false;        // the ZMODEM offer's box is open
   bool ChooseProtocol(bool sending, TTransferProtocol& protocol);
   bool TransferRefused();  // a transfer cannot start now (shows why)
+  std::string CommandLineScript;       // --script's file, until the port is online
+  bool CommandLineScriptRuns = false;  // the running script came from --script
+  bool ScriptUnattended = false;       // --script with --exit-after: ends the program
   std::vector<std::pair<std::string, std::string>> OptionsForThisRun;  // from the command line
   bool Panel1DoubleBuffered = true;              // Panel1's double buffering (Ctrl+1 switches it)
   uint32_t ShownCursorRgb = 0;                   // the colour VTcursor shows now
   QSocketNotifier* PortNotifier = nullptr;       // readable-watch on the open port
   QSocketNotifier* ReconnectNotifier = nullptr;  // watch on AutoReconnect's folder events
   int PortNotifierHandle = -1;                   // the descriptor PortNotifier watches
+  QSocketNotifier* ConnectNotifier = nullptr;    // watch on a network connect in progress
+  int ConnectNotifierHandle = -1;                // the descriptor ConnectNotifier watches
   bool PaintAtOnce = false;                      // RepaintScreen paints synchronously
   QTimer* FrameTimer = nullptr;     // single-shot: the repaint deferred to the next frame
   QTimer* WakeTimer = nullptr;      // single-shot: the earliest sleeping timer's next tick
