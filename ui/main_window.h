@@ -349,7 +349,7 @@ class TForm1 : public QWidget {
   bool SendFilePending = false;        // --send-file waits for the port to come online
   bool ZmodemOfferOpen = false;        // the ZMODEM offer's box is open
   bool ChooseProtocol(bool sending, TTransferProtocol& protocol);
-  bool TransferRefused();  // a transfer cannot start now (shows why)
+  bool TransferRefused();              // a transfer cannot start now (shows why)
   std::string CommandLineScript;       // --script's file, until the port is online
   bool CommandLineScriptRuns = false;  // the running script came from --script
   bool ScriptUnattended = false;       // --script with --exit-after: ends the program
