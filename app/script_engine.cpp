@@ -10,6 +10,7 @@
 #include <cstring>
 #include <lua.hpp>
 
+#include "app/file_transfer.h"
 #include "app/paste_engine.h"
 #include "app/send_text.h"
 #include "common/paste_state.h"
@@ -118,6 +119,11 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+bool ReadableFile(const char* path) {
+  struct stat st;
+  return ::stat(path, &st) == 0 && S_ISREG(st.st_mode) && ::access(path, R_OK) == 0;
+}
+
 }  // namespace
 
 TScriptEngine::TScriptEngine(TScriptHost host)
@@ -213,6 +219,7 @@ VANTREL_SCRIPT_FUNCTION(LuaExpect, DoExpect(T, count))
 VANTREL_SCRIPT_FUNCTION(LuaWait, DoWait(T, count))
 VANTREL_SCRIPT_FUNCTION(LuaScreen, DoScreen(T, count))
 VANTREL_SCRIPT_FUNCTION(LuaPaste, DoPaste(T, count))
+VANTREL_SCRIPT_FUNCTION(LuaSendFile, DoSendFile(T, count))
 VANTREL_SCRIPT_FUNCTION(LuaDtr, DoModemLine(T, count, "dtr", TIOCM_DTR))
 VANTREL_SCRIPT_FUNCTION(LuaRts, DoModemLine(T, count, "rts", TIOCM_RTS))
 VANTREL_SCRIPT_FUNCTION(LuaBrk, DoBrk(T, count))
@@ -261,6 +268,9 @@ TScriptEngine::TNext TScriptEngine::SendPending() {
     ErrorText = "send: the port is offline";
     return TNext::Raise;
   }
+  // A file transfer's engine alone talks to the device: bytes of ours would
+  // break its packets.
+  if (Host.TransferBusy && Host.TransferBusy()) return TNext::Yield;
   switch (DeliverSendText(PendingSend)) {
     case TSendResult::Sent:
     case TSendResult::Echoed:
@@ -328,19 +338,79 @@ TScriptEngine::TNext TScriptEngine::DoPaste(lua_State* T, int&) {
   const char* path = luaL_checkstring(T, 1);
   if (!FromScript(T, "paste") || !Online("paste")) return TNext::Raise;
   // Refused here rather than by the engine's box, so the script hears of it.
-  struct stat st;
-  if (::stat(path, &st) != 0 || !S_ISREG(st.st_mode) || ::access(path, R_OK) != 0) {
+  if (!ReadableFile(path)) {
     ErrorText = std::string("paste: cannot read ") + path;
     return TNext::Raise;
   }
   PastePath = path;
   Waiting = TWait::PasteQueued;
-  if (!PasteInProgress() && !PastePreparing()) {  // else after the paste that runs
+  if (!DeviceBusy()) {  // else after the paste or transfer that runs
     PreparePasteFromFile(PastePath);
     Waiting = TWait::Pasting;
   }
   Timer->start(PollMs);
   return TNext::Yield;
+}
+
+// Mistakes of the call (a protocol that does not exist, a file it cannot
+// read, offline) are errors, as paste's are; a transfer that cannot start
+// (its engine not installed) or does not complete returns nil and the reason.
+TScriptEngine::TNext TScriptEngine::DoSendFile(lua_State* T, int& count) {
+  const char* word = luaL_checkstring(T, 1);
+  const char* path = luaL_checkstring(T, 2);
+  if (!FromScript(T, "send_file")) return TNext::Raise;
+  if (!ParseProtocol(word, SendProtocol)) {
+    ErrorText = std::string("send_file: no protocol \"") + word +
+                "\" (xmodem, xmodem-1k, ymodem, zmodem, kermit or raw)";
+    return TNext::Raise;
+  }
+  if (!Online("send_file")) return TNext::Raise;
+  if (!ReadableFile(path)) {
+    ErrorText = std::string("send_file: cannot read ") + path;
+    return TNext::Raise;
+  }
+  SendPath = path;
+  if (DeviceBusy()) {  // after the paste or transfer that runs
+    Waiting = TWait::TransferQueued;
+    Timer->start(PollMs);
+    return TNext::Yield;
+  }
+  if (!StartTransfer(T)) {
+    count = 2;
+    return TNext::Return;
+  }
+  return TNext::Yield;
+}
+
+bool TScriptEngine::DeviceBusy() const {
+  return PasteInProgress() || PastePreparing() || (Host.TransferBusy && Host.TransferBusy());
+}
+
+bool TScriptEngine::StartTransfer(lua_State* T) {
+  // Waiting first: a transfer that ends at once has its end seen.
+  Waiting = TWait::Transferring;
+  SendWhy = Host.SendFile ? Host.SendFile(SendProtocol, SendPath) : "no window to send it from";
+  if (SendWhy.empty()) return true;
+  Waiting = TWait::None;
+  lua_pushnil(T);
+  lua_pushlstring(T, SendWhy.data(), SendWhy.size());  // a member: the push may raise an error
+  return false;
+}
+
+void TScriptEngine::TransferEnded(bool ok, const std::string& line) {
+  if (!Running() || Waiting != TWait::Transferring) return;
+  // While it ran, the device's bytes went to the engine, not to the screen:
+  // what the screen got before the end (the prompt before the transfer, the
+  // receiver's first requests) would answer the next expect too early, so
+  // that one sees what came after. A raw send leaves the screen its bytes.
+  if (SendProtocol != TTransferProtocol::Raw) {
+    Received.clear();
+    ScannedSize = SIZE_MAX;
+  }
+  SendOk = ok;
+  SendEndLine = line;
+  Waiting = TWait::TransferDone;
+  Timer->start(0);  // resumed from the event loop, not inside the transfer's end
 }
 
 TScriptEngine::TNext TScriptEngine::DoModemLine(lua_State* T, int& count, const char* name,
@@ -446,12 +516,19 @@ void TScriptEngine::OpenLibraries() {
   lua_getfield(Main, -1, "find");
   FindRef = luaL_ref(Main, LUA_REGISTRYINDEX);
   lua_pop(Main, 1);
-  static const luaL_Reg functions[] = {{"send", LuaSend},   {"expect", LuaExpect},
-                                       {"wait", LuaWait},   {"screen", LuaScreen},
-                                       {"paste", LuaPaste}, {"dtr", LuaDtr},
-                                       {"rts", LuaRts},     {"brk", LuaBrk},
-                                       {"log", LuaLog},     {"screenshot", LuaScreenshot},
-                                       {"exit", LuaExit},   {nullptr, nullptr}};
+  static const luaL_Reg functions[] = {{"send", LuaSend},
+                                       {"expect", LuaExpect},
+                                       {"wait", LuaWait},
+                                       {"screen", LuaScreen},
+                                       {"paste", LuaPaste},
+                                       {"send_file", LuaSendFile},
+                                       {"dtr", LuaDtr},
+                                       {"rts", LuaRts},
+                                       {"brk", LuaBrk},
+                                       {"log", LuaLog},
+                                       {"screenshot", LuaScreenshot},
+                                       {"exit", LuaExit},
+                                       {nullptr, nullptr}};
   lua_pushglobaltable(Main);
   luaL_setfuncs(Main, functions, 0);
   lua_pop(Main, 1);
@@ -754,7 +831,7 @@ void TScriptEngine::TimerFired() {
         ResumeWithError("paste: the port is offline");
         return;
       }
-      if (!PasteInProgress() && !PastePreparing()) {
+      if (!DeviceBusy()) {
         PreparePasteFromFile(PastePath);
         Waiting = TWait::Pasting;
       }
@@ -768,6 +845,27 @@ void TScriptEngine::TimerFired() {
       lua_pushboolean(Script, PortOnline());
       Resume(1);
       return;
+    case TWait::TransferQueued:
+      if (!PortOnline()) {
+        ResumeWithError("send_file: the port is offline");
+        return;
+      }
+      if (DeviceBusy()) {
+        Timer->start(PollMs);
+        return;
+      }
+      if (!StartTransfer(Script)) Resume(2);
+      return;
+    case TWait::TransferDone:
+      if (SendOk) {
+        lua_pushboolean(Script, 1);
+        Resume(1);
+        return;
+      }
+      lua_pushnil(Script);
+      lua_pushlstring(Script, SendEndLine.data(), SendEndLine.size());
+      Resume(2);
+      return;
     case TWait::Break: {
       if (PortOnline()) ModemRequest(Port.PortHandle, TIOCCBRK, 0);
       lua_pushboolean(Script, 1);
@@ -775,6 +873,7 @@ void TScriptEngine::TimerFired() {
       return;
     }
     case TWait::None:
+    case TWait::Transferring:
     case TWait::Exit:
     case TWait::RunAway: return;
   }

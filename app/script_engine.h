@@ -1,10 +1,10 @@
 #pragma once
 // Lua 5.4 scripts that drive the device: send text, expect what comes back,
-// wait, paste a file, set the modem lines. A script runs as a coroutine on
-// the interface thread: a function that has to wait yields, and the text
-// reaching the screen, the script's timer and the paste engine resume it, so
-// no call waits. A script that runs on without yielding is stopped after
-// InstructionLimit instructions.
+// wait, paste or send a file, set the modem lines. A script runs as a
+// coroutine on the interface thread: a function that has to wait yields, and
+// the text reaching the screen, the script's timer, the paste engine and the
+// end of a file transfer resume it, so no call waits. A script that runs on
+// without yielding is stopped after InstructionLimit instructions.
 #include <QObject>
 #include <QTimer>
 #include <cstdint>
@@ -18,6 +18,7 @@
 
 struct lua_State;
 struct lua_Debug;
+enum class TTransferProtocol;
 
 // What the window lends a script.
 struct TScriptHost {
@@ -27,6 +28,13 @@ struct TScriptHost {
   std::function<bool(const std::string& path, std::string& why)> SaveScreenshot;
   // The link is away and coming back (auto-reconnect waits): sends wait for it.
   std::function<bool()> ReconnectWaiting;
+  // send_file: starts sending the file by the protocol the way "send file..."
+  // does; why it could not start (one line), else empty. The window calls
+  // TransferEnded at its end.
+  std::function<std::string(TTransferProtocol protocol, const std::string& path)> SendFile;
+  // A file transfer runs, or its engine is still ending: the device is the
+  // engine's, so sends, pastes and send_file wait.
+  std::function<bool()> TransferBusy;
   // The script started or ended (the caption names a running script).
   std::function<void()> Changed;
   // The script ended: its status (exit's code, ScriptFailed, ScriptStopped)
@@ -67,6 +75,9 @@ class TScriptEngine final : public TScreenTextTap {
 
   // The screen's text as it comes (ScreenState.TextTap while running).
   void TakeScreenText(const uint8_t* bytes, int32_t count) override;
+  // A file transfer has ended (called at every end, before the window shows
+  // what the device sent after it): the send_file waiting for it returns.
+  void TransferEnded(bool ok, const std::string& line);
 
   // Text received while no expect matched it is kept for the next one, up to
   // 2 * KeptBytes; then the oldest goes, KeptBytes staying, after a waiting
@@ -86,7 +97,20 @@ class TScriptEngine final : public TScreenTextTap {
   static constexpr int PollMs = 15;
 
  private:
-  enum class TWait { None, Expect, Timer, Send, PasteQueued, Pasting, Break, Exit, RunAway };
+  enum class TWait {
+    None,
+    Expect,
+    Timer,
+    Send,
+    PasteQueued,
+    Pasting,
+    TransferQueued,
+    Transferring,
+    TransferDone,
+    Break,
+    Exit,
+    RunAway
+  };
   enum class TMatch { None, Found, Failed };
   // What a function of the script does next: return Count values, raise
   // ErrorText or yield.
@@ -108,6 +132,7 @@ class TScriptEngine final : public TScreenTextTap {
   static int LuaWait(lua_State* T);
   static int LuaScreen(lua_State* T);
   static int LuaPaste(lua_State* T);
+  static int LuaSendFile(lua_State* T);
   static int LuaDtr(lua_State* T);
   static int LuaRts(lua_State* T);
   static int LuaBrk(lua_State* T);
@@ -122,6 +147,7 @@ class TScriptEngine final : public TScreenTextTap {
   TNext DoWait(lua_State* T, int& count);
   TNext DoScreen(lua_State* T, int& count);
   TNext DoPaste(lua_State* T, int& count);
+  TNext DoSendFile(lua_State* T, int& count);
   TNext DoModemLine(lua_State* T, int& count, const char* name, int line);
   TNext DoBrk(lua_State* T, int& count);
   TNext DoLog(lua_State* T, int& count);
@@ -139,6 +165,11 @@ class TScriptEngine final : public TScreenTextTap {
   int PushValues(lua_State* T);
   // Tries a waiting send again: sent, still waiting, or failed (ErrorText).
   TNext SendPending();
+  // A paste or a file transfer has the device now.
+  bool DeviceBusy() const;
+  // Starts send_file's transfer: true when it runs, else false with the
+  // reason pushed after a nil on T.
+  bool StartTransfer(lua_State* T);
   void Resume(int count);
   void ResumeWithError(const std::string& message);
   void Wake();
@@ -174,8 +205,14 @@ class TScriptEngine final : public TScreenTextTap {
   std::vector<TValue> Results;    // the match and its captures
   bool WakeQueued = false;        // a Wake is on its way
   // send, paste
-  std::string PendingSend;            // bytes a waiting send still has to send
-  std::string PastePath;              // the file a waiting paste sends (after the paste that runs)
+  std::string PendingSend;  // bytes a waiting send still has to send
+  std::string PastePath;    // the file a waiting paste sends (after the paste that runs)
+  // send_file
+  TTransferProtocol SendProtocol{};   // its protocol
+  std::string SendPath;               // and file
+  bool SendOk = false;                // how its transfer ended
+  std::string SendEndLine;            // and the transfer's end line
+  std::string SendWhy;                // why it could not start
   std::unique_ptr<QObject> Context;   // queued wakes and the timer live with it
   std::unique_ptr<QTimer> Timer;      // wait, expect's time limit, polls, break
   std::unique_ptr<QTimer> ScanTimer;  // a waiting expect's deferred look

@@ -37,3 +37,22 @@ std::string FramedMessage(const std::vector<std::string>& lines) {
   }
   return text;
 }
+
+std::string MessageOnOneLine(const std::string& framed) {
+  std::string line;
+  size_t start = 0;
+  while (start <= framed.size()) {
+    size_t end = framed.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = framed.size();
+    size_t from = framed.find_first_not_of(' ', start);
+    size_t to = end;
+    while (to > start && framed[to - 1] == ' ') --to;
+    if (from != std::string::npos && from + 1 < to && framed.compare(from, 2, "- ") == 0) from += 2;
+    if (from != std::string::npos && from < to) {
+      if (!line.empty()) line += "; ";
+      line.append(framed, from, to - from);
+    }
+    start = end + 1;
+  }
+  return line;
+}

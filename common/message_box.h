@@ -19,3 +19,6 @@ MessageHandler SetMessageHandler(MessageHandler handler);
 // line is "      " + line + "      " + CR; an empty line is a lone CR.
 std::string FramedMessage(std::initializer_list<std::string> lines);
 std::string FramedMessage(const std::vector<std::string>& lines);
+// A framed message as one plain line, for a log or a script: its lines
+// trimmed and joined by "; " (a line's leading "- " dropped).
+std::string MessageOnOneLine(const std::string& framed);

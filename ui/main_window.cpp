@@ -265,6 +265,8 @@ void TForm1::FormDestroy() {
   if (MonitorWindow) MonitorWindow->hide();
   if (SendLineWindow) SendLineWindow->hide();
   if (ScriptOutputWindow) ScriptOutputWindow->hide();
+  // A top-level window of its own: left shown, it would keep the program running.
+  if (TransferWindow) TransferWindow->hide();
   // 4. The housekeeping tick stops; the other timers run on during the fade.
   StopTimer(TTick::Timer1);
   // 5. Fade-out from the current opacity in steps of 17 every 15 ms (the same

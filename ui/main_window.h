@@ -199,6 +199,10 @@ class TForm1 : public QWidget {
   void CreateTransferEntries();
   void SendFileClick();     // "send file...": protocol, then the file
   void ReceiveFileClick();  // "receive file...": protocol, then the folder (XMODEM: the file)
+  // Starts a transfer and opens the progress window; why it could not start
+  // (StartTransfer shows it in a box), else empty.
+  std::string BeginTransfer(TTransferProtocol protocol, bool sending, const std::string& path,
+                            const std::string& xmodemName = {});
   void StartTransfer(TTransferProtocol protocol, bool sending, const std::string& path,
                      const std::string& xmodemName = {});
   void TransferFinished();

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "app/dialog_folders.h"
+#include "app/file_transfer.h"
 #include "app/script_engine.h"
 #include "common/message_box.h"
 #include "graphics/screen_picture.h"
@@ -27,6 +28,11 @@ void TForm1::AddScriptOptions() {
     return SaveScreenPicture(QString::fromStdString(path), ScreenPicture(), why);
   };
   host.ReconnectWaiting = [this] { return AutoReconnect.Waiting(); };
+  // send_file starts its transfer as "send file..." and --send-file do.
+  host.SendFile = [this](TTransferProtocol protocol, const std::string& path) {
+    return MessageOnOneLine(BeginTransfer(protocol, true, path));
+  };
+  host.TransferBusy = [this] { return Transfer.Running() || Transfer.EnginePid() >= 0; };
   host.Changed = [this] { ShowCaption(); };
   host.Ended = [this](int status, const std::string& failure) { ScriptEnded(status, failure); };
   Script = std::make_unique<TScriptEngine>(std::move(host));

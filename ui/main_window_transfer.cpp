@@ -11,6 +11,7 @@
 
 #include "app/dialog_folders.h"
 #include "app/file_transfer.h"
+#include "app/script_engine.h"
 #include "common/message_box.h"
 #include "common/paste_state.h"
 #include "link/rx_ring.h"
@@ -127,17 +128,21 @@ void TForm1::ReceiveFileClick() {
   StartTransfer(protocol, false, folder.toStdString());
 }
 
-void TForm1::StartTransfer(TTransferProtocol protocol, bool sending, const std::string& path,
-                           const std::string& xmodemName) {
-  const std::string failure = sending ? Transfer.StartSend(protocol, path)
-                                      : Transfer.StartReceive(protocol, path, xmodemName);
-  if (!failure.empty()) {
-    ShowMessage(failure);
-    return;
-  }
+std::string TForm1::BeginTransfer(TTransferProtocol protocol, bool sending, const std::string& path,
+                                  const std::string& xmodemName) {
+  std::string failure = sending ? Transfer.StartSend(protocol, path)
+                                : Transfer.StartReceive(protocol, path, xmodemName);
+  if (!failure.empty()) return failure;
   SyncReceiveHook();
   if (!TransferWindow) TransferWindow = new TFileTransferWindow(Transfer, this);
   TransferWindow->Open();
+  return {};
+}
+
+void TForm1::StartTransfer(TTransferProtocol protocol, bool sending, const std::string& path,
+                           const std::string& xmodemName) {
+  const std::string failure = BeginTransfer(protocol, sending, path, xmodemName);
+  if (!failure.empty()) ShowMessage(failure);
 }
 
 void TForm1::TransferFinished() {
@@ -145,6 +150,8 @@ void TForm1::TransferFinished() {
   if (TransferWindow) TransferWindow->ShowProgress();
   std::fprintf(stdout, "%s\n", Transfer.EndLine.c_str());
   std::fflush(stdout);
+  // A script's send_file returns; what comes next is for its next expect.
+  if (Script) Script->TransferEnded(Transfer.Succeeded, Transfer.EndLine);
   // What the device sent after the transfer (a prompt) goes to the screen.
   if (PortOnline()) PortReadAndShow();
   SyncPortNotifier();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/file_transfer.h"
 #include "app/paste_engine.h"
 #include "common/clock.h"
 #include "common/paste_state.h"
@@ -35,6 +36,11 @@ class ScriptEngineTest : public ::testing::Test {
       Status = status;
       Failure = failure;
     };
+    host.SendFile = [this](TTransferProtocol protocol, const std::string& path) {
+      SendFiles.emplace_back(protocol, path);
+      return SendFileRefusal;
+    };
+    host.TransferBusy = [this] { return TransferBusy; };
     Engine = std::make_unique<TScriptEngine>(std::move(host));
   }
   void TearDown() override {
@@ -97,6 +103,10 @@ class ScriptEngineTest : public ::testing::Test {
   std::vector<std::string> Logged;
   int Status = -1;
   std::string Failure;
+  // send_file's transfers as the window would start them.
+  std::vector<std::pair<TTransferProtocol, std::string>> SendFiles;
+  std::string SendFileRefusal;  // why the next one cannot start; empty: it starts
+  bool TransferBusy = false;
 };
 
 TEST_F(ScriptEngineTest, SendsInTheSendLineSyntaxAndExpectGivesTheMatchAndItsCaptures) {
@@ -285,6 +295,11 @@ const std::vector<ErrorCase> ErrorCases = {
      "wait: call it from the script itself"},
     {"local t = {}\nwhile true do t[#t + 1] = string.rep('x', 1 << 22) wait(0) end", ScriptFailed,
      "not enough memory"},
+    {"send_file('xmodem-2k', arg[0])", ScriptFailed,
+     "script.lua:1: send_file: no protocol \"xmodem-2k\" (xmodem, xmodem-1k, ymodem, zmodem, "
+     "kermit or raw)"},
+    {"send_file('zmodem', arg[0])", ScriptFailed, "script.lua:1: send_file: the port is offline"},
+    {"send_file('zmodem')", ScriptFailed, "bad argument #2 to 'send_file'"},
 };
 
 class ScriptEngineErrors : public ScriptEngineTest,
@@ -420,6 +435,97 @@ TEST_F(ScriptEngineTest, TheAutobootExampleStopsTheCountdownAndPrintsTheEnvironm
   const std::vector<std::string> want = {"baudrate=115200", "bootdelay=3",
                                          "Environment size: 40/8188"};
   EXPECT_EQ(Logged, want);
+}
+
+// send_file returns when the window says the transfer ended: true, or nil
+// and the end line. The device's bytes went to the engine meanwhile, so what
+// the screen had before the end is forgotten (a raw send keeps it: its
+// bytes reached the screen): the next expect sees what came after.
+TEST_F(ScriptEngineTest, SendFileReturnsAtTheTransfersEndAndExpectSeesWhatCameAfter) {
+  const std::string file = Write("blink.bin", "\x01\x02");
+  const struct {
+    const char* Word;
+    TTransferProtocol Protocol;
+    bool Ok;
+    const char* EndLine;
+    const char* Logged;  // send_file's values, then the prompt the next expect found
+  } rows[] = {
+      {"ZMODEM", TTransferProtocol::Zmodem, true, "sent blink.bin, 2 bytes in 0.1 s", "true|fresh"},
+      {"xmodem-1k", TTransferProtocol::Xmodem1K, false, "rx ended with status 1",
+       "nil\trx ended with status 1|fresh"},
+      {"raw", TTransferProtocol::Raw, true, "sent blink.bin, 2 bytes in 0.1 s", "true|"},
+  };
+  Online();
+  for (const auto& row : rows) {
+    Status = -1;
+    Logged.clear();
+    SendFiles.clear();
+    Start(
+        "expect('stale')\n"
+        "log(send_file('" +
+        std::string(row.Word) + "', '" + file +
+        "'))\n"
+        "local _, before = expect('(%a*)=> ', 5000)\n"
+        "log('|' .. before)\n");
+    Take("stale=> ");
+    ASSERT_TRUE(PumpUntil([&] { return !SendFiles.empty(); })) << row.Word;
+    EXPECT_EQ(SendFiles[0].first, row.Protocol) << row.Word;
+    EXPECT_EQ(SendFiles[0].second, file);
+    PumpFor(30);
+    EXPECT_TRUE(Logged.empty()) << row.Word << ": returned before the transfer's end";
+    // The window's end comes, then what the device sent after it.
+    Engine->TransferEnded(row.Ok, row.EndLine);
+    Take("fresh=> ");
+    ASSERT_TRUE(Ended()) << row.Word;
+    EXPECT_EQ(Status, 0) << Failure;
+    ASSERT_EQ(Logged.size(), 2u) << row.Word;
+    EXPECT_EQ(Logged[0] + Logged[1], row.Logged) << row.Word;
+    EXPECT_EQ(SendFiles.size(), 1u);
+  }
+}
+
+// A file it cannot read is the script's mistake (an error, as paste's); a
+// transfer that cannot start (its engine missing) gives nil and why.
+// While a transfer runs the device is the engine's: a send and the next
+// send_file wait for its end.
+TEST_F(ScriptEngineTest, SendFileRefusalsAndWaitingForARunningTransfer) {
+  Online();
+  const std::string file = Write("image.bin", "abc");
+  const std::string folder = Folder.path().toStdString();
+  for (const std::string& path : {folder + "/none.bin", folder}) {
+    Status = -1;
+    Start("send_file('kermit', '" + path + "')");
+    ASSERT_TRUE(Ended());
+    EXPECT_NE(Failure.find("script.lua:1: send_file: cannot read " + path), std::string::npos)
+        << Failure;
+  }
+  EXPECT_TRUE(SendFiles.empty());
+
+  Status = -1;
+  SendFileRefusal = "Kermit needs gkermit, which is not installed; install the Debian package";
+  Start("log(send_file('kermit', '" + file + "'))");
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(Status, 0) << Failure;
+  EXPECT_EQ(Logged, std::vector<std::string>{"nil\t" + SendFileRefusal});
+  ASSERT_EQ(SendFiles.size(), 1u);
+
+  Status = -1;
+  Logged.clear();
+  SendFiles.clear();
+  SendFileRefusal.clear();
+  TransferBusy = true;  // the menu's transfer runs
+  Start("send('AT\\r')\nlog('sent')\nlog(send_file('ymodem', '" + file + "'))");
+  PumpFor(100);
+  EXPECT_EQ(Device.Drain(), "");
+  EXPECT_TRUE(Logged.empty());
+  TransferBusy = false;
+  EXPECT_EQ(ReadPumping(3), "AT\r");
+  ASSERT_TRUE(PumpUntil([&] { return !SendFiles.empty(); }));
+  EXPECT_EQ(SendFiles[0].first, TTransferProtocol::Ymodem);
+  EXPECT_EQ(Logged, std::vector<std::string>{"sent"});
+  Engine->TransferEnded(true, "sent image.bin, 3 bytes in 0.1 s");
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(Logged, (std::vector<std::string>{"sent", "true"}));
 }
 
 }  // namespace
