@@ -514,18 +514,21 @@ TEST_F(ScriptEngineTest, SendFileRefusalsAndWaitingForARunningTransfer) {
   SendFiles.clear();
   SendFileRefusal.clear();
   TransferBusy = true;  // the menu's transfer runs
-  Start("send('AT\\r')\nlog('sent')\nlog(send_file('ymodem', '" + file + "'))");
+  Start("log(send_file('ymodem', '" + file + "'))\nsend('AT\\r')\nlog('sent')");
   PumpFor(100);
-  EXPECT_EQ(Device.Drain(), "");
-  EXPECT_TRUE(Logged.empty());
+  EXPECT_TRUE(SendFiles.empty()) << "started beside a running transfer";
   TransferBusy = false;
-  EXPECT_EQ(ReadPumping(3), "AT\r");
   ASSERT_TRUE(PumpUntil([&] { return !SendFiles.empty(); }));
   EXPECT_EQ(SendFiles[0].first, TTransferProtocol::Ymodem);
-  EXPECT_EQ(Logged, std::vector<std::string>{"sent"});
+  TransferBusy = true;  // its own runs now, and is still ending after its end line
   Engine->TransferEnded(true, "sent image.bin, 3 bytes in 0.1 s");
+  ASSERT_TRUE(PumpUntil([&] { return !Logged.empty(); }));
+  PumpFor(100);
+  EXPECT_EQ(Device.Drain(), "") << "sent beside a running transfer";
+  TransferBusy = false;
+  EXPECT_EQ(ReadPumping(3), "AT\r");
   ASSERT_TRUE(Ended());
-  EXPECT_EQ(Logged, (std::vector<std::string>{"sent", "true"}));
+  EXPECT_EQ(Logged, (std::vector<std::string>{"true", "sent"}));
 }
 
 }  // namespace
