@@ -73,6 +73,7 @@ status=$?
 [[ $status == 0 ]] || fail "zmodem: status $status (want 0)"
 grep -qxF "$(printf 'send_file\ttrue\tnil')" "$T/out" || fail "zmodem: send_file did not return true"
 grep -qxF "after the transfer: fresh" "$T/out" || fail "zmodem: the expect after it saw text from before it"
+[[ $status == 0 ]] || kill "$DEVICE" 2>/dev/null  # it would wait for "after" for ever
 wait "$DEVICE" || fail "zmodem: rz ended with status $?: $(cat "$T/device/engine.log" "$T/device.out")"
 cmp "$T/blink.bin" "$T/device/blink.bin" || fail "zmodem: the file differs"
 
