@@ -87,6 +87,12 @@ bool TakeGlyphsForMarks(int32_t row, uint8_t* out, CharacterRow characters) {
   return numbers != nullptr;
 }
 
+// Out of the line feed's way: only rows with a "?" come here.
+[[gnu::noinline]] void KeepTopRowsGlyphs(uint8_t* out) {
+  TScrollHistory* history = ScreenState.History;
+  TakeGlyphsForMarks(1, out, [history, out] { return history->CharacterRow(out); });
+}
+
 void LineWrap() {
   ScreenState.CursorCol = 1;
   NextRow();
@@ -242,8 +248,6 @@ bool ScreenRowGlyphs(int32_t row, uint8_t* out, uint16_t* characters) {
 void KeepTopRowInHistory() {
   // A row leaves the screen with every line feed at the bottom: one pass of
   // vector copies that also looks for "?" keeps that to a few dozen steps.
-  TScrollHistory* history = ScreenState.History;
-  uint8_t* out = history->Append();
-  if (CopyRowFindingMark(&ShadowCell(1, 1), out))
-    TakeGlyphsForMarks(1, out, [history, out] { return history->CharacterRow(out); });
+  uint8_t* out = ScreenState.History->Append();
+  if (CopyRowFindingMark(&ShadowCell(1, 1), out)) KeepTopRowsGlyphs(out);
 }
