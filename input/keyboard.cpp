@@ -234,6 +234,13 @@ void FormKeyPress(uint8_t ch) {
   EchoTypedByte(ch);
 }
 
+void FormKeySequence(const char* sequence) {
+  if (CopyMode.On) return;
+  ByteString s;
+  s.Assign(sequence);
+  DeliverKeyString(s, TKeySource::KeyDown);
+}
+
 int MacroNumber(TKeyAction action) {
   const int n = int(action) - int(TKeyAction::Macro1) + 1;
   return n >= 1 && n <= 12 ? n : 0;
