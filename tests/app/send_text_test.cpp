@@ -47,6 +47,11 @@ const std::vector<ParseCase> ParseCases = {
     {"\\x41", true, false, "column 1: '\\' is not a hex digit"},  // no escapes in hex
 };
 
+// A failing case shows its text, quoted and escaped, and its mode.
+void PrintTo(const ParseCase& c, std::ostream* os) {
+  *os << (c.Hex ? "hex " : "text ") << ::testing::PrintToString(std::string(c.Text));
+}
+
 class SendTextParse : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(SendTextParse, GivesTheBytesOrSaysWhereItIsWrong) {
