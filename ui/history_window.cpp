@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "terminal/screen_state.h"
+#include "ui/ui_screen_place.h"
 
 namespace {
 
@@ -206,7 +207,9 @@ void THistoryWindow::Open(const TScrollHistory* history, const QFont& font) {
   const QFontMetrics screen(font);
   resize(ScreenCols * std::max(1, screen.horizontalAdvance(QLatin1Char('M'))) + scrollBar + 8,
          ScreenRows * screen.height() + FindText->sizeHint().height() + 12);
+  KeepInsideScreen(*this, parentWidget());
   show();
+  KeepInsideScreen(*this, parentWidget());
   View->ScrollToEnd();
   raise();
   activateWindow();

@@ -5,10 +5,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "app/options_file.h"
 #include "app/send_text.h"
+#include "ui/ui_screen_place.h"
 
 namespace {
 std::string HistoryKey(size_t i) { return "sendline.history." + std::to_string(i + 1); }
@@ -35,6 +37,9 @@ TSendLineWindow::TSendLineWindow(TOptionsFile& options, QWidget* beside)
   Note->setObjectName("SendNote");
   layout->addWidget(Note);
   connect(Field, &QLineEdit::returnPressed, this, [this] { SendText(); });
+  // Escape closes it, as it closes the other added windows.
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+          &QWidget::close);
   connect(Field, &QLineEdit::textEdited, this, [this] { Note->clear(); });
   connect(HexBox, &QCheckBox::toggled, this, [this](bool on) {
     Options.SetFlag("sendline.hex", on);
@@ -51,7 +56,9 @@ TSendLineWindow::TSendLineWindow(TOptionsFile& options, QWidget* beside)
 void TSendLineWindow::Open() {
   if (isHidden()) {
     if (Beside) move(Beside->frameGeometry().bottomLeft() + QPoint(0, 8));
+    KeepInsideScreen(*this, Beside);
     show();
+    KeepInsideScreen(*this, Beside);
   }
   raise();
   activateWindow();

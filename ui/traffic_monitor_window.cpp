@@ -23,6 +23,7 @@
 #include "common/clock.h"
 #include "link/serial_port.h"
 #include "ui/ui_file_dialog.h"
+#include "ui/ui_screen_place.h"
 
 namespace {
 constexpr int ViewIntervalMs = 100;
@@ -98,6 +99,9 @@ TTrafficMonitorWindow::TTrafficMonitorWindow(TTrafficMonitor& recorder, TOptions
   SaveButton->setToolTip("Ctrl+S");
   connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
           &TTrafficMonitorWindow::Save);
+  // Escape closes it, as it closes the other added windows.
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+          &QWidget::close);
   connect(GapBox, &QSpinBox::valueChanged, this, [this](int ms) {
     Recorder.GapMs = ms;
     Options.SetInteger("monitor.gap-ms", ms);
@@ -131,7 +135,9 @@ void TTrafficMonitorWindow::Open() {
   Port.Monitor = &Recorder;
   if (isHidden()) {
     Rebuild();
+    KeepInsideScreen(*this, Beside);
     show();
+    KeepInsideScreen(*this, Beside);
   }
   ViewTimer->start();
   raise();
