@@ -6,6 +6,7 @@
 #include "app/quit_signals.h"
 #include "ui/main_window.h"
 #include "ui/ui_display_check.h"
+#include "ui/ui_file_dialog.h"
 #include "ui/ui_message_box.h"
 
 int main(int argc, char** argv) {
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "Vantrel64: %s\n", noDisplay.c_str());
     return 1;
   }
+  KeepQtSettingsUnwritten();
   QApplication app(argc, argv);
   InstallMessageBoxHandler();
   TForm1 form(commandLine.ForThisRun);

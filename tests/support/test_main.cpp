@@ -8,12 +8,15 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "ui/ui_file_dialog.h"
+
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   setenv("FONTCONFIG_FILE", VANTREL_FONTS_CONF, 1);
   char config[] = "/tmp/vantrel_test_config_XXXXXX";
   if (!mkdtemp(config)) return 2;
   setenv("XDG_CONFIG_HOME", config, 1);
+  KeepQtSettingsUnwritten();  // as the program: Qt's dialogs write no QtProject.conf
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   const int status = RUN_ALL_TESTS();
