@@ -34,10 +34,7 @@ int main(int argc, char** argv) {
   form.activateWindow();  // without a window manager nobody else gives it the focus
   // A signal to end closes the window as its close button does (settings
   // kept, port released), then leaves every event loop, a dialog's too.
-  TQuitSignals quitSignals([&form] {
-    form.close();
-    QCoreApplication::exit(0);
-  });
+  TQuitSignals quitSignals([&form] { form.EndProgram(); });
   if (!commandLine.PortName.empty()) form.ConnectAfterStart(commandLine.PortName, commandLine.Baud);
   return app.exec();
 }

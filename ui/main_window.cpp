@@ -201,6 +201,12 @@ void TForm1::ConnectAfterStart(const std::string& port, int32_t baud) {
       this, [port, baud] { ConnectFromCommandLine(port, baud); }, Qt::QueuedConnection);
 }
 
+void TForm1::EndProgram() {
+  SetMessageHandler({});
+  close();
+  QCoreApplication::exit(0);
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
   if (!ShutDownDone) FormDestroy();
   event->accept();
