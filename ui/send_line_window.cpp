@@ -112,7 +112,7 @@ bool TSendLineWindow::SendText() {
     return false;  // the text stays in the field
   }
   Note->clear();
-  if (!text.empty()) Remember(text);
+  if (!text.empty() && text.size() <= HistoryTextLimit) Remember(text);
   Field->clear();
   return true;
 }

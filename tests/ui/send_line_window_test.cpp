@@ -139,6 +139,7 @@ TEST_F(SendLine, ALongTextGoesWholeAndAnOverlongPasteIsRefusedWithANote) {
   Enter(w, QString::fromStdString(text));
   EXPECT_EQ(w.Note->text(), "");
   EXPECT_EQ(ReadAll(text.size() + 1), text + "\r");
+  EXPECT_EQ(Form->Options.Text("sendline.history.1"), "") << "too long to keep in the history";
   w.HexBox->setChecked(true);
   std::string hex, bytes;
   for (int i = 0; i < 13000; ++i) {
