@@ -209,7 +209,7 @@ void THistoryWindow::Open(const TScrollHistory* history, const QFont& font) {
          ScreenRows * screen.height() + FindText->sizeHint().height() + 12);
   KeepInsideScreen(*this, parentWidget());
   show();
-  KeepInsideScreen(*this, parentWidget());
+  KeepInsideScreen(*this, parentWidget());  // its frame known now
   View->ScrollToEnd();
   raise();
   activateWindow();

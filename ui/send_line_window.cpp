@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QShortcut>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 #include <functional>
 #include <limits>
 
@@ -90,7 +90,7 @@ void TSendLineWindow::Open() {
     if (Beside) move(Beside->frameGeometry().bottomLeft() + QPoint(0, 8));
     KeepInsideScreen(*this, Beside);
     show();
-    KeepInsideScreen(*this, Beside);
+    KeepInsideScreen(*this, Beside);  // its frame known now
   }
   raise();
   activateWindow();

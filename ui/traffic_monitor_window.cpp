@@ -137,7 +137,7 @@ void TTrafficMonitorWindow::Open() {
     Rebuild();
     KeepInsideScreen(*this, Beside);
     show();
-    KeepInsideScreen(*this, Beside);
+    KeepInsideScreen(*this, Beside);  // its frame known now
   }
   ViewTimer->start();
   raise();

@@ -19,8 +19,8 @@ void InstallMessageBoxHandler() {
         [shown] {
           // The program's name, not the application title of the moment
           // ("offline", the port): the box says who speaks.
-          QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Vantrel64"), shown,
-                          QMessageBox::Ok, QApplication::activeWindow());
+          QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Vantrel64"), shown, QMessageBox::Ok,
+                          QApplication::activeWindow());
           box.exec();
         },
         Qt::QueuedConnection);
