@@ -103,12 +103,6 @@ void StartPreparation(std::shared_ptr<TPasteJob> job) {
   Preparation.Worker = std::thread([job] { RunJob(*job); });
 }
 
-// What the message says of why a file could not be read.
-std::string ReadFailureReason(int error) {
-  // The reader refuses anything but a regular file with EINVAL.
-  return error == EINVAL ? "not a regular file" : std::strerror(error);
-}
-
 // Takes a finished source: the paste is pending from now on, or the file's
 // failure is reported.
 void TakePrepared(bool now) {
@@ -121,7 +115,7 @@ void TakePrepared(bool now) {
   switch (job->Result) {
     case TPasteFileResult::Unreadable:
       ShowMessageLater(
-          FramedMessage({"Could not read file:", name, ReadFailureReason(job->Error)}));
+          FramedMessage({"Could not read file:", name, FileFailureReason(job->Error)}));
       return;
     case TPasteFileResult::TooLarge:
       ShowMessageLater(job->Path.empty() ? FramedMessage({"Clipboard text too large to paste"})
@@ -154,16 +148,24 @@ void EndPaste() {
 }
 
 // Line mode: one burst, unless an echo is awaited (or, with a line wait,
-// the wait after it). With a per-byte delay the bursts are single bytes,
-// one per tick, and the tick comes every CharDelayMs.
+// the wait after it: the tick is then timed for the moment it ends). With a
+// per-byte delay the bursts are single bytes, one per tick, and the tick
+// comes every CharDelayMs.
 void SendBurst(int32_t& interval) {
   if (Elapsed(Port.LastRxTime) > 180) Paste.PendingLineEchoes = 0;  // device quiet
   if (Paste.PendingLineEchoes >= 1) return;
-  if (Paste.LineEndAwaited) {
+  if (Paste.LineEndAwaited) {  // quiet without the echo (an echo notes its own time)
     Paste.LineEndAwaited = false;
     Paste.LineEchoTime = NowMs();
   }
-  if (Paste.LineWaitMs > 0 && Elapsed(Paste.LineEchoTime) < Paste.LineWaitMs) return;
+  if (Paste.LineWaitMs > 0) {
+    const int64_t left = Paste.LineEchoTime + Paste.LineWaitMs - NowMs();
+    if (left > 0) {
+      interval = int32_t(left);
+      return;
+    }
+    interval = PasteSendInterval;
+  }
   const int limit = Paste.CharDelayMs > 0      ? 1
                     : Port.PortBaud > FastBaud ? FastBurstLimit
                                                : BurstLimit;
@@ -332,6 +334,14 @@ void PreparePasteFromFile(const std::string& path) {
 }
 
 bool PastePreparing() { return Preparation.Job != nullptr; }
+
+int64_t PasteLineWaitEnd() {
+  if (Paste.LineWaitMs <= 0 || Paste.PastePos == 0 || Paste.LineEndAwaited ||
+      Paste.LineEchoTime == 0)
+    return 0;
+  const int64_t end = Paste.LineEchoTime + Paste.LineWaitMs;
+  return end > NowMs() ? end : 0;
+}
 
 void WaitPastePrepared() { TakePrepared(true); }
 

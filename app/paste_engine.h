@@ -69,6 +69,11 @@ bool PastePreparing();
 // and benchmarks).
 void WaitPastePrepared();
 
+// While the next line waits out the line wait after the last one's echo:
+// the moment the wait ends, for which the paste tick is to be timed (0: no
+// such wait runs).
+int64_t PasteLineWaitEnd();
+
 void CancelPaste();
 // One tick of Timer3; interval is Timer3's interval, changed as the pacing
 // asks.

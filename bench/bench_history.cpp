@@ -76,13 +76,21 @@ int main(int argc, char** argv) {
 
   THistoryWindow window(nullptr);
   clock.restart();
-  window.Open(&history, ScreenFont);
+  window.Open(&history, ScreenFont, QSize(CellWidth, CellHeight));
   QApplication::processEvents();  // laid out and painted
   const double openMs = clock.nsecsElapsed() / 1e6;
   std::printf("history view open with %d lines (snapshot, layout, first paint): %.1f ms\n",
               window.Snapshot().LineCount(), openMs);
   std::printf("memory of the open view's snapshot: %.1f MB\n",
               (ResidentBytes() - filled) / 1048576.0);
+
+  // A full repaint of the lines in sight, glyph by glyph on the cells, the
+  // glyphs already drawn once.
+  constexpr int Repaints = 50;
+  clock.restart();
+  for (int i = 0; i < Repaints; ++i) window.View->viewport()->repaint();
+  std::printf("history view repaint of %d lines in sight: %.2f ms\n", window.View->VisibleLines(),
+              clock.nsecsElapsed() / 1e6 / Repaints);
 
   // From the end backwards to the first kept line: every line is passed.
   window.FindText->setText("FIRSTKEPT");

@@ -16,7 +16,7 @@ struct TPasteState {
   int32_t CharDelayMs = 0;  // line mode sends one byte per this many ms
   // The line-end wait, the paste engine's own:
   bool LineEndAwaited = false;  // a line end was sent; its echo has not been seen yet
-  int64_t LineEchoTime = 0;     // when the tick saw the last line's echo (or quiet)
+  int64_t LineEchoTime = 0;     // when the last line's echo came (or the tick saw quiet)
 };
 
 extern TPasteState Paste;

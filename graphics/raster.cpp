@@ -250,14 +250,6 @@ void RasterArc(TRasterPainter& p, double cx, double cy, double a, double b, cons
     ThickArc(p, cx, cy, a, b, sweep, width);
 }
 
-void RasterFill(TRasterPainter& p, int32_t x, int32_t y, std::vector<uint32_t>& stack) {
-  const TRaster& c = p.C;
-  if (x < 0 || y < 0 || x >= c.W || y >= c.H) return;
-  if (c.Row(y)[x] == p.Pixel()) return;
-  stack[0] = uint32_t(y) * uint32_t(c.W) + uint32_t(x);
-  RasterFillSeeds(p, stack, 1, {});
-}
-
 size_t RasterFillSeeds(TRasterPainter& p, std::vector<uint32_t>& stack, size_t seeds,
                        const std::function<bool()>& stop) {
   const TRaster& c = p.C;

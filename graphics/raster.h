@@ -36,13 +36,6 @@ class TRasterPainter {
     std::fill(C.Row(y) + x0, C.Row(y) + x1 + 1, Value);
     Note(y, x0, x1);
   }
-  // Span clipped to the raster, given in 64-bit coordinates.
-  void ClippedSpan(int64_t y, int64_t x0, int64_t x1) {
-    if (y < 0 || y >= C.H) return;
-    x0 = std::max<int64_t>(x0, 0);
-    x1 = std::min<int64_t>(x1, C.W - 1);
-    if (x0 <= x1) Span(int32_t(y), int32_t(x0), int32_t(x1));
-  }
   // The box of every pixel written so far; false when none was.
   bool Touched(int32_t& x, int32_t& y, int32_t& w, int32_t& h) const {
     if (MaxX < MinX) return false;
@@ -92,11 +85,10 @@ void RasterLine(TRasterPainter& p, int64_t x0, int64_t y0, int64_t x1, int64_t y
 // sweep holds, width pixels across.
 void RasterArc(TRasterPainter& p, double cx, double cy, double a, double b, const TSweep& sweep,
                int32_t width);
-// Four-connected scanline fill from (x, y) of everything up to the painter's
-// own pixel value. stack is scratch of 2 entries per pixel, plus one.
-void RasterFill(TRasterPainter& p, int32_t x, int32_t y, std::vector<uint32_t>& stack);
-// The same fill gone on from the seeds stack[0..seeds) until none is left,
-// or until stop() (asked every 256 spans, tens of microseconds apart) says
-// so; returns the seeds left, from which it can go on later (0: done).
+// Four-connected scanline fill of everything up to the painter's own pixel
+// value, from the seeds stack[0..seeds) (pixel indexes y * W + x) until none
+// is left, or until stop() (asked every 256 spans, tens of microseconds
+// apart) says so; returns the seeds left, from which it can go on later (0:
+// done). stack is scratch of 2 entries per pixel, plus one.
 size_t RasterFillSeeds(TRasterPainter& p, std::vector<uint32_t>& stack, size_t seeds,
                        const std::function<bool()>& stop);

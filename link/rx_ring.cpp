@@ -23,9 +23,13 @@ int32_t RingRoom() { return RxRingSize - 1 - RingFill(); }
 int32_t RingStore(const uint8_t* bytes, int32_t count) {
   const int32_t stored = count < RingRoom() ? count : RingRoom();
   if (stored <= 0) return 0;
-  // Each stored LF is one echo the paste engine may be waiting for.
+  // Each stored LF is one echo the paste engine may be waiting for; the
+  // line wait counts from the moment the last one came.
   for (int32_t i = 0; i < stored && Paste.PendingLineEchoes > 0; ++i)
-    if (bytes[i] == 0x0A) --Paste.PendingLineEchoes;
+    if (bytes[i] == 0x0A && --Paste.PendingLineEchoes == 0 && Paste.LineEndAwaited) {
+      Paste.LineEndAwaited = false;
+      Paste.LineEchoTime = NowMs();
+    }
   const int32_t first =
       stored < RxRingSize - RxRing.WriteIndex ? stored : RxRingSize - RxRing.WriteIndex;
   std::memcpy(RxRing.Data + RxRing.WriteIndex, bytes, size_t(first));

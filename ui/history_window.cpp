@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -28,20 +29,43 @@ THistoryView::THistoryView(QWidget* parent) : QAbstractScrollArea(parent) {
   setFrameShape(QFrame::NoFrame);
 }
 
-void THistoryView::SetSnapshot(const THistorySnapshot* snapshot, const QFont& font) {
+void THistoryView::SetSnapshot(const THistorySnapshot* snapshot, const QFont& font, QSize cell) {
   Snapshot = snapshot;
   Font = font;
   Font.setBold(false);
   Font.setItalic(false);
   Font.setUnderline(false);
   Font.setStrikeOut(false);
-  const QFontMetrics metrics(Font);
-  CharWidth = std::max(1, metrics.horizontalAdvance(QLatin1Char('M')));
-  LineHeight = std::max(1, metrics.height());
-  Ascent = metrics.ascent();
+  Font.setStyleStrategy(QFont::NoSubpixelAntialias);  // as the screen's cells are drawn
+  CharWidth = std::max(1, cell.width());
+  LineHeight = std::max(1, cell.height());
+  Ascent = QFontMetrics(Font).ascent();
+  Tiles.clear();
   Anchor = Caret = {};
   UpdateScrollBars();
   viewport()->update();
+}
+
+void THistoryView::ClearSnapshot() {
+  Snapshot = nullptr;
+  Tiles.clear();
+  Anchor = Caret = {};
+  UpdateScrollBars();
+}
+
+const QImage& THistoryView::GlyphTile(QChar c) {
+  QImage& tile = Tiles[c.unicode()];
+  if (tile.isNull()) {
+    // Drawn as the screen draws a cell: the glyph at the cell's left edge
+    // on its baseline, cut to the cell.
+    tile = QImage(CharWidth, LineHeight, QImage::Format_ARGB32_Premultiplied);
+    tile.fill(Qt::transparent);
+    QPainter p(&tile);
+    p.setFont(Font);
+    p.setPen(Qt::black);
+    p.drawText(0, Ascent, QString(c));
+  }
+  return tile;
 }
 
 int32_t THistoryView::VisibleLines() const {
@@ -85,12 +109,14 @@ void THistoryView::resizeEvent(QResizeEvent* event) {
   UpdateScrollBars();
 }
 
-void THistoryView::paintEvent(QPaintEvent*) {
+void THistoryView::paintEvent(QPaintEvent* event) {
   QPainter p(viewport());
   p.fillRect(viewport()->rect(), ViewBackground);
   if (!Snapshot) return;
-  p.setFont(Font);
   const int x0 = -horizontalScrollBar()->value();
+  const QRect exposed = event->rect();
+  const int firstCol = std::max(0, (exposed.left() - x0) / CharWidth);
+  const int endCol = std::min(int(ScreenCols), (exposed.right() - x0) / CharWidth + 1);
   const int32_t first = FirstVisibleLine();
   const int32_t last = std::min(Snapshot->LineCount(), first + VisibleLines() + 1);
   const THistoryPosition from = SelectionStart(), to = SelectionEnd();
@@ -104,8 +130,9 @@ void THistoryView::paintEvent(QPaintEvent*) {
         p.fillRect(x0 + c0 * CharWidth, y, (c1 - c0) * CharWidth, LineHeight,
                    pal.color(QPalette::Highlight));
     }
-    p.setPen(Qt::black);
-    p.drawText(x0, y + Ascent, Snapshot->LineText(line));
+    const QString text = Snapshot->LineText(line);
+    for (int col = firstCol; col < std::min<int>(endCol, text.size()); ++col)
+      if (text[col] != QLatin1Char(' ')) p.drawImage(x0 + col * CharWidth, y, GlyphTile(text[col]));
   }
 }
 
@@ -170,6 +197,7 @@ THistoryWindow::THistoryWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
   FindForward = new QPushButton("next", this);
   FindStatus = new QLabel(this);
   for (QPushButton* b : {FindPrevious, FindForward}) b->setAutoDefault(false);
+  FindText->installEventFilter(this);
 
   auto* bar = new QHBoxLayout;
   bar->addWidget(FindText, 1);
@@ -198,15 +226,14 @@ THistoryWindow::THistoryWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
   connect(previous, &QShortcut::activated, this, [this] { FindNext(true); });
 }
 
-void THistoryWindow::Open(const TScrollHistory* history, const QFont& font) {
+void THistoryWindow::Open(const TScrollHistory* history, const QFont& font, QSize cell) {
   Data.Take(history);
-  View->SetSnapshot(&Data, font);
+  View->SetSnapshot(&Data, font, cell);
   FindStatus->clear();
-  // 80 columns and the screen's 24 rows in sight, at the screen font.
+  // 80 columns and the screen's 24 rows in sight, on the screen's cells.
   const int scrollBar = View->verticalScrollBar()->sizeHint().width();
-  const QFontMetrics screen(font);
-  resize(ScreenCols * std::max(1, screen.horizontalAdvance(QLatin1Char('M'))) + scrollBar + 8,
-         ScreenRows * screen.height() + FindText->sizeHint().height() + 12);
+  resize(ScreenCols * cell.width() + scrollBar + 8,
+         ScreenRows * cell.height() + FindText->sizeHint().height() + 12);
   KeepInsideScreen(*this, parentWidget());
   show();
   KeepInsideScreen(*this, parentWidget());  // its frame known now
@@ -234,9 +261,22 @@ bool THistoryWindow::FindNext(bool backward) {
   return true;
 }
 
+bool THistoryWindow::eventFilter(QObject* watched, QEvent* event) {
+  // The focus stays in the find field after a find: its Ctrl+C copies what
+  // was found. Text selected in the field itself is copied only while the
+  // view has no selection.
+  if (watched == FindText && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy) &&
+      View->SelectionStart() != View->SelectionEnd()) {
+    View->CopySelection();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void THistoryWindow::hideEvent(QHideEvent* event) {
   // The snapshot can be large; it is taken afresh at every opening.
-  View->SetSnapshot(nullptr, View->font());
+  View->ClearSnapshot();
   Data.Release();
   QWidget::hideEvent(event);
 }

@@ -3,9 +3,13 @@
 // away and the screen's rows, a find bar and a selection of its own. It is
 // window-modal, so nothing typed reaches the device while it is open, while
 // the main window's timers go on receiving. Only the lines in sight are
-// painted, so a million rows open about as fast as twenty-four.
+// painted, so a million rows open about as fast as twenty-four. Text is
+// laid on the screen's cell grid, one glyph per cell, so the find's
+// highlight, the selection and the mouse meet the characters at every column.
 #include <QAbstractScrollArea>
+#include <QImage>
 #include <QWidget>
+#include <unordered_map>
 
 #include "app/history_snapshot.h"
 
@@ -19,7 +23,9 @@ class THistoryView : public QAbstractScrollArea {
 
  public:
   explicit THistoryView(QWidget* parent);
-  void SetSnapshot(const THistorySnapshot* snapshot, const QFont& font);
+  // Shows snapshot in font on cells of the given size (the screen's).
+  void SetSnapshot(const THistorySnapshot* snapshot, const QFont& font, QSize cell);
+  void ClearSnapshot();
   // Selects from..to (to not included) and scrolls it into sight.
   void Select(THistoryPosition from, THistoryPosition to);
   void ScrollToEnd();
@@ -41,13 +47,16 @@ class THistoryView : public QAbstractScrollArea {
  private:
   void UpdateScrollBars();
   THistoryPosition PositionAt(const QPoint& point) const;
+  // The character's glyph in black on a transparent cell, drawn once.
+  const QImage& GlyphTile(QChar c);
 
   const THistorySnapshot* Snapshot = nullptr;
   QFont Font;
-  int CharWidth = 10;              // advance of one column
-  int LineHeight = 19;             // height of one line
-  int Ascent = 15;                 // baseline below a line's top
-  THistoryPosition Anchor, Caret;  // the selection, in either order
+  int CharWidth = 10;                          // width of one cell
+  int LineHeight = 19;                         // height of one cell
+  int Ascent = 15;                             // baseline below a cell's top
+  THistoryPosition Anchor, Caret;              // the selection, in either order
+  std::unordered_map<char16_t, QImage> Tiles;  // GlyphTile's, for Font and the cell
 };
 
 class THistoryWindow : public QWidget {
@@ -55,8 +64,9 @@ class THistoryWindow : public QWidget {
 
  public:
   explicit THistoryWindow(QWidget* owner);
-  // A snapshot of history and screen, shown scrolled to its end.
-  void Open(const TScrollHistory* history, const QFont& font);
+  // A snapshot of history and screen, shown scrolled to its end, in the
+  // screen's font on its cells.
+  void Open(const TScrollHistory* history, const QFont& font, QSize cell);
   // Finds FindText's text after the selection (backward: before it) and
   // selects it; the status field says when there is none.
   bool FindNext(bool backward);
@@ -70,6 +80,8 @@ class THistoryWindow : public QWidget {
 
  protected:
   void hideEvent(QHideEvent* event) override;
+  // Ctrl+C in the find field copies the match (or any selection of the view).
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   THistorySnapshot Data;

@@ -76,6 +76,7 @@ class TForm1 : public QWidget {
   std::unique_ptr<TCheckThread> BellThread;  // the bell worker, from the end of start-up
   std::string PaletteFileRead;     // the palette file read at start-up; empty: none was found
   bool PaletteFileFailed = false;  // it could not be read, so the default colours are in use
+  int SettingsUnread = 0;          // why the settings file was not read whole: it is kept as it is
   TKeysAboutBox* KeysAboutBox = nullptr;  // the keys and about box, made when first asked for
 
   // The popup menu and its entries.
@@ -150,6 +151,9 @@ class TForm1 : public QWidget {
   // Timers.
   void Timer1Timer();
   void Timer3Timer();
+  // A paste's line wait that an echo has just begun: the paste tick comes
+  // the moment it ends, not at the next of its 15 ms ticks.
+  void TimePasteTick();
 
   // Menu.
   void PopupMenu1Popup();
@@ -318,6 +322,7 @@ class TForm1 : public QWidget {
   bool RepaintDeferred = false;     // a repaint waits for the next frame or tick
   int32_t BytesThisFrame = 0;       // read from the port since the last repaint
   int32_t BytesLastFrame = 0;       // read in the frame before
+  int64_t PasteTickTimedFor = 0;    // the line wait's end the paste tick was last timed for
   bool HousekeepingTickSoon(int64_t now) const;  // Timer1 runs within a frame from now
   void FrameDue();                               // the deferred frame: read what waits, repaint
   void TickDone(TTick tick);                     // after a tick's handler: ticks on, or sleeps

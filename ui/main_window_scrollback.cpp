@@ -87,7 +87,7 @@ void TForm1::ChooseEnter(int choice) {
 void TForm1::ShowHistoryView() {
   if (!HistoryWindow) HistoryWindow = new THistoryWindow(this);
   if (HistoryWindow->isVisible()) return;
-  HistoryWindow->Open(&History, ScreenFont);
+  HistoryWindow->Open(&History, ScreenFont, QSize(CellWidth, CellHeight));
 }
 
 void TForm1::ClearHistory() { History.Clear(); }

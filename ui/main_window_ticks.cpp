@@ -182,8 +182,10 @@ void TForm1::PortReadable() {
     // until that frame the rest stays in the kernel and comes in one read.
     // A flood (a frame's worth of bytes above TrickleBytes) keeps the watch
     // on, since the kernel's buffer would fill within a frame.
+    // Not while a paste runs: its lines are paced by their echoes, taken
+    // the moment they come.
     if (RepaintDeferred && BytesThisFrame < TrickleBytes && BytesLastFrame < TrickleBytes &&
-        PortNotifier) {
+        PortNotifier && !PasteInProgress()) {
       WatchWaitsForFrame = true;
       PortNotifier->setEnabled(false);
     }
@@ -207,6 +209,7 @@ bool TForm1::PortReadAndShow(bool whole) {
   SyncPortNotifier();  // a read error closes the port
   const bool came = RingFill() != before;
   if (RingFill() > before) BytesThisFrame += RingFill() - before;
+  if (came) TimePasteTick();
   // Nothing was waiting: what came (a key's echo, the start of a burst) is
   // processed and shown now, not at the next ticks. A backlog stays with the
   // processing tick and its budget. What the device sent meanwhile is taken
@@ -265,6 +268,17 @@ void TForm1::Timer3Timer() {
     Timer3->setInterval(interval);  // restarts it: the new rhythm counts from now
     if (TimerOf(Ticks, TTick::Timer3).Running) TickStarted(Ticks, TTick::Timer3, NowMs(), interval);
   }
+}
+
+void TForm1::TimePasteTick() {
+  const int64_t end = PasteLineWaitEnd();
+  if (end == 0 || end == PasteTickTimedFor || !TimerOf(Ticks, TTick::Timer3).Running) return;
+  PasteTickTimedFor = end;
+  const int64_t now = NowMs();
+  const int32_t wait = int32_t(std::max<int64_t>(0, end - now));
+  Timer3->start(wait);  // the tick sets its interval back once the line is sent
+  TickStarted(Ticks, TTick::Timer3, now, wait);
+  ArmWakeTimer();
 }
 
 // ---- Sleeping timers ---------------------------------------------------------

@@ -297,9 +297,14 @@ class PastePacing : public ::testing::Test {
 };
 
 // The OPTIONS pacing: an extra wait after each echoed line, for a board that
-// echoes at once and is busy afterwards.
+// echoes at once and is busy afterwards. It counts from the echo's arrival,
+// and the tick asks for the interval that ends it (the window times the
+// tick for the moment itself: PasteLineWaitEnd).
 TEST_F(PastePacing, TheLineWaitHoldsTheNextLineAfterTheEcho) {
-  for (const auto& [wait, idle] : std::vector<std::pair<int, int>>{{0, 0}, {40, 3}, {100, 7}}) {
+  // wait, then the time from the echo to the next line: without a wait the
+  // next 15 ms tick sends it.
+  for (const auto& [wait, after] :
+       std::vector<std::pair<int, int>>{{0, 15}, {40, 40}, {100, 100}}) {
     SCOPED_TRACE(wait);
     Connect(115200);
     Paste.PendingLineEchoes = 0;
@@ -307,12 +312,21 @@ TEST_F(PastePacing, TheLineWaitHoldsTheNextLineAfterTheEcho) {
     Start("xab\rcd\r");
     Tick();  // x, in character mode
     QuietSequences();
-    EXPECT_EQ(Tick(), 3);  // a b CR
+    EXPECT_EQ(Tick(), 3);              // a b CR
+    EXPECT_EQ(PasteLineWaitEnd(), 0);  // the echo is awaited
     Echo("ab\r\n");
-    // The tick that sees the echo starts the wait; ticks are 15 ms apart.
-    int waited = 0;
-    while (Tick() == 0 && waited < 100) ++waited;
-    EXPECT_EQ(waited, idle);
+    const int64_t echo = NowMs();
+    EXPECT_EQ(PasteLineWaitEnd(), wait ? echo + wait : 0);
+    int64_t sent = 0;
+    for (int i = 0; i < 100 && !sent; ++i) {
+      AdvanceClock(Interval);
+      const int32_t before = Paste.PastePos;
+      PasteTick(Interval);
+      if (Paste.PastePos != before) sent = NowMs();
+    }
+    EXPECT_EQ(sent - echo, after);
+    EXPECT_EQ(Interval, PasteSendInterval);  // ticking at its pace again
+    EXPECT_EQ(PasteLineWaitEnd(), 0);
     EXPECT_EQ(Wire(7), "xab\rcd\r");
     ClosePort();
   }

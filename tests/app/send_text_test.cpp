@@ -114,6 +114,10 @@ TEST_F(SendTextDelivery, NothingWhileAPasteRunsNorHalfOfATextThatDoesNotFit) {
   TxQueue.Count = TxQueueSize - TxReplyReserve - 300;
   EXPECT_EQ(DeliverSendText(std::string(400, 'x')), TSendResult::DeviceFull);
   EXPECT_EQ(TxQueue.Count, TxQueueSize - TxReplyReserve - 300);
+  // Room for exactly the text: it goes, filling the queue to its limit.
+  TxQueue.Count = TxQueueSize - TxReplyReserve - 400;
+  EXPECT_EQ(DeliverSendText(std::string(400, 'x')), TSendResult::Sent);
+  EXPECT_EQ(TxQueue.Count, TxQueueSize - TxReplyReserve);
   TxQueue.Count = 0;
   EXPECT_EQ(Device.Drain(), "");
   EXPECT_EQ(DeliverSendText(""), TSendResult::Empty);

@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 
 #include "common/message_box.h"
@@ -181,6 +183,42 @@ TEST_F(AutoReconnectTest, OffShowsTheBoxAndStopEndsTheWaiting) {
     Reconnect.SetEnabled(true);
   }
   EXPECT_TRUE(Messages.Texts.empty());
+}
+
+// While it waits, every change that can make the path openable is heard
+// from at once, not at the next supervision tick: the node made, moved in,
+// and its permissions changed (a device node appears first, then gets its
+// group and mode).
+TEST_F(AutoReconnectTest, TheWatchHearsOfEveryChangeThatCanBringThePathBack) {
+  Reconnect.SetEnabled(true);
+  Board board(Root);
+  board.Plug();
+  OpenPort(board.Link.string(), 115200, 8, 0, 1);
+  board.Unplug();
+  Timer4Timer();
+  ASSERT_TRUE(Reconnect.Waiting());
+  const fs::path path = board.Link, aside = Root / "made-aside";
+  // Not a device: each attempt to open it fails, and the waiting goes on.
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"made", [&] { std::ofstream(path.string()) << ""; }},
+      {"permissions changed", [&] { fs::permissions(path, fs::perms::owner_read); }},
+      {"moved in",
+       [&] {
+         fs::remove(path);
+         std::ofstream(aside.string()) << "";
+         while (WatchSignals(Reconnect, 0)) Reconnect.WatchReadable();
+         fs::rename(aside, path);
+       }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    while (WatchSignals(Reconnect, 0)) Reconnect.WatchReadable();
+    change();
+    EXPECT_TRUE(WatchSignals(Reconnect, 2000));
+    EXPECT_FALSE(Reconnect.WatchReadable());
+    EXPECT_TRUE(Reconnect.Waiting());
+  }
+  EXPECT_TRUE(Messages.Texts.empty()) << Messages.Texts[0];
 }
 
 // A path that is back while another program holds the device: the waiting

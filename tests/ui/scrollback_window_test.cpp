@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -150,13 +151,19 @@ TEST_F(Scrollback, HistoryViewKeepsTheKeysFromTheDevice) {
   QApplication::sendEvent(h->View->viewport(), &wheel);
   EXPECT_LT(bar->value(), end);
 
-  // Ctrl+F, a word, Enter: found and selected; Ctrl+C copies it.
+  // Ctrl+F, a word, Enter: found and selected; Ctrl+C copies it, at once
+  // from the find field, which keeps the focus, and from the view.
   KeyToWindow(h, Qt::Key_F, Qt::ControlModifier);
   EXPECT_TRUE(h->FindText->hasFocus());
   QTest::keyClicks(h->FindText, "FIRST");
   KeyToWindow(h, Qt::Key_Return);
   EXPECT_EQ(h->View->SelectionStart(), (THistoryPosition{0, 0}));
   EXPECT_EQ(h->View->verticalScrollBar()->value(), 0);
+  QGuiApplication::clipboard()->clear();
+  ASSERT_TRUE(h->FindText->hasFocus());
+  KeyToWindow(h, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "first");
+  QGuiApplication::clipboard()->clear();
   h->View->setFocus();
   KeyToWindow(h, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "first");
@@ -175,6 +182,71 @@ TEST_F(Scrollback, HistoryViewKeepsTheKeysFromTheDevice) {
   EXPECT_EQ(Form->History.Count(), kept);
   Form->MenuClearHistory->trigger();
   EXPECT_EQ(Form->History.Count(), 0);
+}
+
+// The view lays its text on the screen's cells: at columns 1, 40 and 80 a
+// glyph covers the same pixels of its cell as on the screen, the find's
+// highlight covers exactly that cell, and the mouse selects the character
+// under it. (Drawn as one string, the text would drift by the font's
+// fractional advance: two columns late by column 45.)
+TEST_F(Scrollback, HistoryViewTextHighlightAndMouseShareTheScreensCells) {
+  Open();
+  Feed("\x1b[1;1HM\x1b[1;40HM\x1b[1;80HM");
+  Form->RepaintScreen();
+  const QImage screen = TextLayerImage().convertToFormat(QImage::Format_RGB32);
+  KeyToWindow(Form.get(), Qt::Key_F11, Qt::ShiftModifier);
+  THistoryWindow* h = Form->HistoryWindow;
+  ASSERT_NE(h, nullptr);
+  THistoryView* v = h->View;
+  const int32_t line = h->Snapshot().HistoryLines();  // the screen's first row
+  ASSERT_EQ(h->Snapshot().LineText(line).size(), 80);
+  const QColor highlight = v->palette().color(QPalette::Highlight);
+  const uint64_t cell = TextLayerKeyAt(1, 1);  // background, then text colour
+  const uint32_t back = ColourToRgb(Colour(cell & 0xFFFFFF));
+  const uint32_t ink = ColourToRgb(Colour(cell >> 24 & 0xFFFFFF));
+  // A pixel's glyph coverage, 0..1: on the screen between the cell's
+  // background and text colours, in the view black over the highlight.
+  const auto screenCover = [&](QRgb p) {
+    return double(qGreen(p) - qGreen(back)) / (qGreen(ink) - qGreen(back));
+  };
+  const auto viewCover = [&](QRgb p) { return 1.0 - double(qGreen(p)) / highlight.green(); };
+  for (const int col : {1, 40, 80}) {
+    SCOPED_TRACE(col);
+    const int x0 = (col - 1) * CellWidth;
+    v->Select({line, col - 1}, {line, col});
+    ASSERT_EQ(v->horizontalScrollBar()->value(), 0);
+    const int y0 = (line - v->FirstVisibleLine()) * CellHeight;
+    const QImage view = v->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_GE(view.width(), ScreenCols * CellWidth);
+    int inked = 0, differ = 0;
+    for (int y = 0; y < CellHeight; ++y) {
+      for (int x = 0; x < CellWidth; ++x) {
+        const double s = screenCover(screen.pixel(x0 + x, y));
+        const double w = viewCover(view.pixel(x0 + x, y0 + y));
+        inked += s > 0.5;
+        differ += std::abs(s - w) > 0.1;
+      }
+      // The highlight ends at the cell's edges.
+      for (const int x : {x0 - 1, x0 + CellWidth}) {
+        if (x >= 0 && x < view.width()) {
+          EXPECT_NE(view.pixel(x, y0 + y), highlight.rgb()) << x << "," << y;
+        }
+      }
+    }
+    EXPECT_GT(inked, 10);
+    EXPECT_EQ(differ, 0) << "the glyph is not where the screen has it";
+    // Dragged across the left and right parts of the cell: its character.
+    const int ym = y0 + CellHeight / 2;
+    QTest::mousePress(v->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x0 + 1, ym));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(x0 + CellWidth - 1, ym),
+                     v->viewport()->mapToGlobal(QPointF(x0 + CellWidth - 1, ym)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(v->viewport(), &drag);
+    QTest::mouseRelease(v->viewport(), Qt::LeftButton, Qt::NoModifier,
+                        QPoint(x0 + CellWidth - 1, ym));
+    EXPECT_EQ(v->SelectionStart(), (THistoryPosition{line, col - 1}));
+    EXPECT_EQ(v->SelectedText(), "M");
+  }
 }
 
 TEST_F(Scrollback, ThePictureIsTheScreenWithoutTheCursor) {

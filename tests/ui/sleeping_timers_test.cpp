@@ -18,6 +18,7 @@
 #include "common/app_flags.h"
 #include "common/clock.h"
 #include "common/message_box.h"
+#include "graphics/graphics_layer.h"
 #include "link/housekeeping.h"
 #include "link/rx_ring.h"
 #include "link/serial_port.h"
@@ -78,16 +79,7 @@ class SleepingTimers : public ::testing::Test {
     for (auto& r : runs) r = 0;
     for (int64_t t = start; t <= start + ms; ++t) {
       DriveClock(t);
-      for (int i = 0; i < TickCount; ++i) {
-        TTickTimer& timer = Form->Ticks.Timer[i];
-        if (!timer.Running) continue;
-        const bool due = timer.Asleep ? timer.WakeAt <= t : TickAtOrAfter(timer, t) == t;
-        if (!due) continue;
-        if (timer.Asleep) TickWoken(Form->Ticks, TTick(i));
-        Form->RunTick(TTick(i));
-        Form->WakeSleepingTimers();  // the loop is about to wait again
-        if (t - start >= countFrom) ++runs[i];
-      }
+      RunDueTicks(t, t - start >= countFrom ? runs : nullptr);
       for (; next < events.size() && events[next].At == t - start; ++next) {
         events[next].Do();
         Form->WakeSleepingTimers();
@@ -99,6 +91,21 @@ class SleepingTimers : public ::testing::Test {
     Form.reset();
     ResetAllState();
     return record;
+  }
+
+  // The ticks due at t (the clock at t), as the timers would run them;
+  // counted in runs when given.
+  void RunDueTicks(int64_t t, int* runs = nullptr) {
+    for (int i = 0; i < TickCount; ++i) {
+      TTickTimer& timer = Form->Ticks.Timer[i];
+      if (!timer.Running) continue;
+      const bool due = timer.Asleep ? timer.WakeAt <= t : TickAtOrAfter(timer, t) == t;
+      if (!due) continue;
+      if (timer.Asleep) TickWoken(Form->Ticks, TTick(i));
+      Form->RunTick(TTick(i));
+      Form->WakeSleepingTimers();  // the loop is about to wait again
+      if (runs) ++runs[i];
+    }
   }
 
   // The device's bytes, read by the port as soon as they are readable (what
@@ -177,6 +184,109 @@ TEST_F(SleepingTimers, EverythingObservableKeepsItsTimeline) {
   // unplug was reported.
   for (const char* seen : {"01:05", "paste 0|", "[000022]", "logging", "online 0 messages 1"})
     EXPECT_NE(everyTick.find(seen), std::string::npos) << seen;
+}
+
+// A graphics fill that runs out of its tick's time with nothing else to
+// come: the processing tick wakes for it and the fill ends as if done in
+// one go.
+TEST_F(SleepingTimers, AFillCutOffWithNothingElseToComeGoesOn) {
+  ResetAllState();  // the layer's size
+  const std::string dle = "\x10";
+  std::vector<std::string> walls = {dle + "INK 0 0 255 1\r"};  // one corridor snaking through
+  const int h = LayerHeight();
+  for (int k = 0; 2 * k + 1 < LayerWidth(); ++k) {
+    const int x = 2 * k + 1;
+    walls.push_back(dle + "LINE " + std::to_string(x) + " " + (k % 2 ? "1 " : "0 ") +
+                    std::to_string(x) + " " + std::to_string(k % 2 ? h - 1 : h - 2) + "\r");
+  }
+  const std::string fill = dle + "FILL 0 0\r";
+  for (const std::string& w : walls) Feed(w);
+  Feed(fill);
+  const QImage reference = GraphicsLayer.Bitmap.copy();
+
+  ResetAllState();
+  Form = std::make_unique<TForm1>();
+  Form->SetTimersSleep(true);
+  Device = std::make_unique<PtyPair>();
+  OpenPort(Device->SlavePath, 115200, 8, 0, 1);
+  Form->SyncPortNotifier();
+  for (const std::string& w : walls) DeviceSends(w);
+  const int64_t start = NowMs();
+  for (int64_t t = start; t < start + 2000; ++t) {
+    DriveClock(t);
+    RunDueTicks(t);
+    if (t == start + 100) {
+      ASSERT_TRUE(Form->Ticks.Timer[int(TTick::Timer2)].Asleep);
+      AdvanceClockEvery(1);  // the fill's work takes time: it runs out of its tick's
+      DeviceSends(fill);
+      AdvanceClockEvery(0);
+      ASSERT_TRUE(LayerFillPending());
+      Form->WakeSleepingTimers();
+    }
+  }
+  EXPECT_FALSE(LayerFillPending());
+  EXPECT_TRUE(GraphicsLayer.Bitmap == reference);
+  Form.reset();
+  Device.reset();
+  ResetAllState();
+}
+
+// "paste: wait after each echoed line...": from the moment a line's echo
+// comes to the next line's first byte the wait is the setting, whenever in
+// the paste tick's rhythm the echo comes, with the timers sleeping or not.
+TEST_F(SleepingTimers, ThePasteLineWaitCountsFromTheEcho) {
+  std::string program;
+  for (int i = 1; i <= 40; ++i)
+    program += std::to_string(i * 10) + " PRINT " + std::to_string(i) + "\n";
+  for (const bool sleeping : {true, false}) {
+    for (const int32_t wait : {1, 20, 30, 100}) {
+      SCOPED_TRACE(std::to_string(wait) + (sleeping ? " ms, sleeping" : " ms, every tick"));
+      ResetAllState();
+      Form = std::make_unique<TForm1>();
+      Form->SetTimersSleep(sleeping);
+      Paste.LineWaitMs = wait;
+      Device = std::make_unique<PtyPair>();
+      OpenPort(Device->SlavePath, 115200, 8, 0, 1);
+      Form->SyncPortNotifier();
+      ASSERT_TRUE(PortOnline());
+      PreparePasteFromText(program);
+      WaitPastePrepared();
+      // The board echoes each line 0..14 ms after it came, CR as CR LF. The
+      // lines of the paste's first second go byte by byte, each line end
+      // waiting for 300 ms of quiet: their waits are not counted.
+      const int64_t start = NowMs();
+      int64_t echoDue = 0, echoed = 0;
+      std::string line, wire;
+      std::vector<int64_t> waits;
+      for (int64_t t = start; t < start + 8000 && Paste.PastePos; ++t) {
+        DriveClock(t);
+        RunDueTicks(t);
+        const std::string came = Device->Drain(0);
+        if (!came.empty() && echoed) {
+          if (echoed - start > 1100) waits.push_back(t - echoed);
+          echoed = 0;
+        }
+        line += came;
+        wire += came;
+        if (!line.empty() && line.back() == '\r' && !echoDue)
+          echoDue = t + (7 * int64_t(waits.size() + wire.size())) % 15;
+        if (echoDue && t == echoDue) {
+          line.pop_back();
+          DeviceSends(line + "\r\n");
+          line.clear();
+          echoDue = 0;
+          echoed = t;
+        }
+      }
+      EXPECT_EQ(Paste.PastePos, 0) << "the paste did not end";
+      EXPECT_EQ(wire, CleanPasteText(program));
+      ASSERT_GE(waits.size(), 5u);
+      for (const int64_t w : waits) EXPECT_EQ(w, wait);
+      Form.reset();
+      Device.reset();
+    }
+  }
+  ResetAllState();
 }
 
 }  // namespace
