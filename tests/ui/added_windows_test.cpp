@@ -52,6 +52,9 @@ TEST(InsideArea, MovedInsideAndShrunkWhereLarger) {
   for (const PlaceCase& c : cases)
     EXPECT_EQ(InsideArea(c.Window, Area), c.Expected) << ::testing::PrintToString(c);
   EXPECT_EQ(InsideArea({5, 5, 10, 10}, QRect()), QRect(5, 5, 10, 10)) << "no area: as it was";
+  // Without shrinking, a larger window keeps its size at the top left corner.
+  EXPECT_EQ(InsideArea({-10, 0, 1400, 1100}, Area, false), QRect(0, 24, 1400, 1100));
+  EXPECT_EQ(InsideArea({1049, 284, 760, 420}, Area, false), QRect(520, 284, 760, 420));
 }
 
 class AddedWindows : public WindowTest {
@@ -89,6 +92,10 @@ TEST_F(AddedWindows, EachOpensInsideTheScreenWhereverTheMainWindowStands) {
   Form->move(WorkArea.right() - Form->width() / 2, WorkArea.bottom() - Form->height() / 2);
   Form->OpenTrafficMonitor();
   Form->OpenSendLine();
+  // The history view, last left far off the screen.
+  Form->ShowHistoryView();
+  Form->HistoryWindow->close();
+  Form->HistoryWindow->move(5000, 5000);
   Form->ShowHistoryView();
   const std::vector<std::pair<const char*, QWidget*>> windows = {
       {"traffic monitor", Form->MonitorWindow},
@@ -96,8 +103,11 @@ TEST_F(AddedWindows, EachOpensInsideTheScreenWhereverTheMainWindowStands) {
       {"history view", Form->HistoryWindow}};
   for (const auto& [name, window] : windows) {
     ASSERT_TRUE(window->isVisible()) << name;
-    EXPECT_TRUE(WorkArea.contains(window->frameGeometry()))
-        << name << " at " << ::testing::PrintToString(window->frameGeometry()) << " on "
+    const QRect frame = window->frameGeometry();
+    // The history view keeps its 80 columns whole, wider than a small screen.
+    const bool wider = window == Form->HistoryWindow && frame.width() > WorkArea.width();
+    EXPECT_TRUE(wider ? WorkArea.contains(frame.topLeft()) : WorkArea.contains(frame))
+        << name << " at " << ::testing::PrintToString(frame) << " on "
         << ::testing::PrintToString(WorkArea);
   }
   // A place kept from a larger screen is brought back too.
