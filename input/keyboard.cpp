@@ -153,6 +153,8 @@ TKeyAction CtrlShiftHotkey(int key) {
 }  // namespace
 
 int ModemRequestIoctl(int handle, unsigned long request, int value) {
+  // The open port, whatever its kind (a network port acts on the far side).
+  if (Port.Device && handle == Port.PortHandle) return PortModemRequest(request, value);
   if (request == TCSBRK) return ioctl(handle, request, value);
   return ioctl(handle, request, &value);  // the line mask goes by pointer
 }

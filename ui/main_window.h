@@ -314,6 +314,8 @@ class TForm1 : public QWidget {
   QSocketNotifier* PortNotifier = nullptr;       // readable-watch on the open port
   QSocketNotifier* ReconnectNotifier = nullptr;  // watch on AutoReconnect's folder events
   int PortNotifierHandle = -1;                   // the descriptor PortNotifier watches
+  QSocketNotifier* ConnectNotifier = nullptr;    // watch on a network connect in progress
+  int ConnectNotifierHandle = -1;                // the descriptor ConnectNotifier watches
   bool PaintAtOnce = false;                      // RepaintScreen paints synchronously
   QTimer* FrameTimer = nullptr;     // single-shot: the repaint deferred to the next frame
   QTimer* WakeTimer = nullptr;      // single-shot: the earliest sleeping timer's next tick

@@ -34,8 +34,9 @@
 #include "ui/ui_menu_hotkeys.h"
 
 void TForm1::PopupMenu1Popup() {
-  // Waiting for a device that went away counts as connected: DISCONNECT ends it.
-  const bool connected = PortOnline() || AutoReconnect.Waiting();
+  // Waiting for a device that went away, or for a network port's connect,
+  // counts as connected: DISCONNECT ends it.
+  const bool connected = PortOnline() || AutoReconnect.Waiting() || PortConnecting();
   MenuItem1A->setVisible(!connected);
   MenuItem1B->setVisible(connected);
   MenuItem2A->setVisible(!Log.Logging);

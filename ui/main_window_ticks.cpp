@@ -246,6 +246,24 @@ void TForm1::DropPortNotifier() {
 bool TForm1::PortWatched() const { return PortNotifier && PortNotifier->isEnabled(); }
 
 void TForm1::SyncPortNotifier() {
+  // A network connect in progress is heard from when it ends or its far port
+  // answers, not only at the supervision tick.
+  const int connecting = PortConnectHandle();
+  if (connecting != ConnectNotifierHandle) {
+    if (ConnectNotifier) {
+      ConnectNotifier->setEnabled(false);
+      ConnectNotifier->deleteLater();
+      ConnectNotifier = nullptr;
+    }
+    ConnectNotifierHandle = connecting;
+    if (connecting >= 0) {
+      ConnectNotifier = new QSocketNotifier(qintptr(connecting), QSocketNotifier::Read, this);
+      connect(ConnectNotifier, &QSocketNotifier::activated, this, [this] {
+        PortConnectStep();
+        SyncPortNotifier();
+      });
+    }
+  }
   const int handle = PortOnline() ? Port.PortHandle : -1;
   if (handle != PortNotifierHandle) {
     DropPortNotifier();

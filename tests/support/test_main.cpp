@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "ui/ui_file_dialog.h"
 
@@ -17,6 +18,10 @@ int main(int argc, char** argv) {
   if (!mkdtemp(config)) return 2;
   setenv("XDG_CONFIG_HOME", config, 1);
   KeepQtSettingsUnwritten();  // as the program: Qt's dialogs write no QtProject.conf
+  // UUCP lock files go to a folder of the tests' own, never /var/lock.
+  const std::string locks = std::string(config) + "/locks";
+  std::filesystem::create_directory(locks);
+  setenv("VANTREL_LOCK_DIR", locks.c_str(), 1);
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   const int status = RUN_ALL_TESTS();
