@@ -10,7 +10,9 @@
 #include "common/byte_string.h"
 #include "common/clock.h"
 #include "common/message_box.h"
+#include "common/ring_state.h"
 #include "common/text_file.h"
+#include "decoders/console_decoder.h"
 #include "decoders/vt_decoder.h"
 #include "link/housekeeping.h"
 #include "link/serial_port.h"
@@ -125,6 +127,10 @@ void TakePrepared(bool now) {
   }
   if (job->Text.empty()) return;
   Paste.PasteText = std::move(job->Text);
+  // Console mode: a device that asked for bracketed paste gets the text
+  // between the two markers, so that it takes it as pasted, not typed.
+  if (RxRing.Console && RxRing.Console->BracketedPaste())
+    Paste.PasteText = "\x1b[200~" + Paste.PasteText + "\x1b[201~";
   Paste.PasteLength = int32_t(Paste.PasteText.size());
   Paste.PastePos = 1;
 }

@@ -26,6 +26,7 @@ TEST_TOOLS=(
   clang libclang-rt-14-dev clang-format
   desktop-file-utils appstream groff-base lintian
   fonts-noto-mono
+  libvterm-dev dialog
 )
 case "${1:-}" in
   "") ;;

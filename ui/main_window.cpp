@@ -17,6 +17,7 @@
 #include "common/app_flags.h"
 #include "common/clock.h"
 #include "common/message_box.h"
+#include "common/ring_state.h"
 #include "decoders/vt_decoder.h"
 #include "graphics/graphics_layer.h"
 #include "graphics/palette.h"
@@ -44,6 +45,7 @@ TForm1::TForm1(const std::vector<std::pair<std::string, std::string>>& forThisRu
 }
 
 TForm1::~TForm1() {
+  RxRing.Console = nullptr;  // the decoder goes with the window
   if (!ShutDownDone) FormDestroy();
   Port.BeforeClose = nullptr;
   SetDeviceGoneHandler({});
@@ -80,6 +82,7 @@ void TForm1::FormCreate() {
   for (const auto& [key, value] : OptionsForThisRun) Options.SetForThisRun(key, value);
   SetUpLinkOptions();
   CreateAddedEntries();
+  AddConsoleOption();
   AddScrollbackOptions();
   SettleScreenFont(WindowSizeFor(MinCellWidth, MinCellWidth) -
                        QSize(ScreenCols * MinCellWidth, ScreenRows * MinCellWidth),

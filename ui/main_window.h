@@ -19,6 +19,7 @@
 #include "app/options_file.h"
 #include "app/tick_schedule.h"
 #include "bell/bell_thread.h"
+#include "decoders/console_decoder.h"
 #include "link/auto_reconnect.h"
 #include "link/traffic_monitor.h"
 #include "terminal/scroll_history.h"
@@ -193,6 +194,15 @@ class TForm1 : public QWidget {
   // Starts the log --log asked for, once the port is online; a failure's
   // message comes after the handler.
   void StartCommandLineLog();
+  // Console mode ("vt.mode", --console): its decoder while it is on
+  // (RxRing.Console), the OPTIONS entry, and the caption that shows it.
+  std::unique_ptr<TConsoleDecoder> Console;
+  QAction* MenuConsoleMode = nullptr;
+  void AddConsoleOption();
+  void SetConsoleMode(bool on);
+  QString ShownCaption() const;
+  // ResetTerminal, and console mode's own reset while it is on.
+  void ResetTerminalAndConsole();
   // Scrollback, line endings and screen pictures.
   TScrollHistory History;  // the rows that left the top of the screen (ScreenState.History)
   THistoryWindow* HistoryWindow = nullptr;  // the history view, made at its first opening

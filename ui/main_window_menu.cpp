@@ -183,7 +183,7 @@ void TForm1::MenuItem9MultiClick(QAction* item) {
   else if (item == MenuItem9C)
     EmptyRing();
   else if (item == MenuItem9D)
-    ResetTerminal();
+    ResetTerminalAndConsole();
 }
 
 void TForm1::MenuItem10MultiClick(QAction* item) {
@@ -293,7 +293,7 @@ void TForm1::MenuItem5Click() {
         LayoutScreen();
         resize(need);
         setFixedSize(need);
-        ResetTerminal();
+        ResetTerminalAndConsole();
         changed = true;
         break;
     }

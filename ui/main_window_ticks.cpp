@@ -60,7 +60,7 @@ void TForm1::Timer1Timer() {
   // 4. Caption and application title when the link state changed.
   if (StatusCaptionStep(AutoReconnect.WaitingFor())) {
     SetApplicationTitle(*this, QString::fromStdString(StatusLine.AppTitle));
-    setWindowTitle(QString::fromStdString(StatusLine.Caption));
+    setWindowTitle(ShownCaption());
     if (PortOnline()) SetBackground(Label5, StatusLine.Field[5].Rgb);
   }
   // 5-11. The status fields.
