@@ -216,6 +216,16 @@ const std::vector<TAddedOption>& AddedOptions() {
        "full-screen programs use (set TERM=xterm-256color on the board).",
        ConsoleModeKey,
        "console"},
+      {{"script"},
+       "FILE",
+       "Run the Lua script FILE once the port is online (with --exit-after: end with it, its "
+       "exit code the program's).",
+       "script.file",
+       "",
+       [](std::string& value, std::string& why) {
+         why = "--script needs a FILE";
+         return !value.empty();
+       }},
       {{"every-tick"},
        "",
        "Keep every timer ticking at its interval, even with nothing to do (more CPU while idle).",

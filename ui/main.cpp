@@ -36,5 +36,6 @@ int main(int argc, char** argv) {
   // kept, port released), then leaves every event loop, a dialog's too.
   TQuitSignals quitSignals([&form] { form.EndProgram(); });
   if (!commandLine.PortName.empty()) form.ConnectAfterStart(commandLine.PortName, commandLine.Baud);
-  return app.exec();
+  const int status = app.exec();
+  return status != 0 ? status : form.ExitStatus;
 }

@@ -13,6 +13,7 @@
 
 #include "app/command_line.h"
 #include "app/log_file.h"
+#include "app/script_engine.h"
 #include "app/settings_file.h"
 #include "common/app_flags.h"
 #include "common/clock.h"
@@ -28,6 +29,7 @@
 #include "link/status_line.h"
 #include "terminal/screen.h"
 #include "terminal/text_layer.h"
+#include "ui/script_output_window.h"
 #include "ui/send_line_window.h"
 #include "ui/traffic_monitor_window.h"
 #include "ui/ui_application_title.h"
@@ -52,6 +54,8 @@ TForm1::~TForm1() {
   // The watch lets go before AutoReconnect closes the descriptor it watches.
   delete ReconnectNotifier;
   ReconnectNotifier = nullptr;
+  Script.reset();
+  delete ScriptOutputWindow;
   delete MonitorWindow;
   delete SendLineWindow;
   if (ScreenState.History == &History) ScreenState.History = nullptr;
@@ -81,6 +85,7 @@ void TForm1::FormCreate() {
                                "It is kept as it is: this run's changes to it will not be saved"}));
   for (const auto& [key, value] : OptionsForThisRun) Options.SetForThisRun(key, value);
   SetUpLinkOptions();
+  AddScriptOptions();  // after "auto-reconnect", before the entries counted from the end
   CreateAddedEntries();
   AddConsoleOption();
   AddScrollbackOptions();
@@ -205,7 +210,13 @@ void TForm1::ApplicationPropertiesDeactivate() { AppFlags.AppActive = false; }
 
 void TForm1::ConnectAfterStart(const std::string& port, int32_t baud) {
   QMetaObject::invokeMethod(
-      this, [port, baud] { ConnectFromCommandLine(port, baud); }, Qt::QueuedConnection);
+      this,
+      [this, port, baud] {
+        ConnectFromCommandLine(port, baud);
+        SyncPortNotifier();
+        StartCommandLineScript();
+      },
+      Qt::QueuedConnection);
 }
 
 void TForm1::EndProgram() {
@@ -221,7 +232,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::FormDestroy() {
   ShutDownDone = true;
-  SaveScreenshotOnExit();  // the screen as it is at the end, before anything closes
+  SaveScreenshotOnExit();      // the screen as it is at the end, before anything closes
+  if (Script) Script->Stop();  // a script still running ends here: ScriptStopped
   // The bell worker winds down during the fade-out below.
   if (BellThread) BellThread->RequestStop();
   // 1. The settings, first: whatever fails later, the choices are kept.
@@ -251,6 +263,7 @@ void TForm1::FormDestroy() {
   Port.Monitor = nullptr;
   if (MonitorWindow) MonitorWindow->hide();
   if (SendLineWindow) SendLineWindow->hide();
+  if (ScriptOutputWindow) ScriptOutputWindow->hide();
   // 4. The housekeeping tick stops; the other timers run on during the fade.
   StopTimer(TTick::Timer1);
   // 5. Fade-out from the current opacity in steps of 17 every 15 ms (the same

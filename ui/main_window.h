@@ -33,6 +33,8 @@ class QWheelEvent;
 class TSendLineWindow;
 class TTrafficMonitorWindow;
 class THistoryWindow;
+class TScriptEngine;
+class TScriptOutputWindow;
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -216,6 +218,22 @@ class TForm1 : public QWidget {
   void CopyScreenPicture();
   // The picture "--screenshot-on-exit" asks for, at shut-down.
   void SaveScreenshotOnExit();
+  // Scripts: the engine, its OPTIONS entries, --script.
+  std::unique_ptr<TScriptEngine> Script;
+  QAction* MenuRunScript = nullptr;                   // "run script..."
+  QAction* MenuStopScript = nullptr;                  // "stop script"
+  TScriptOutputWindow* ScriptOutputWindow = nullptr;  // made at a script's first line
+  TScriptOutputWindow& ScriptOutput();
+  // The program's exit status: a --script script's status (ScriptStopped
+  // while it has not ended by itself), else 0.
+  int ExitStatus = 0;
+  void AddScriptOptions();
+  void RunScriptClick();
+  // Starts the --script script once the port is online (once).
+  void StartCommandLineScript();
+  void ScriptEnded(int status, const std::string& failure);
+  // The window caption: the link's, and a running script's name.
+  void ShowCaption();
 
   // Keys, seen before any control (key preview). FormKeyDown gets every key
   // press; returning true swallows it (no FormKeyPress, no control sees it).
@@ -318,6 +336,9 @@ class TForm1 : public QWidget {
   bool SizeToContent = true;           // the window follows its content's size
   bool ShutDownDone = false;           // FormDestroy has run
   bool CommandLineLogPending = false;  // --log waits for the port to come online
+  std::string CommandLineScript;       // --script's file, until the port is online
+  bool CommandLineScriptRuns = false;  // the running script came from --script
+  bool ScriptUnattended = false;       // --script with --exit-after: ends the program
   std::vector<std::pair<std::string, std::string>> OptionsForThisRun;  // from the command line
   bool Panel1DoubleBuffered = true;              // Panel1's double buffering (Ctrl+1 switches it)
   uint32_t ShownCursorRgb = 0;                   // the colour VTcursor shows now
