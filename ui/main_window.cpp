@@ -226,6 +226,12 @@ void TForm1::ConnectAfterStart(const std::string& port, int32_t baud) {
       Qt::QueuedConnection);
 }
 
+void TForm1::EndProgram() {
+  SetMessageHandler({});
+  close();
+  QCoreApplication::exit(0);
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
   if (!ShutDownDone) FormDestroy();
   event->accept();

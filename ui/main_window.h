@@ -141,6 +141,12 @@ class TForm1 : public QWidget {
   // Lifecycle.
   void FormCreate();
   void FormDestroy();
+  // Ends the program from outside (a signal, "--exit-after") as its close
+  // does (settings written, port released, picture taken), whatever dialog
+  // or message box is open: every event loop ends, a modal one's too, and a
+  // message of the shut-down goes to standard error, for no one is there to
+  // answer a box.
+  void EndProgram();
   void ApplicationPropertiesActivate();
   void ApplicationPropertiesDeactivate();
   // Connects to the port named on the command line once the event loop runs,
