@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/connect_state.h"
+#include "app/file_transfer.h"
 #include "app/link_options.h"
 #include "common/integer_text.h"
 #include "link/line_setting.h"
@@ -109,6 +110,21 @@ bool CheckMapIn(std::string& value, std::string& why) {
   return true;
 }
 
+// "--send-file PROTOCOL:FILE".
+bool CheckSendFile(std::string& value, std::string& why) {
+  const size_t colon = value.find(':');
+  TTransferProtocol protocol;
+  if (colon == std::string::npos || !ParseProtocol(value.substr(0, colon), protocol) ||
+      colon + 1 >= value.size()) {
+    why =
+        "--send-file takes PROTOCOL:FILE, PROTOCOL one of xmodem, xmodem-1k, ymodem, zmodem, "
+        "kermit, raw; not '" +
+        value + "'";
+    return false;
+  }
+  return true;
+}
+
 bool CheckEnter(std::string& value, std::string& why) {
   if (value == "cr" || value == "lf" || value == "crlf") return true;
   why = "--enter takes cr, lf or crlf, not '" + value + "'";
@@ -189,6 +205,13 @@ const std::vector<TAddedOption>& AddedOptions() {
        "log.append",
        "1",
        nullptr},
+      // A file sent once the port is online.
+      {{"send-file"},
+       "PROTOCOL:FILE",
+       "Send FILE once the port is online: xmodem, xmodem-1k, ymodem, zmodem, kermit or raw.",
+       SendFileKey,
+       "",
+       CheckSendFile},
       // Line endings and the screen as a picture.
       {{"map-in"},
        "MAP",
@@ -216,6 +239,16 @@ const std::vector<TAddedOption>& AddedOptions() {
        "full-screen programs use (set TERM=xterm-256color on the board).",
        ConsoleModeKey,
        "console"},
+      {{"script"},
+       "FILE",
+       "Run the Lua script FILE once the port is online (with --exit-after: end with it, its "
+       "exit code the program's).",
+       "script.file",
+       "",
+       [](std::string& value, std::string& why) {
+         why = "--script needs a FILE";
+         return !value.empty();
+       }},
       {{"every-tick"},
        "",
        "Keep every timer ticking at its interval, even with nothing to do (more CPU while idle).",

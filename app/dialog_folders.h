@@ -10,6 +10,7 @@
 // Options-file keys of the remembered folders.
 inline constexpr const char* PasteFolderKey = "dialogs.paste.folder";
 inline constexpr const char* LogFolderKey = "dialogs.log.folder";
+inline constexpr const char* ScriptFolderKey = "dialogs.script.folder";
 
 // The first of the remembered folder, the home folder and the temporary
 // folder that is a folder (for saving: one the user may write to).

@@ -32,6 +32,9 @@
 #   BENCH_FILL_SECONDS=10     the graphics fill flood (0: skip)
 #   BENCH_CONSOLE=1           Vantrel64 in console mode (--console); the stream
 #                             utf8_text (UTF-8 text lines) may be added to BENCH_STREAMS
+#   BENCH_SCRIPT=FILE         the program runs the Lua script FILE once connected
+#                             (--script), e.g. one waiting in expect for text that
+#                             never comes: the receive path's cost of a script
 # Pin the whole run to cores of its own for steady figures, for example
 #   taskset -c 12-14 bash bench/real_window.sh build/Vantrel64
 # Without a path it installs what is missing (the peers, XTest, socat, Xvfb),
@@ -180,7 +183,10 @@ away() { xdotool mousemove 1270 1010; }
 
 # --- Vantrel64 ---------------------------------------------------------------
 start_device_pair
-if [[ -n $CONSOLE ]]; then start_program --console; else start_program; fi
+APP_ARGS=()
+[[ -n $CONSOLE ]] && APP_ARGS+=(--console)
+[[ -n ${BENCH_SCRIPT:-} ]] && APP_ARGS+=(--script "$BENCH_SCRIPT")
+start_program ${APP_ARGS[@]+"${APP_ARGS[@]}"}
 away
 if ((IDLE_SECONDS > 0)); then
   sleep 2

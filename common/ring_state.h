@@ -13,6 +13,19 @@ struct TLineEndingMap {
   bool CrAsCrLf = false;  // a received CR also moves to the next row
 };
 
+// What the port read step hands received bytes to besides the ring: a file
+// transfer's engine, which takes them instead of the screen, or a watcher of
+// what goes into the ring.
+struct TReceiveHook {
+  virtual ~TReceiveHook() = default;
+  // Whether received bytes go to Take instead of the ring.
+  virtual bool Diverting() const = 0;
+  // While diverting: how many bytes Take accepts now (0 leaves them in the kernel).
+  virtual int32_t Room() const = 0;
+  // The diverted bytes; while not diverting, a copy of those the ring took.
+  virtual void Take(const uint8_t* bytes, int32_t count) = 0;
+};
+
 class TConsoleDecoder;
 
 struct TRxRing {
@@ -23,6 +36,7 @@ struct TRxRing {
   // Console mode's decoder while console mode is on (set by the window; it
   // owns it); null for the two decoder stages of the design.
   TConsoleDecoder* Console = nullptr;
+  TReceiveHook* Hook = nullptr;  // set by its owner while it diverts or watches; null: none
 };
 
 extern TRxRing RxRing;

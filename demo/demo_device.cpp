@@ -339,7 +339,7 @@ void Help(TDemoDevice& d) {
               "  CURSOR    asks the cursor position (ESC[6n) and prints the answer" + Crlf +
               "  10 TEXT   stores program line 10 (a number alone deletes it); paste a" + Crlf +
               "            numbered program to see the paste engine's line mode" + Crlf +
-              "  LIST      prints the stored program; NEW forgets it" + Crlf);
+              "  LIST      prints the stored program; NEW forgets it; RUN runs its PRINTs" + Crlf);
 }
 
 void ProgramLine(TDemoDevice& d, const std::string& line) {
@@ -359,6 +359,25 @@ void ProgramLine(TDemoDevice& d, const std::string& line) {
     SendPrompt(d);
   } else {
     d.Program[number] = text;  // stored silently, as a BASIC board does
+  }
+}
+
+// RUN: the board knows one statement, PRINT with a quoted text or a whole
+// number; anything else stops the run with the line it is in.
+void RunProgram(TDemoDevice& d) {
+  for (const auto& [number, text] : d.Program) {
+    const std::string upper = Upper(text);
+    std::string argument = upper.rfind("PRINT", 0) == 0 ? Trim(text.substr(5)) : "";
+    const bool quoted = argument.size() >= 2 && argument.front() == '"' && argument.back() == '"';
+    const bool digits = !argument.empty() && argument.size() <= 9 &&
+                        std::all_of(argument.begin(), argument.end(), [](char c) {
+                          return std::isdigit(static_cast<unsigned char>(c));
+                        });
+    if (upper.rfind("PRINT", 0) != 0 || (!quoted && !digits)) {
+      Send(d, "?Syntax error in " + std::to_string(number) + Crlf);
+      return;
+    }
+    Send(d, (quoted ? argument.substr(1, argument.size() - 2) : argument) + Crlf);
   }
 }
 
@@ -396,6 +415,8 @@ void Execute(TDemoDevice& d, const std::string& typed, int64_t now) {
   } else if (command == "LIST") {
     for (const auto& [number, text] : d.Program)
       Send(d, std::to_string(number) + " " + text + Crlf);
+  } else if (command == "RUN") {
+    RunProgram(d);
   } else if (command == "NEW") {
     d.Program.clear();
   } else {

@@ -145,11 +145,13 @@ TKeyAction ShiftHotkey(int key) {
   }
 }
 
-// Ctrl+Shift with a function key: the screen as a picture.
+// Ctrl+Shift with a function key: the screen as a picture, file transfer.
 TKeyAction CtrlShiftHotkey(int key) {
   switch (key) {
     case VK::F1 + 5: return TKeyAction::SaveScreenPicture;  // F6
     case VK::F1 + 6: return TKeyAction::CopyScreenPicture;  // F7
+    case VK::F1 + 7: return TKeyAction::SendFile;           // F8
+    case VK::F1 + 8: return TKeyAction::ReceiveFile;        // F9
     default: return TKeyAction::None;
   }
 }

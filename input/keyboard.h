@@ -38,6 +38,8 @@ enum class TKeyAction {
   ShowHistoryView,    // Shift+F11: the history view
   SaveScreenPicture,  // Ctrl+Shift+F6: "save screen as PNG"
   CopyScreenPicture,  // Ctrl+Shift+F7: "copy screen picture"
+  SendFile,           // Ctrl+Shift+F8: "send file..."
+  ReceiveFile,        // Ctrl+Shift+F9: "receive file..."
 };
 
 // The macro an action sends, 1..12; 0 for other actions.

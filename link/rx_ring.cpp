@@ -39,21 +39,40 @@ int32_t RingStore(const uint8_t* bytes, int32_t count) {
   return stored;
 }
 
+int32_t ReceiveRoom() {
+  return RxRing.Hook && RxRing.Hook->Diverting() ? RxRing.Hook->Room() : RingRoom();
+}
+
+namespace {
+
+// Received bytes go to the ring, or to the hook that diverts them.
+void StoreReceived(const ByteString& chunk) {
+  TReceiveHook* hook = RxRing.Hook;
+  if (hook && hook->Diverting()) {
+    hook->Take(chunk.Data, chunk.Len);
+    return;
+  }
+  const int32_t stored = RingStore(chunk.Data, chunk.Len);
+  if (hook && stored > 0) hook->Take(chunk.Data, stored);
+}
+
+}  // namespace
+
 void PortReadStep() {
   // ReadPort never reads more than the ring has room for, so a full ring
   // leaves the rest in the kernel (which holds back the device) instead of
   // dropping it; the loop ends when the ring is full or the device is empty.
   // It is called on a full ring too, to notice a device that has hung up.
   ByteString chunk;
-  while (PortOnline() && ReadPort(chunk, RingRoom())) RingStore(chunk.Data, chunk.Len);
+  while (PortOnline() && ReadPort(chunk, ReceiveRoom())) StoreReceived(chunk);
 }
 
 void PortReadOnce() {
   // ReadPort hands out its read-ahead in chunks: the read is done once the
   // read-ahead is.
   ByteString chunk;
-  while (PortOnline() && ReadPort(chunk, RingRoom())) {
-    RingStore(chunk.Data, chunk.Len);
+  while (PortOnline() && ReadPort(chunk, ReceiveRoom())) {
+    StoreReceived(chunk);
     if (Port.ReadAheadPos == Port.ReadAheadLen) break;
   }
 }

@@ -10,6 +10,9 @@ int32_t RingRoom();  // bytes that still fit, 0..262143
 // Stores bytes into the ring (at most RingRoom() of them; the rest are
 // refused and the count stored is returned). Counts LFs for the paste engine.
 int32_t RingStore(const uint8_t* bytes, int32_t count);
+// What the port read step may read now: the ring's room, or while a hook
+// diverts the received bytes, the hook's.
+int32_t ReceiveRoom();
 
 // Housekeeping tick's last duty: moves what the device has into the ring.
 void PortReadStep();

@@ -7,10 +7,10 @@
 set -euo pipefail
 
 # The program and the demo device: Qt Widgets, ALSA, X11, libtelnet (network
-# ports) and the screen font.
+# ports), Lua 5.4 (scripts) and the screen font.
 PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libasound2-dev libx11-dev libtelnet-dev
+  qt6-base-dev libasound2-dev libx11-dev libtelnet-dev liblua5.4-dev
   fonts-dejavu-core
 )
 # CPack's Debian package: dpkg-shlibdeps works out its Depends line.
@@ -18,7 +18,8 @@ PACKAGE_TOOLS=(dpkg-dev file)
 # The tests (GoogleTest, Qt Test), the benchmarks, the real-window tests under
 # Xvfb, the network ports' server (ser2net), the Wayland session under Weston, the clang builds and fuzzing, the
 # package checks, and a second monospace family (Noto Sans Mono, common on
-# desktops) that the tests must not depend on.
+# desktops) that the tests must not depend on; the file-transfer engines
+# (lrzsz, gkermit) on both sides of the transfer tests.
 TEST_TOOLS=(
   libgtest-dev googletest libbenchmark-dev
   xvfb xauth xdotool imagemagick xclip x11-utils x11-xkb-utils socat python3 ser2net
@@ -26,6 +27,7 @@ TEST_TOOLS=(
   clang libclang-rt-14-dev clang-format
   desktop-file-utils appstream groff-base lintian
   fonts-noto-mono
+  lrzsz gkermit
   libvterm-dev dialog
 )
 case "${1:-}" in

@@ -135,6 +135,7 @@ void PutChar(uint8_t b) {
   TextCursor.CursorMoved = true;
   LightCursor();
   if (Log.Logging) LogWriteByte(b);
+  if (s.TextTap) s.TextTap->TakeScreenText(&b, 1);
 }
 
 int32_t PutPrintableRun(const uint8_t* bytes, int32_t count) {
@@ -147,6 +148,7 @@ int32_t PutPrintableRun(const uint8_t* bytes, int32_t count) {
   TextCursor.CursorMoved = true;
   LightCursor();
   for (int32_t i = 0; i < n && Log.Logging; ++i) LogWriteByte(bytes[i]);
+  if (s.TextTap) s.TextTap->TakeScreenText(bytes, n);
   return n;
 }
 

@@ -20,6 +20,16 @@ enum FontStyleBit : uint8_t {
 
 class TScrollHistory;
 
+// A reader of the text that reaches the screen, after the line-ending map
+// and the decoders (what the log gets): a running script's expect.
+class TScreenTextTap {
+ public:
+  virtual void TakeScreenText(const uint8_t* bytes, int32_t count) = 0;
+
+ protected:
+  ~TScreenTextTap() = default;
+};
+
 struct TScreenState {
   int32_t CursorCol = 1;                             // 1..80; 81 while a wrap is pending
   int32_t CursorRow = 1;                             // 1..24
@@ -45,6 +55,9 @@ struct TScreenState {
   // Where the rows leaving the top go: set by the window (ui/), reset with
   // the record; null drops them.
   TScrollHistory* History = nullptr;
+  // Who reads the screen's text as it comes (set while a script runs); null
+  // costs the screen one test per write.
+  TScreenTextTap* TextTap = nullptr;
 };
 
 extern TScreenState ScreenState;

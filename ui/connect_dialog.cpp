@@ -119,6 +119,10 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
   for (TDropDownComboBox* box : {ComboBox1, ComboBox2}) {
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);  // typing never adds to the list
+    // What is typed is taken as typed: an editable box would otherwise
+    // complete it from its list ("12" into "1200", a partial path into the
+    // first port that starts with it).
+    box->setCompleter(nullptr);
     box->setContextMenuPolicy(Qt::NoContextMenu);
     box->lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
     box->installEventFilter(this);

@@ -6,6 +6,7 @@
 #include "app/quit_signals.h"
 #include "ui/main_window.h"
 #include "ui/ui_display_check.h"
+#include "ui/ui_file_dialog.h"
 #include "ui/ui_message_box.h"
 
 int main(int argc, char** argv) {
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "Vantrel64: %s\n", noDisplay.c_str());
     return 1;
   }
+  KeepQtSettingsUnwritten();
   QApplication app(argc, argv);
   InstallMessageBoxHandler();
   TForm1 form(commandLine.ForThisRun);
@@ -32,10 +34,8 @@ int main(int argc, char** argv) {
   form.activateWindow();  // without a window manager nobody else gives it the focus
   // A signal to end closes the window as its close button does (settings
   // kept, port released), then leaves every event loop, a dialog's too.
-  TQuitSignals quitSignals([&form] {
-    form.close();
-    QCoreApplication::exit(0);
-  });
+  TQuitSignals quitSignals([&form] { form.EndProgram(); });
   if (!commandLine.PortName.empty()) form.ConnectAfterStart(commandLine.PortName, commandLine.Baud);
-  return app.exec();
+  const int status = app.exec();
+  return status != 0 ? status : form.ExitStatus;
 }

@@ -13,6 +13,7 @@
 
 #include "app/command_line.h"
 #include "app/log_file.h"
+#include "app/script_engine.h"
 #include "app/settings_file.h"
 #include "common/app_flags.h"
 #include "common/clock.h"
@@ -28,6 +29,8 @@
 #include "link/status_line.h"
 #include "terminal/screen.h"
 #include "terminal/text_layer.h"
+#include "ui/file_transfer_window.h"
+#include "ui/script_output_window.h"
 #include "ui/send_line_window.h"
 #include "ui/traffic_monitor_window.h"
 #include "ui/ui_application_title.h"
@@ -40,7 +43,10 @@ TForm1::TForm1(const std::vector<std::pair<std::string, std::string>>& forThisRu
       OptionsForThisRun(forThisRun) {
   CreateComponents();
   CreatePopupMenu();
-  Port.BeforeClose = [this] { DropPortNotifier(); };
+  Port.BeforeClose = [this] {
+    DropPortNotifier();
+    Transfer.PortClosing();
+  };
   FormCreate();
 }
 
@@ -52,8 +58,12 @@ TForm1::~TForm1() {
   // The watch lets go before AutoReconnect closes the descriptor it watches.
   delete ReconnectNotifier;
   ReconnectNotifier = nullptr;
+  Script.reset();
+  delete ScriptOutputWindow;
   delete MonitorWindow;
   delete SendLineWindow;
+  delete TransferWindow;
+  if (RxRing.Hook == &Transfer) RxRing.Hook = nullptr;
   if (ScreenState.History == &History) ScreenState.History = nullptr;
 }
 
@@ -81,7 +91,9 @@ void TForm1::FormCreate() {
                                "It is kept as it is: this run's changes to it will not be saved"}));
   for (const auto& [key, value] : OptionsForThisRun) Options.SetForThisRun(key, value);
   SetUpLinkOptions();
+  AddScriptOptions();  // after "auto-reconnect", before the entries counted from the end
   CreateAddedEntries();
+  CreateTransferEntries();
   AddConsoleOption();
   AddScrollbackOptions();
   SettleScreenFont(WindowSizeFor(MinCellWidth, MinCellWidth) -
@@ -205,7 +217,19 @@ void TForm1::ApplicationPropertiesDeactivate() { AppFlags.AppActive = false; }
 
 void TForm1::ConnectAfterStart(const std::string& port, int32_t baud) {
   QMetaObject::invokeMethod(
-      this, [port, baud] { ConnectFromCommandLine(port, baud); }, Qt::QueuedConnection);
+      this,
+      [this, port, baud] {
+        ConnectFromCommandLine(port, baud);
+        SyncPortNotifier();
+        StartCommandLineScript();
+      },
+      Qt::QueuedConnection);
+}
+
+void TForm1::EndProgram() {
+  SetMessageHandler({});
+  close();
+  QCoreApplication::exit(0);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -215,7 +239,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::FormDestroy() {
   ShutDownDone = true;
-  SaveScreenshotOnExit();  // the screen as it is at the end, before anything closes
+  SaveScreenshotOnExit();      // the screen as it is at the end, before anything closes
+  if (Script) Script->Stop();  // a script still running ends here: ScriptStopped
   // The bell worker winds down during the fade-out below.
   if (BellThread) BellThread->RequestStop();
   // 1. The settings, first: whatever fails later, the choices are kept.
@@ -245,6 +270,7 @@ void TForm1::FormDestroy() {
   Port.Monitor = nullptr;
   if (MonitorWindow) MonitorWindow->hide();
   if (SendLineWindow) SendLineWindow->hide();
+  if (ScriptOutputWindow) ScriptOutputWindow->hide();
   // 4. The housekeeping tick stops; the other timers run on during the fade.
   StopTimer(TTick::Timer1);
   // 5. Fade-out from the current opacity in steps of 17 every 15 ms (the same

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/file_transfer.h"
 #include "app/options_file.h"
 #include "app/tick_schedule.h"
 #include "bell/bell_thread.h"
@@ -32,7 +33,10 @@ class QSocketNotifier;
 class QWheelEvent;
 class TSendLineWindow;
 class TTrafficMonitorWindow;
+class TFileTransferWindow;
 class THistoryWindow;
+class TScriptEngine;
+class TScriptOutputWindow;
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -137,6 +141,12 @@ class TForm1 : public QWidget {
   // Lifecycle.
   void FormCreate();
   void FormDestroy();
+  // Ends the program from outside (a signal, "--exit-after") as its close
+  // does (settings written, port released, picture taken), whatever dialog
+  // or message box is open: every event loop ends, a modal one's too, and a
+  // message of the shut-down goes to standard error, for no one is there to
+  // answer a box.
+  void EndProgram();
   void ApplicationPropertiesActivate();
   void ApplicationPropertiesDeactivate();
   // Connects to the port named on the command line once the event loop runs,
@@ -188,6 +198,20 @@ class TForm1 : public QWidget {
   // Starts the log --log asked for, once the port is online; a failure's
   // message comes after the handler.
   void StartCommandLineLog();
+  // File transfer: the engine's child process, its progress window, the
+  // OPTIONS entries and keys, the ZMODEM offer and --send-file.
+  TFileTransfer Transfer;
+  TFileTransferWindow* TransferWindow = nullptr;  // made at the first transfer
+  void CreateTransferEntries();
+  void SendFileClick();     // "send file...": protocol, then the file
+  void ReceiveFileClick();  // "receive file...": protocol, then the folder (XMODEM: the file)
+  void StartTransfer(TTransferProtocol protocol, bool sending, const std::string& path,
+                     const std::string& xmodemName = {});
+  void TransferFinished();
+  void OfferZmodemReceive();
+  void StartCommandLineSend();
+  // The port read step's hook: the transfer while it runs or watches for ZMODEM.
+  void SyncReceiveHook();
   // Console mode ("vt.mode", --console): its decoder while it is on
   // (RxRing.Console), the OPTIONS entry, and the caption that shows it.
   std::unique_ptr<TConsoleDecoder> Console;
@@ -210,6 +234,22 @@ class TForm1 : public QWidget {
   void CopyScreenPicture();
   // The picture "--screenshot-on-exit" asks for, at shut-down.
   void SaveScreenshotOnExit();
+  // Scripts: the engine, its OPTIONS entries, --script.
+  std::unique_ptr<TScriptEngine> Script;
+  QAction* MenuRunScript = nullptr;                   // "run script..."
+  QAction* MenuStopScript = nullptr;                  // "stop script"
+  TScriptOutputWindow* ScriptOutputWindow = nullptr;  // made at a script's first line
+  TScriptOutputWindow& ScriptOutput();
+  // The program's exit status: a --script script's status (ScriptStopped
+  // while it has not ended by itself), else 0.
+  int ExitStatus = 0;
+  void AddScriptOptions();
+  void RunScriptClick();
+  // Starts the --script script once the port is online (once).
+  void StartCommandLineScript();
+  void ScriptEnded(int status, const std::string& failure);
+  // The window caption: the link's, and a running script's name.
+  void ShowCaption();
 
   // Keys, seen before any control (key preview). FormKeyDown gets every key
   // press; returning true swallows it (no FormKeyPress, no control sees it).
@@ -312,6 +352,13 @@ class TForm1 : public QWidget {
   bool SizeToContent = true;           // the window follows its content's size
   bool ShutDownDone = false;           // FormDestroy has run
   bool CommandLineLogPending = false;  // --log waits for the port to come online
+  bool SendFilePending = false;        // --send-file waits for the port to come online
+  bool ZmodemOfferOpen = false;        // the ZMODEM offer's box is open
+  bool ChooseProtocol(bool sending, TTransferProtocol& protocol);
+  bool TransferRefused();              // a transfer cannot start now (shows why)
+  std::string CommandLineScript;       // --script's file, until the port is online
+  bool CommandLineScriptRuns = false;  // the running script came from --script
+  bool ScriptUnattended = false;       // --script with --exit-after: ends the program
   std::vector<std::pair<std::string, std::string>> OptionsForThisRun;  // from the command line
   bool Panel1DoubleBuffered = true;              // Panel1's double buffering (Ctrl+1 switches it)
   uint32_t ShownCursorRgb = 0;                   // the colour VTcursor shows now

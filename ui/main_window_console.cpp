@@ -1,6 +1,7 @@
 // Console mode's switch: the OPTIONS entry, the options key and --console,
 // and the caption that says it is on.
 #include "app/command_line.h"
+#include "app/script_engine.h"
 #include "common/ring_state.h"
 #include "graphics/terminal_reset.h"
 #include "link/status_line.h"
@@ -33,6 +34,8 @@ QString TForm1::ShownCaption() const {
   QString caption = QString::fromStdString(StatusLine.Caption);
   if (caption.isEmpty()) caption = "Vantrel64";
   if (Console) caption += "   console mode";
+  if (Script && Script->Running())
+    caption += QString::fromStdString("   script: " + Script->Name());
   return caption;
 }
 

@@ -20,10 +20,20 @@
 #include "ui/ui_caps_lock.h"
 #include "ui/ui_copy_mode.h"
 
-bool TForm1::FormKeyDown(QKeyEvent* event) { return KeyDownFromEvent(*event); }
-bool TForm1::FormKeyPress(QKeyEvent* event) { return KeyPressFromEvent(*event, EnterSends); }
+// While a file transfer runs the engine alone talks to the device: typed
+// keys and the function keys' sequences would break its packets. The
+// hotkeys with Ctrl or Alt still act.
+bool TForm1::FormKeyDown(QKeyEvent* event) {
+  if (Transfer.Running()) return true;
+  return KeyDownFromEvent(*event);
+}
+bool TForm1::FormKeyPress(QKeyEvent* event) {
+  if (Transfer.Running()) return true;
+  return KeyPressFromEvent(*event, EnterSends);
+}
 
 void TForm1::FormKeyUp(QKeyEvent* event) {
+  if (Transfer.Running() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return;
   const TKeyAction action = KeyUpFromEvent(*event);
   switch (action) {
     case TKeyAction::None: break;
@@ -67,6 +77,12 @@ void TForm1::FormKeyUp(QKeyEvent* event) {
       break;
     case TKeyAction::CopyScreenPicture:
       QMetaObject::invokeMethod(this, &TForm1::CopyScreenPicture, Qt::QueuedConnection);
+      break;
+    case TKeyAction::SendFile:
+      QMetaObject::invokeMethod(this, &TForm1::SendFileClick, Qt::QueuedConnection);
+      break;
+    case TKeyAction::ReceiveFile:
+      QMetaObject::invokeMethod(this, &TForm1::ReceiveFileClick, Qt::QueuedConnection);
       break;
     default:
       if (const int n = MacroNumber(action)) SendMacro(n);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/paste_engine.h"
+#include "app/script_engine.h"
 #include "common/bell_state.h"
 #include "common/clock.h"
 #include "graphics/graphics_layer.h"
@@ -60,8 +61,9 @@ void TForm1::Timer1Timer() {
   // 4. Caption and application title when the link state changed.
   if (StatusCaptionStep(AutoReconnect.WaitingFor())) {
     SetApplicationTitle(*this, QString::fromStdString(StatusLine.AppTitle));
-    setWindowTitle(ShownCaption());
+    ShowCaption();
     if (PortOnline()) SetBackground(Label5, StatusLine.Field[5].Rgb);
+    StartCommandLineScript();
   }
   // 5-11. The status fields.
   ApplyStatusField(1, StatusLabel1Step());
@@ -183,9 +185,10 @@ void TForm1::PortReadable() {
     // A flood (a frame's worth of bytes above TrickleBytes) keeps the watch
     // on, since the kernel's buffer would fill within a frame.
     // Not while a paste runs: its lines are paced by their echoes, taken
-    // the moment they come.
+    // the moment they come. Nor while a script waits in expect: it hears
+    // every byte as it comes.
     if (RepaintDeferred && BytesThisFrame < TrickleBytes && BytesLastFrame < TrickleBytes &&
-        PortNotifier && !PasteInProgress()) {
+        PortNotifier && !PasteInProgress() && !Script->Expecting()) {
       WatchWaitsForFrame = true;
       PortNotifier->setEnabled(false);
     }
@@ -196,11 +199,15 @@ void TForm1::PortReadable() {
   // nothing to read, and a full ring leaves the rest in the kernel: the
   // watch then pauses until the next housekeeping tick, so neither turns
   // into a busy loop.
-  if (PortNotifier && (PortHungUp() || RingRoom() == 0)) PortNotifier->setEnabled(false);
+  if (PortNotifier && (PortHungUp() || ReceiveRoom() == 0)) PortNotifier->setEnabled(false);
 }
 
 bool TForm1::PortReadAndShow(bool whole) {
   if (CommandLineLogPending && PortOnline()) StartCommandLineLog();  // before the first byte
+  if (SendFilePending && PortOnline()) {
+    SendFilePending = false;
+    QMetaObject::invokeMethod(this, &TForm1::StartCommandLineSend, Qt::QueuedConnection);
+  }
   const int32_t before = RingFill();
   // The readable watch takes one read at a time and processes it before the
   // next: a flood's next piece arrives in the kernel meanwhile.

@@ -25,7 +25,8 @@ open_dialog() {
   eval "$(xdotool getwindowgeometry --shell "$(xdotool search --name '^Connect' | head -1)")"
   DX=$X DY=$Y DW=$WIDTH DH=$HEIGHT
 }
-message_box_shown() { xdotool search --name '^offline$' >/dev/null 2>&1; }
+# Every box is titled with the program's name.
+message_box_shown() { xdotool search --onlyvisible --name '^Vantrel64$' >/dev/null 2>&1; }
 
 open_dialog
 xdotool mousemove $((DX + 180)) $((DY + 30)) click 2  # middle click on the port field

@@ -1,0 +1,131 @@
+#include "ui/file_transfer_window.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cstdio>
+
+#include "app/file_transfer.h"
+#include "common/clock.h"
+
+namespace {
+
+QString Amount(int64_t bytes) { return QString::number(bytes); }
+
+QString RateText(double bytesPerSecond) {
+  char text[32];
+  if (bytesPerSecond >= 1e6)
+    std::snprintf(text, sizeof text, "%.2f MB/s", bytesPerSecond / 1e6);
+  else
+    std::snprintf(text, sizeof text, "%.1f kB/s", bytesPerSecond / 1e3);
+  return text;
+}
+
+QString TimeText(int64_t seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld:%02lld", static_cast<long long>(seconds / 60),
+                static_cast<long long>(seconds % 60));
+  return text;
+}
+
+}  // namespace
+
+TFileTransferWindow::TFileTransferWindow(TFileTransfer& transfer, QWidget* beside)
+    : QWidget(nullptr, Qt::Window), Transfer(transfer), Beside(beside) {
+  setObjectName("FileTransfer");
+  setWindowTitle("Vantrel64 file transfer");
+  auto* layout = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  FileLabel = new QLabel(this);
+  ProtocolLabel = new QLabel(this);
+  BytesLabel = new QLabel(this);
+  RateLabel = new QLabel(this);
+  LeftLabel = new QLabel(this);
+  form->addRow("file:", FileLabel);
+  form->addRow("protocol:", ProtocolLabel);
+  form->addRow("done:", BytesLabel);
+  form->addRow("rate:", RateLabel);
+  form->addRow("time left:", LeftLabel);
+  layout->addLayout(form);
+  Bar = new QProgressBar(this);
+  Bar->setRange(0, 1000);
+  layout->addWidget(Bar);
+  MessagesView = new QPlainTextEdit(this);
+  MessagesView->setObjectName("TransferMessages");
+  MessagesView->setReadOnly(true);
+  MessagesView->setLineWrapMode(QPlainTextEdit::NoWrap);
+  MessagesView->setMaximumBlockCount(200);
+  layout->addWidget(MessagesView, 1);
+  EndLabel = new QLabel(this);
+  EndLabel->setObjectName("TransferEnd");
+  EndLabel->setWordWrap(true);
+  layout->addWidget(EndLabel);
+  Button = new QPushButton("Cancel", this);
+  Button->setObjectName("TransferButton");
+  layout->addWidget(Button, 0, Qt::AlignRight);
+  connect(Button, &QPushButton::clicked, this, [this] {
+    if (Transfer.Running())
+      Transfer.Cancel();
+    else
+      hide();
+  });
+  resize(520, 360);
+}
+
+void TFileTransferWindow::Open() {
+  MessagesView->clear();
+  MessagesShown = 0;
+  ShowProgress();
+  if (isHidden()) {
+    if (Beside) {
+      // Beside the main window where the screen has room, else below it.
+      const QRect area = Beside->screen()->availableGeometry();
+      QPoint at = Beside->frameGeometry().topRight() + QPoint(8, 0);
+      if (at.x() + width() > area.right()) at = Beside->frameGeometry().bottomLeft() + QPoint(0, 8);
+      if (at.y() + height() > area.bottom())
+        at.setY(std::max(area.top(), area.bottom() - height()));
+      move(at);
+    }
+    show();
+  }
+  raise();
+}
+
+void TFileTransferWindow::ShowProgress() {
+  const TFileTransfer& t = Transfer;
+  FileLabel->setText(
+      QString::fromStdString(t.FileName.empty() ? "(named by the sender)" : t.FileName));
+  QString protocol = ProtocolCaption(t.Protocol);
+  protocol += t.Sending ? ", sending" : ", receiving";
+  if (!t.EngineName.empty()) protocol += " (" + QString::fromStdString(t.EngineName) + ")";
+  ProtocolLabel->setText(protocol);
+  BytesLabel->setText(t.Total >= 0 ? Amount(t.Done) + " of " + Amount(t.Total) + " bytes"
+                                   : Amount(t.Done) + " bytes");
+  const int64_t end = t.Running() ? NowMs() : t.EndTime;
+  const int64_t ms = end - t.StartTime;
+  const double rate = ms > 0 ? double(t.Done) * 1000.0 / double(ms) : 0.0;
+  RateLabel->setText(RateText(rate));
+  if (t.Running() && t.Total >= 0 && rate > 0)
+    LeftLabel->setText(TimeText(int64_t(double(t.Total - t.Done) / rate + 0.5)));
+  else
+    LeftLabel->setText(t.Running() ? "unknown" : "0:00");
+  if (t.Total > 0)
+    Bar->setValue(int(t.Done * 1000 / t.Total));
+  else
+    Bar->setValue(t.Running() ? 0 : 1000);
+  // New lines of the engine, then the line it rewrites in place.
+  if (t.MessageCount < MessagesShown) MessagesShown = 0;
+  const int64_t fresh =
+      std::min<int64_t>(t.MessageCount - MessagesShown, int64_t(t.Messages.size()));
+  for (size_t i = t.Messages.size() - size_t(fresh); i < t.Messages.size(); ++i)
+    MessagesView->appendPlainText(QString::fromStdString(t.Messages[i]));
+  MessagesShown = t.MessageCount;
+  MessagesView->setToolTip(QString::fromStdString(t.CurrentLine));
+  EndLabel->setText(QString::fromStdString(t.Running() ? t.CurrentLine : t.EndLine));
+  Button->setText(t.Running() ? "Cancel" : "Close");
+}

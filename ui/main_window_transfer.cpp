@@ -1,0 +1,174 @@
+// File transfer from the window: the OPTIONS entries "send file..." and
+// "receive file..." (also Ctrl+Shift+F8 and Ctrl+Shift+F9), the ZMODEM
+// offer, --send-file, and the progress window.
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+#include "app/dialog_folders.h"
+#include "app/file_transfer.h"
+#include "common/message_box.h"
+#include "common/paste_state.h"
+#include "link/rx_ring.h"
+#include "link/serial_port.h"
+#include "ui/file_transfer_window.h"
+#include "ui/main_window.h"
+#include "ui/ui_file_dialog.h"
+
+namespace {
+
+QStringList ProtocolCaptions(bool sending) {
+  QStringList captions;
+  for (int i = 0; i < TransferProtocolCount; ++i)
+    if (sending || TTransferProtocol(i) != TTransferProtocol::Raw)
+      captions << ProtocolCaption(TTransferProtocol(i));
+  return captions;
+}
+
+}  // namespace
+
+void TForm1::CreateTransferEntries() {
+  Transfer.OnChange = [this] {
+    if (TransferWindow) TransferWindow->ShowProgress();
+  };
+  Transfer.OnFinish = [this] { TransferFinished(); };
+  Transfer.OnRoom = [this] { SyncPortNotifier(); };
+  Transfer.OnZmodemStart = [this] { OfferZmodemReceive(); };
+  Transfer.ZmodemAutoStart = Options.Flag(ZmodemAutoStartKey, false);
+  SyncReceiveHook();
+  SendFilePending = !Options.Text(SendFileKey).empty();
+
+  AddOptionsEntry("send file...", false, [this](bool) { SendFileClick(); });
+  AddOptionsEntry("receive file...", false, [this](bool) { ReceiveFileClick(); });
+  QAction* autoStart =
+      AddOptionsEntry("ZMODEM: offer to receive when the device sends", true, [this](bool on) {
+        Transfer.ZmodemAutoStart = on;
+        Options.SetFlag(ZmodemAutoStartKey, on);
+        SyncReceiveHook();
+      });
+  autoStart->setChecked(Transfer.ZmodemAutoStart);
+}
+
+void TForm1::SyncReceiveHook() {
+  RxRing.Hook = Transfer.Running() || Transfer.ZmodemAutoStart ? &Transfer : nullptr;
+}
+
+bool TForm1::ChooseProtocol(bool sending, TTransferProtocol& protocol) {
+  const QStringList captions = ProtocolCaptions(sending);
+  TTransferProtocol last = TTransferProtocol::Xmodem1K;
+  ParseProtocol(Options.Text(ProtocolKey), last);
+  const int current = std::max<int>(0, int(captions.indexOf(ProtocolCaption(last))));
+  bool ok = false;
+  const QString chosen = QInputDialog::getItem(this, sending ? "send file" : "receive file",
+                                               "protocol:", captions, current, false, &ok);
+  if (!ok) return false;
+  for (int i = 0; i < TransferProtocolCount; ++i)
+    if (chosen == ProtocolCaption(TTransferProtocol(i))) protocol = TTransferProtocol(i);
+  Options.SetText(ProtocolKey, QString(chosen).toLower().toStdString());
+  return true;
+}
+
+bool TForm1::TransferRefused() {
+  if (Transfer.Running()) {
+    ShowMessage(FramedMessage({"A file transfer is running"}));
+    return true;
+  }
+  if (PasteInProgress()) {
+    ShowMessage(FramedMessage({"A paste is running: cancel it first"}));
+    return true;
+  }
+  if (!PortOnline()) {
+    ShowMessage(FramedMessage({"Not connected: connect to the device first"}));
+    return true;
+  }
+  return false;
+}
+
+void TForm1::SendFileClick() {
+  if (TransferRefused()) return;
+  TTransferProtocol protocol = TTransferProtocol::Xmodem1K;
+  if (!ChooseProtocol(true, protocol)) return;
+  QFileDialog OpenDialog(this, "send file", DialogFolder(TransferFolderKey, false));
+  OpenDialog.setAcceptMode(QFileDialog::AcceptOpen);
+  OpenDialog.setFileMode(QFileDialog::ExistingFile);
+  OpenDialog.setOption(QFileDialog::ReadOnly);
+  OpenDialog.setViewMode(QFileDialog::Detail);
+  KeepFileDialogFromReadingFiles(OpenDialog);
+  if (OpenDialog.exec() != QDialog::Accepted || OpenDialog.selectedFiles().isEmpty()) return;
+  const std::string chosen = OpenDialog.selectedFiles().first().toStdString();
+  RememberDialogFolder(Options, TransferFolderKey, chosen);
+  StartTransfer(protocol, true, chosen);
+}
+
+void TForm1::ReceiveFileClick() {
+  if (TransferRefused()) return;
+  TTransferProtocol protocol = TTransferProtocol::Zmodem;
+  if (!ChooseProtocol(false, protocol)) return;
+  const QString start = DialogFolder(ReceiveFolderKey, true);
+  if (protocol == TTransferProtocol::Xmodem || protocol == TTransferProtocol::Xmodem1K) {
+    // XMODEM carries no name: the file is named here.
+    const QString name =
+        "Vantrel64-" + QDateTime::currentDateTime().toString("yyyy-MM-dd-HHmmss") + ".bin";
+    const QString path = QFileDialog::getSaveFileName(this, "receive file", start + "/" + name);
+    if (path.isEmpty()) return;
+    RememberDialogFolder(Options, ReceiveFolderKey, path.toStdString());
+    const QFileInfo info(path);
+    StartTransfer(protocol, false, info.absolutePath().toStdString(),
+                  info.fileName().toStdString());
+    return;
+  }
+  const QString folder = QFileDialog::getExistingDirectory(this, "receive into folder", start);
+  if (folder.isEmpty()) return;
+  Options.SetText(ReceiveFolderKey, QDir(folder).absolutePath().toStdString());
+  StartTransfer(protocol, false, folder.toStdString());
+}
+
+void TForm1::StartTransfer(TTransferProtocol protocol, bool sending, const std::string& path,
+                           const std::string& xmodemName) {
+  const std::string failure = sending ? Transfer.StartSend(protocol, path)
+                                      : Transfer.StartReceive(protocol, path, xmodemName);
+  if (!failure.empty()) {
+    ShowMessage(failure);
+    return;
+  }
+  SyncReceiveHook();
+  if (!TransferWindow) TransferWindow = new TFileTransferWindow(Transfer, this);
+  TransferWindow->Open();
+}
+
+void TForm1::TransferFinished() {
+  SyncReceiveHook();
+  if (TransferWindow) TransferWindow->ShowProgress();
+  std::fprintf(stdout, "%s\n", Transfer.EndLine.c_str());
+  std::fflush(stdout);
+  // What the device sent after the transfer (a prompt) goes to the screen.
+  if (PortOnline()) PortReadAndShow();
+  SyncPortNotifier();
+}
+
+void TForm1::OfferZmodemReceive() {
+  if (ZmodemOfferOpen || Transfer.Running() || !PortOnline() || !Transfer.ZmodemAutoStart) return;
+  QString folder = QString::fromStdString(Options.Text(ReceiveFolderKey));
+  if (folder.isEmpty() || !QFileInfo(folder).isDir())
+    folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+  ZmodemOfferOpen = true;
+  const auto answer = QMessageBox::question(
+      this, "Vantrel64", "The device starts a ZMODEM send.\nReceive it into " + folder + "?");
+  ZmodemOfferOpen = false;
+  if (answer == QMessageBox::Yes && !Transfer.Running() && PortOnline())
+    StartTransfer(TTransferProtocol::Zmodem, false, folder.toStdString());
+}
+
+void TForm1::StartCommandLineSend() {
+  SendFilePending = false;
+  const std::string value = Options.Text(SendFileKey);
+  const size_t colon = value.find(':');
+  TTransferProtocol protocol = TTransferProtocol::Xmodem;
+  if (colon == std::string::npos || !ParseProtocol(value.substr(0, colon), protocol)) return;
+  StartTransfer(protocol, true, value.substr(colon + 1));
+}
