@@ -23,6 +23,7 @@ cat >"$T/expected" <<LIST
 ./usr/bin/Vantrel64
 ./usr/bin/vantrel-demo
 ./usr/share/applications/$ID.desktop
+./usr/share/bash-completion/completions/Vantrel64
 ./usr/share/doc/vantrel64/changelog.gz
 ./usr/share/doc/vantrel64/copyright
 ./usr/share/icons/hicolor/128x128/apps/vantrel64.png
@@ -38,6 +39,10 @@ diff -u "$T/expected" "$T/tree" || fail "installed tree differs"
 for program in Vantrel64 vantrel-demo; do
   [[ -x "$T/root/usr/bin/$program" ]] || fail "$program is not executable"
 done
+
+# The completion where bash-completion looks for it by the program's name.
+bash -c 'source "$1" && complete -p Vantrel64' _ "$T/root/usr/share/bash-completion/completions/Vantrel64" \
+  >/dev/null || fail "the installed completion registers nothing for Vantrel64"
 
 desktop="$T/root/usr/share/applications/$ID.desktop"
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
