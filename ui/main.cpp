@@ -37,5 +37,6 @@ int main(int argc, char** argv) {
     QCoreApplication::exit(0);
   });
   if (!commandLine.PortName.empty()) form.ConnectAfterStart(commandLine.PortName, commandLine.Baud);
+  form.WaitForNewAfterStart(commandLine.Baud);
   return app.exec();
 }

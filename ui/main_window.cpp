@@ -49,6 +49,8 @@ TForm1::~TForm1() {
   // The watch lets go before AutoReconnect closes the descriptor it watches.
   delete ReconnectNotifier;
   ReconnectNotifier = nullptr;
+  delete NewDeviceNotifier;  // likewise for NewDeviceWait's
+  NewDeviceNotifier = nullptr;
   delete MonitorWindow;
   delete SendLineWindow;
   if (ScreenState.History == &History) ScreenState.History = nullptr;

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/new_device_wait.h"
 #include "app/options_file.h"
 #include "app/tick_schedule.h"
 #include "bell/bell_thread.h"
@@ -46,6 +47,8 @@ class TForm1 : public QWidget {
   TOptionsFile Options;
   // Waits for a device that went away and reconnects it ("auto-reconnect").
   TAutoReconnect AutoReconnect;
+  // Waits for the next serial device to appear and connects to it (--new).
+  TNewDeviceWait NewDeviceWait;
   // The traffic monitor's recorder; the port feeds it while MonitorWindow is open.
   TTrafficMonitor Monitor;
   TTrafficMonitorWindow* MonitorWindow = nullptr;  // made at its first opening
@@ -119,6 +122,7 @@ class TForm1 : public QWidget {
   QActionGroup* DiagnosticsGroup;
   QMenu* MenuOptions;  // "OPTIONS" submenu: the additions' switches (hidden while empty)
   QAction* MenuAutoReconnect = nullptr;  // OPTIONS "auto-reconnect"
+  QAction* MenuNewDevice = nullptr;      // OPTIONS "wait for a new device": checked while waiting
   QAction* MenuKeysAndAbout = nullptr;   // OPTIONS "keys and about…" (also Shift+F1)
   QAction* MenuItem11;                   // "exit"
   QAction* MenuItem12;                   // caption line
@@ -140,6 +144,9 @@ class TForm1 : public QWidget {
   // Connects to the port named on the command line once the event loop runs,
   // outside any handler, so a failure's message box stops no timer.
   void ConnectAfterStart(const std::string& port, int32_t baud);
+  // With --new: starts waiting for the next device to appear (at baud, 0:
+  // the connect dialog's rate).
+  void WaitForNewAfterStart(int32_t baud);
 
   // Timers.
   void Timer1Timer();
@@ -261,6 +268,12 @@ class TForm1 : public QWidget {
   void SyncReconnectWatch();
   // Disconnect: closes the link, or ends the waiting for a device.
   void DisconnectLink();
+  // Starts or ends the waiting for the next new device; StartWaitingForNew
+  // at the connect dialog's rate (or the command line's) and line.
+  void StartWaitingForNew(int32_t baud);
+  void StopWaitingForNew();
+  // A look at the ports for a new one (tick, device folder event).
+  void LookForNewDevice(bool folderEvent);
   // The line settings chosen in the connect dialog go to the options file.
   void StoreChosenLine();
   // Whether letters typed now would come out in lower case.
@@ -306,6 +319,7 @@ class TForm1 : public QWidget {
   uint32_t ShownCursorRgb = 0;                   // the colour VTcursor shows now
   QSocketNotifier* PortNotifier = nullptr;       // readable-watch on the open port
   QSocketNotifier* ReconnectNotifier = nullptr;  // watch on AutoReconnect's folder events
+  QSocketNotifier* NewDeviceNotifier = nullptr;  // watch on NewDeviceWait's device folder
   int PortNotifierHandle = -1;                   // the descriptor PortNotifier watches
   bool PaintAtOnce = false;                      // RepaintScreen paints synchronously
   QTimer* FrameTimer = nullptr;     // single-shot: the repaint deferred to the next frame

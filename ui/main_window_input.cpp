@@ -30,8 +30,9 @@ void TForm1::FormKeyUp(QKeyEvent* event) {
       if (PopupMenu) PopupMenu->popup(QCursor::pos());
       break;
     case TKeyAction::Connect:
-      // While waiting for a device that went away the hotkey disconnects.
-      if (AutoReconnect.Waiting()) {
+      // While waiting for a device (one that went away, or a new one) the
+      // hotkey ends the waiting.
+      if (AutoReconnect.Waiting() || NewDeviceWait.Waiting()) {
         DisconnectLink();
         break;
       }
