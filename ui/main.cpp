@@ -26,6 +26,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   QApplication app(argc, argv);
+  // The desktop entry's id as Wayland's app id and X11's WM_CLASS class (Qt
+  // takes the class from the application name), so the task bar finds the
+  // entry's icon and name on both. The instance name stays "Vantrel64".
+  QCoreApplication::setApplicationName(QStringLiteral("org.vantrel64.vantrel64"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.vantrel64.vantrel64"));
   InstallMessageBoxHandler();
   TForm1 form(commandLine.ForThisRun);
   form.show();

@@ -47,7 +47,7 @@ bash -c 'source "$1" && complete -p Vantrel64' _ "$T/root/usr/share/bash-complet
 desktop="$T/root/usr/share/applications/$ID.desktop"
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
 for line in "Name=Vantrel64" "GenericName=Serial Terminal" "Exec=Vantrel64" "Icon=vantrel64" \
-  "Terminal=false" "Categories=Development;Electronics;"; do
+  "Terminal=false" "Categories=Development;Electronics;" "StartupWMClass=$ID"; do
   grep -qxF "$line" "$desktop" || fail "desktop entry lacks $line"
 done
 grep -q '^Keywords=.*serial;UART;USB;tty;' "$desktop" || fail "desktop entry keywords"
