@@ -60,6 +60,16 @@ grep -q "<launchable type=\"desktop-id\">$ID.desktop</launchable>" "$metainfo" |
 grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" || fail "no project licence"
 grep -q '<metadata_license>CC0-1.0</metadata_license>' "$metainfo" || fail "no metadata licence"
 grep -q "<release version=\"$VERSION\" date=\"" "$metainfo" || fail "no release $VERSION"
+# One release per changelog entry, in its order, each dated as signed off.
+src=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$BUILD/CMakeCache.txt")
+want_releases=$(dpkg-parsechangelog -l "$src/debian/changelog" --format rfc822 --all |
+  sed -n 's/^Version: //p; s/^Date: //p' | paste - - -d '|' | while IFS='|' read -r v when; do
+    echo "$v $(date -u -d "$when" +%F)"
+  done)
+got_releases=$(grep -o '<release version="[^"]*" date="[^"]*"' "$metainfo" |
+  sed -E 's/<release version="([^"]*)" date="([^"]*)"/\1 \2/')
+[[ -n $want_releases && $got_releases == "$want_releases" ]] ||
+  fail "releases [$got_releases] are not the changelog's [$want_releases]"
 
 # The copyright file is machine-readable (DEP-5) and names the licence; the
 # changelog's latest entry is this version.
