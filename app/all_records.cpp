@@ -46,6 +46,7 @@ void ResetAllRecords() {
   Paste = TPasteState{};
   RxRing.ReadIndex = RxRing.WriteIndex = 0;
   RxRing.MapIn = TLineEndingMap{};
+  RxRing.Console = nullptr;
   DrawSuppressed = false;
   ScrollCount = 0;
   RxUsage = 0;

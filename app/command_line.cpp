@@ -215,6 +215,12 @@ const std::vector<TAddedOption>& AddedOptions() {
        "exit.after",
        "",
        CheckSeconds},
+      {{"console"},
+       "",
+       "Console mode: the VT220 / xterm subset and UTF-8 that a board's Linux console and "
+       "full-screen programs use (set TERM=xterm-256color on the board).",
+       ConsoleModeKey,
+       "console"},
       {{"every-tick"},
        "",
        "Keep every timer ticking at its interval, even with nothing to do (more CPU while idle).",

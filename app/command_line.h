@@ -46,6 +46,10 @@ constexpr const char* EveryTickKey = "timers.every_tick";
 // device to appear and connects to it (for this run only).
 constexpr const char* NewDeviceKey = "connect.new";
 
+// The options-file key of --console: "console" turns console mode on,
+// "design" (the default) keeps the design's decoders.
+constexpr const char* ConsoleModeKey = "vt.mode";
+
 // The program's added options, in the order --help lists them.
 const std::vector<TAddedOption>& AddedOptions();
 

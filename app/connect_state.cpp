@@ -68,5 +68,6 @@ void ConnectToChosenPort() {
 }
 
 void Disconnect() {
-  if (PortOnline()) ClosePort();
+  // A network connect still in progress is given up too.
+  if (PortOnline() || PortConnecting()) ClosePort();
 }

@@ -36,5 +36,5 @@ void SeedConnectState();
 // Opens ConnectPortName at ConnectBaud with ConnectLine (8N1, no flow
 // control, unless chosen otherwise).
 void ConnectToChosenPort();
-// Closes the port when online.
+// Closes the port when online, or gives up a network connect in progress.
 void Disconnect();

@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "common/message_box.h"
+#include "common/text_file.h"
 
 namespace {
 
@@ -14,8 +17,21 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-void Buffer(FILE* f) {
-  if (f) std::setvbuf(f, nullptr, _IOFBF, LogBufferSize);
+// The log file opened with flags, buffered; nullptr with errno set. Only a
+// regular file is taken, and the open never waits: a FIFO or a device named
+// as the log would hold up the window.
+FILE* OpenLogFile(const std::string& path, int flags) {
+  const int fd = OpenRegularFile(path, O_WRONLY | flags);
+  if (fd < 0) return nullptr;
+  FILE* f = fdopen(fd, (flags & O_APPEND) ? "ab" : "wb");
+  if (!f) {
+    const int error = errno;
+    close(fd);
+    errno = error;
+    return nullptr;
+  }
+  std::setvbuf(f, nullptr, _IOFBF, LogBufferSize);
+  return f;
 }
 
 }  // namespace
@@ -23,14 +39,14 @@ void Buffer(FILE* f) {
 void StartLog(const std::string& path) {
   LogClose();
   Log.LogPath = path;
-  Log.LogFile = std::fopen(path.c_str(), "wb");
-  Buffer(Log.LogFile);
+  Log.LogFile = OpenLogFile(path, O_CREAT | O_TRUNC);
+  const int error = errno;
   Log.Logging = true;
   Log.AtLineStart = true;
   if (!Log.LogFile) {
     Log.Logging = false;
     LogClose();
-    ShowMessage(FramedMessage({"Could not open file:", BaseName(path)}));
+    ShowMessage(FramedMessage({"Could not open file:", BaseName(path), FileFailureReason(error)}));
   }
 }
 
@@ -44,17 +60,17 @@ void ToggleLogAppend() {
     StopLog();
     return;
   }
-  // Append only: a file that is gone is not made anew.
-  const int fd =
-      Log.LogPath.empty() ? -1 : open(Log.LogPath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-  FILE* f = fd >= 0 ? fdopen(fd, "ab") : nullptr;
-  if (!f) {
-    if (fd >= 0) close(fd);
+  if (Log.LogPath.empty()) {
     ShowMessage(FramedMessage({"Failed to append to log file"}));
     return;
   }
+  // Append only: a file that is gone is not made anew.
+  FILE* f = OpenLogFile(Log.LogPath, O_APPEND);
+  if (!f) {
+    ShowMessage(FramedMessage({"Failed to append to log file", FileFailureReason(errno)}));
+    return;
+  }
   LogClose();
-  Buffer(f);
   Log.LogFile = f;
   Log.Logging = true;
   Log.AtLineStart = true;
@@ -63,10 +79,10 @@ void ToggleLogAppend() {
 std::string StartLogFromCommandLine(const std::string& path, bool append) {
   LogClose();
   Log.LogPath = path;
-  Log.LogFile = std::fopen(path.c_str(), append ? "ab" : "wb");
-  Buffer(Log.LogFile);
+  Log.LogFile = OpenLogFile(path, O_CREAT | (append ? O_APPEND : O_TRUNC));
+  const int error = errno;
   Log.Logging = Log.LogFile != nullptr;
   Log.AtLineStart = true;
   if (Log.LogFile) return {};
-  return FramedMessage({"Could not open file:", BaseName(path)});
+  return FramedMessage({"Could not open file:", BaseName(path), FileFailureReason(error)});
 }

@@ -34,24 +34,33 @@ std::string OneLine(const std::string& value) {
   return out;
 }
 
-void Put(std::vector<std::pair<std::string, std::string>>& entries, const std::string& key,
-         const std::string& value) {
-  for (auto& [k, v] : entries)
-    if (k == key) {
-      v = value;
-      return;
-    }
-  entries.emplace_back(key, value);
-}
-
 }  // namespace
+
+void TOptionsFile::Store(const std::string& key, std::string value) {
+  const auto [at, added] = StoredAt.try_emplace(key, Stored.size());
+  if (added)
+    Stored.emplace_back(key, std::move(value));
+  else
+    Stored[at->second].second = std::move(value);
+}
 
 int TOptionsFile::Read(const std::string& path) {
   FilePath = path;
+  ReadError = 0;
   Stored.clear();
+  StoredAt.clear();
   std::string text;
   const TTextFileRead read = ReadTextFile(path, MaxOptionsBytes, text);
-  if (!read.Ok) return read.Error == ENOENT ? 0 : read.Error;
+  if (!read.Ok) {
+    ReadError = read.Error == ENOENT ? 0 : read.Error;
+    return ReadError;
+  }
+  if (read.Truncated) {
+    // The whole lines before the cut are read; the line it cuts is not.
+    const size_t end = text.find_last_of("\r\n");
+    text.resize(end == std::string::npos ? 0 : end + 1);
+    ReadError = EFBIG;
+  }
   TLineReader lines(text);
   while (!lines.AtEnd()) {
     const std::string_view line = Trim(lines.Next());
@@ -60,26 +69,32 @@ int TOptionsFile::Read(const std::string& path) {
     if (eq == std::string_view::npos) continue;  // damaged: ignored
     const std::string_view key = Trim(line.substr(0, eq));
     if (!GoodKey(key)) continue;
-    Put(Stored, std::string(key), std::string(Trim(line.substr(eq + 1))));
+    Store(std::string(key), std::string(Trim(line.substr(eq + 1))));
   }
-  return 0;
+  return ReadError;
 }
 
 int TOptionsFile::Write() const {
+  if (ReadError) return ReadError;
   std::string text;
-  for (const auto& [key, value] : Stored) text += key + " = " + value + "\n";
+  for (const auto& [key, value] : Stored) {
+    text += key;
+    text += " = ";
+    text += value;
+    text += '\n';
+  }
   return WriteFileAtomically(FilePath, text);
 }
 
 int TOptionsFile::Write(const std::string& path) {
+  if (path != FilePath) ReadError = 0;  // another file: nothing of it was unread
   FilePath = path;
   return Write();
 }
 
 const std::string* TOptionsFile::Find(const std::string& key) const {
-  for (const auto* entries : {&ThisRun, &Stored})
-    for (const auto& [k, v] : *entries)
-      if (k == key) return &v;
+  if (const auto it = ThisRun.find(key); it != ThisRun.end()) return &it->second;
+  if (const auto it = StoredAt.find(key); it != StoredAt.end()) return &Stored[it->second].second;
   return nullptr;
 }
 
@@ -105,12 +120,8 @@ bool TOptionsFile::Flag(const std::string& key, bool def) const {
 
 void TOptionsFile::SetText(const std::string& key, const std::string& value) {
   if (!GoodKey(key)) return;
-  Put(Stored, key, OneLine(value));
-  for (auto it = ThisRun.begin(); it != ThisRun.end(); ++it)
-    if (it->first == key) {
-      ThisRun.erase(it);
-      break;
-    }
+  Store(key, OneLine(value));
+  ThisRun.erase(key);
 }
 
 void TOptionsFile::SetInteger(const std::string& key, int64_t value) {
@@ -120,7 +131,7 @@ void TOptionsFile::SetInteger(const std::string& key, int64_t value) {
 void TOptionsFile::SetFlag(const std::string& key, bool value) { SetText(key, value ? "1" : "0"); }
 
 void TOptionsFile::SetForThisRun(const std::string& key, const std::string& value) {
-  if (GoodKey(key)) Put(ThisRun, key, OneLine(value));
+  if (GoodKey(key)) ThisRun[key] = OneLine(value);
 }
 
 std::string OptionsPathFor(const std::string& settingsPath) {

@@ -4,22 +4,29 @@
 // The settings file keeps its fixed format; everything added to the program
 // since lives here, so either file can be read by what reads the other's
 // format. Unknown keys are kept as they were, a damaged line is ignored (its
-// option keeps its default), and the file is replaced whole or not at all.
+// option keeps its default), and the file is replaced whole or not at all;
+// a file that could not be read whole is never replaced.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 class TOptionsFile {
  public:
   // Reads path; a file that does not exist gives every option its default.
-  // 0, or the errno of a file that exists but cannot be read.
+  // 0, or why a file that exists could not be read whole: its errno, or
+  // EFBIG for one larger than MaxOptionsBytes (whose whole lines up to there
+  // are read). Such a file is kept as it is: Write() leaves it alone.
   int Read(const std::string& path);
   // Writes every key to the path last read (or given), unknown ones included.
-  // 0, or the errno of the failure.
+  // 0, or the errno of the failure; the read's error, without writing, for a
+  // file that could not be read whole.
   int Write() const;
   int Write(const std::string& path);
   const std::string& Path() const { return FilePath; }
+  // The read's error when the file at Path() is kept as it is, else 0.
+  int KeptUnread() const { return ReadError; }
 
   // A key's value: the command line's for this run when it gave one, else
   // the stored one, else def. Integers outside lo..hi and flags that are not
@@ -40,14 +47,18 @@ class TOptionsFile {
 
  private:
   const std::string* Find(const std::string& key) const;
+  void Store(const std::string& key, std::string value);
 
   std::string FilePath;
-  std::vector<std::pair<std::string, std::string>> Stored;   // key, value, in file order
-  std::vector<std::pair<std::string, std::string>> ThisRun;  // command-line values
+  int ReadError = 0;  // the file at FilePath could not be read whole: never replaced
+  std::vector<std::pair<std::string, std::string>> Stored;  // key, value, in file order
+  std::unordered_map<std::string, size_t> StoredAt;         // key: its place in Stored
+  std::unordered_map<std::string, std::string> ThisRun;     // command-line values
 };
 
 // The options file beside the settings file at settingsPath.
 std::string OptionsPathFor(const std::string& settingsPath);
 
-// A file this large holds far more than any options; reading stops there.
-constexpr size_t MaxOptionsBytes = 1 << 20;
+// A file this large holds far more than any options (a few kilobytes); the
+// read stops there, so a huge file costs bounded time and memory.
+constexpr size_t MaxOptionsBytes = 16 << 20;

@@ -10,7 +10,9 @@
 #include "common/byte_string.h"
 #include "common/clock.h"
 #include "common/message_box.h"
+#include "common/ring_state.h"
 #include "common/text_file.h"
+#include "decoders/console_decoder.h"
 #include "decoders/vt_decoder.h"
 #include "link/housekeeping.h"
 #include "link/serial_port.h"
@@ -103,12 +105,6 @@ void StartPreparation(std::shared_ptr<TPasteJob> job) {
   Preparation.Worker = std::thread([job] { RunJob(*job); });
 }
 
-// What the message says of why a file could not be read.
-std::string ReadFailureReason(int error) {
-  // The reader refuses anything but a regular file with EINVAL.
-  return error == EINVAL ? "not a regular file" : std::strerror(error);
-}
-
 // Takes a finished source: the paste is pending from now on, or the file's
 // failure is reported.
 void TakePrepared(bool now) {
@@ -121,7 +117,7 @@ void TakePrepared(bool now) {
   switch (job->Result) {
     case TPasteFileResult::Unreadable:
       ShowMessageLater(
-          FramedMessage({"Could not read file:", name, ReadFailureReason(job->Error)}));
+          FramedMessage({"Could not read file:", name, FileFailureReason(job->Error)}));
       return;
     case TPasteFileResult::TooLarge:
       ShowMessageLater(job->Path.empty() ? FramedMessage({"Clipboard text too large to paste"})
@@ -131,6 +127,10 @@ void TakePrepared(bool now) {
   }
   if (job->Text.empty()) return;
   Paste.PasteText = std::move(job->Text);
+  // Console mode: a device that asked for bracketed paste gets the text
+  // between the two markers, so that it takes it as pasted, not typed.
+  if (RxRing.Console && RxRing.Console->BracketedPaste())
+    Paste.PasteText = "\x1b[200~" + Paste.PasteText + "\x1b[201~";
   Paste.PasteLength = int32_t(Paste.PasteText.size());
   Paste.PastePos = 1;
 }

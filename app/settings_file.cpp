@@ -112,11 +112,22 @@ std::string SettingsPathFor(const std::string& title) {
   return dir + title + ".cfg";
 }
 
-bool ReadSettings() {
+bool ReadSettings(int* unreadable) {
+  if (unreadable) *unreadable = 0;
   struct stat st;
-  if (stat(SettingsPath.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  if (stat(SettingsPath.c_str(), &st) != 0) {
+    if (unreadable && errno != ENOENT) *unreadable = errno;
+    return false;
+  }
+  if (S_ISDIR(st.st_mode)) return false;
   std::string text;
-  if (!ReadTextFile(SettingsPath, MaxSettingsBytes, text).Ok) return false;
+  const TTextFileRead read = ReadTextFile(SettingsPath, MaxSettingsBytes, text);
+  if (unreadable) {
+    // What is not a regular file is never replaced anyway (the write says so).
+    const bool notRegular = read.Error == EINVAL || read.Error == EISDIR;
+    *unreadable = read.Truncated ? EFBIG : read.Ok || notRegular ? 0 : read.Error;
+  }
+  if (!read.Ok) return false;
   TSettingsReader in(text);
   int64_t v = 0;
 

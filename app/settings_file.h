@@ -14,8 +14,10 @@ std::string SettingsPathFor(const std::string& title);
 // Applies the file's values as they are read; values read before an error
 // stay in effect. True only when the whole file was read without error.
 // A missing file, a directory or anything but a regular file gives false
-// with nothing changed.
-bool ReadSettings();
+// with nothing changed. unreadable, when given, gets why a regular file that
+// exists could not be read whole (its errno, EFBIG when larger than the read
+// takes), else 0: such a file must not be replaced by WriteSettings.
+bool ReadSettings(int* unreadable = nullptr);
 
 // Writes the current values. The new file is written beside the old one,
 // flushed to disk and then renamed over it, so a failure leaves the old file

@@ -4,6 +4,7 @@
 // top kept in a history of the default size.
 #include <benchmark/benchmark.h>
 
+#include "decoders/console_decoder.h"
 #include "graphics/graphics_layer.h"
 #include "graphics/screen_font.h"
 #include "link/rx_ring.h"
@@ -22,6 +23,7 @@ struct TStreams {
   std::string count_lines = CountLinesStream();
   std::string sgr_dense = SgrDenseStream();
   std::string cursor_motion = CursorMotionStream();
+  std::string utf8_text = Utf8TextStream();
 };
 // Made once, before any timing starts (see main).
 const TStreams& Streams() {
@@ -86,6 +88,20 @@ void BM_tick_count_lines(benchmark::State& s) { RunStreamTicks(s, Streams().coun
 void BM_tick_sgr_dense(benchmark::State& s) { RunStreamTicks(s, Streams().sgr_dense); }
 void BM_tick_cursor_motion(benchmark::State& s) { RunStreamTicks(s, Streams().cursor_motion); }
 
+// The same streams in console mode (and UTF-8 text, which only it reads as
+// characters).
+void RunConsoleStream(benchmark::State& s, const std::string& stream) {
+  TConsoleDecoder console;
+  RxRing.Console = &console;
+  RunStream(s, stream);
+  RxRing.Console = nullptr;
+}
+void BM_console_text_fill(benchmark::State& s) { RunConsoleStream(s, Streams().text_fill); }
+void BM_console_count_lines(benchmark::State& s) { RunConsoleStream(s, Streams().count_lines); }
+void BM_console_sgr_dense(benchmark::State& s) { RunConsoleStream(s, Streams().sgr_dense); }
+void BM_console_cursor_motion(benchmark::State& s) { RunConsoleStream(s, Streams().cursor_motion); }
+void BM_console_utf8_text(benchmark::State& s) { RunConsoleStream(s, Streams().utf8_text); }
+
 // A repaint in which all 1920 cells changed (the cell pictures are cached).
 void BM_full_repaint_1920_cells(benchmark::State& state) {
   Setup();
@@ -110,6 +126,11 @@ BENCHMARK(BM_tick_text_fill)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_tick_count_lines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_tick_sgr_dense)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_tick_cursor_motion)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_console_text_fill)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_console_count_lines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_console_sgr_dense)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_console_cursor_motion)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_console_utf8_text)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_full_repaint_1920_cells)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -30,6 +30,8 @@
 #                             floor (bench/widget_floor) at the same rates of change
 #   BENCH_PACED_SECONDS=60    each 115200-baud stream (0: skip)
 #   BENCH_FILL_SECONDS=10     the graphics fill flood (0: skip)
+#   BENCH_CONSOLE=1           Vantrel64 in console mode (--console); the stream
+#                             utf8_text (UTF-8 text lines) may be added to BENCH_STREAMS
 # Pin the whole run to cores of its own for steady figures, for example
 #   taskset -c 12-14 bash bench/real_window.sh build/Vantrel64
 # Without a path it installs what is missing (the peers, XTest, socat, Xvfb),
@@ -77,7 +79,8 @@ STREAMS=${BENCH_STREAMS:-count_lines text_fill sgr_dense cursor_motion}
 IDLE_SECONDS=${BENCH_IDLE_SECONDS:-30}
 PACED_SECONDS=${BENCH_PACED_SECONDS:-60}
 FILL_SECONDS=${BENCH_FILL_SECONDS:-10}
-export APP OUT SHOT_PREFIX PROBE RUNS BYTES SAMPLES PEERS STREAMS IDLE_SECONDS PACED_SECONDS \
+CONSOLE=${BENCH_CONSOLE:-}
+export CONSOLE APP OUT SHOT_PREFIX PROBE RUNS BYTES SAMPLES PEERS STREAMS IDLE_SECONDS PACED_SECONDS \
   FILL_SECONDS
 source "$ROOT/tests/xvfb/device_session.bash"
 enter_device_session "$APP" "${2:-}" "${3:-}"
@@ -177,7 +180,7 @@ away() { xdotool mousemove 1270 1010; }
 
 # --- Vantrel64 ---------------------------------------------------------------
 start_device_pair
-start_program
+if [[ -n $CONSOLE ]]; then start_program --console; else start_program; fi
 away
 if ((IDLE_SECONDS > 0)); then
   sleep 2

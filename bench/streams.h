@@ -58,3 +58,32 @@ inline std::string CursorMotionStream() {
   s.resize(StreamSize);
   return s;
 }
+
+// UTF-8 text: lines of 79 characters from a mix of ASCII, accented Latin
+// letters, box drawing and symbols (two and three bytes each), CR LF per
+// line, cut at a character's end.
+inline std::string Utf8TextStream() {
+  static const char* const pieces[] = {"a",
+                                       "Z",
+                                       " ",
+                                       "\xc3\xbc",
+                                       "\xc3\x9f",
+                                       "\xc3\xa9",
+                                       "\xe2\x94\x80",
+                                       "\xe2\x94\x82",
+                                       "\xe2\x94\x8c",
+                                       "\xe2\x97\x8f",
+                                       "\xe2\x9c\x93",
+                                       "\xce\xb1",
+                                       "7"};
+  std::mt19937 rng(34567);
+  std::string s;
+  s.reserve(StreamSize + 512);
+  while (s.size() < StreamSize) {
+    for (int i = 0; i < 79; ++i) s += pieces[rng() % (sizeof pieces / sizeof pieces[0])];
+    s += "\r\n";
+  }
+  const size_t end = s.rfind("\r\n", StreamSize);
+  s.resize(end + 2);
+  return s;
+}

@@ -135,6 +135,7 @@ std::string Stream(const std::string& name) {
   if (name == "count_lines") return CountLinesStream();
   if (name == "sgr_dense") return SgrDenseStream();
   if (name == "cursor_motion") return CursorMotionStream();
+  if (name == "utf8_text") return Utf8TextStream();
   std::fprintf(stderr, "unknown stream %s\n", name.c_str());
   std::exit(2);
 }

@@ -13,11 +13,16 @@ struct TLineEndingMap {
   bool CrAsCrLf = false;  // a received CR also moves to the next row
 };
 
+class TConsoleDecoder;
+
 struct TRxRing {
   uint8_t Data[RxRingSize];  // the ring storage
   int32_t WriteIndex = 0;    // next byte stored here; advanced by the port read step
   int32_t ReadIndex = 0;     // next byte to process; advanced by the processing tick
   TLineEndingMap MapIn;      // received line endings rewritten (set by the window's options)
+  // Console mode's decoder while console mode is on (set by the window; it
+  // owns it); null for the two decoder stages of the design.
+  TConsoleDecoder* Console = nullptr;
 };
 
 extern TRxRing RxRing;

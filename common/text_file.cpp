@@ -4,8 +4,52 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// EISDIR for a folder, EINVAL for anything else but a regular file, 0 for one.
+int RegularFileError(const struct stat& st) {
+  return S_ISREG(st.st_mode) ? 0 : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+}
+
+}  // namespace
+
+int OpenRegularFile(const std::string& path, int flags, mode_t mode) {
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0) {
+    if (const int error = RegularFileError(st)) {
+      errno = error;
+      return -1;
+    }
+  }
+  const bool truncate = (flags & O_TRUNC) != 0;
+  const int fd = open(path.c_str(), (flags & ~O_TRUNC) | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, mode);
+  if (fd < 0) {
+    // A FIFO put there since the check (ENXIO: no reader) is not a file either.
+    if (errno == ENXIO) errno = EINVAL;
+    return -1;
+  }
+  int error = fstat(fd, &st) == 0 ? RegularFileError(st) : errno;
+  if (!error && truncate && ftruncate(fd, 0) != 0) error = errno;
+  if (!error) {
+    const int fl = fcntl(fd, F_GETFL);
+    if (fl < 0 || fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) error = errno;
+  }
+  if (error) {
+    close(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+
+std::string FileFailureReason(int error) {
+  return error == EINVAL ? "not a regular file" : std::strerror(error);
+}
 
 TTextFileReader::~TTextFileReader() {
   if (Fd >= 0) close(Fd);  // a failing close of a read changes nothing
@@ -13,20 +57,13 @@ TTextFileReader::~TTextFileReader() {
 
 bool TTextFileReader::Open(const std::string& path) {
   if (Fd >= 0) close(Fd);
-  Fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  Fd = OpenRegularFile(path, O_RDONLY);
   if (Fd < 0) {
     LastError = errno;
     return false;
   }
   struct stat st;
-  const bool known = fstat(Fd, &st) == 0;
-  if (!known || !S_ISREG(st.st_mode)) {
-    LastError = !known ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    close(Fd);
-    Fd = -1;
-    return false;
-  }
-  FileSize = int64_t(st.st_size);
+  FileSize = fstat(Fd, &st) == 0 ? int64_t(st.st_size) : 0;
   return true;
 }
 
@@ -50,6 +87,8 @@ TTextFileRead ReadTextFile(const std::string& path, size_t maxBytes, std::string
     result.Error = file.Error();
     return result;
   }
+  const int64_t size = file.Size();
+  text.reserve((size > 0 && uint64_t(size) < maxBytes ? size_t(size) : maxBytes) + 1);
   // One byte past the cap tells a file that holds more from one that fits.
   char buffer[65536];
   while (text.size() <= maxBytes) {
@@ -94,7 +133,7 @@ std::string_view TLineSplitter::Next(std::string_view piece, size_t& pos, bool& 
 
 namespace {
 
-bool WriteAll(int fd, const std::string& text) {
+bool WriteAll(int fd, std::string_view text) {
   size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = write(fd, text.data() + done, text.size() - done);
@@ -143,28 +182,64 @@ int ResolveTarget(const std::string& path, std::string& target) {
 
 }  // namespace
 
-int WriteFileAtomically(const std::string& path, const std::string& text) {
-  std::string target;
-  if (const int refused = ResolveTarget(path, target)) return refused;
-  const std::string temp = target + ".new." + std::to_string(getpid());
-  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
-  if (fd < 0) return errno;
+TAtomicFileWriter::~TAtomicFileWriter() { Abandon(); }
+
+void TAtomicFileWriter::Abandon() {
+  if (Fd >= 0) close(Fd);
+  Fd = -1;
+  if (!Temp.empty()) unlink(Temp.c_str());
+  Temp.clear();
+}
+
+int TAtomicFileWriter::Begin(const std::string& path) {
+  Abandon();
+  Error = ResolveTarget(path, Target);
+  if (Error) return Error;
+  // Named for this process and this writer: two saves at once (the
+  // monitor's, on workers) never share a temporary file.
+  static std::atomic<unsigned> writers{0};
+  const std::string temp = Target + ".new." + std::to_string(getpid()) + "." +
+                           std::to_string(writers.fetch_add(1, std::memory_order_relaxed));
+  Fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (Fd < 0) return Error = errno;
+  Temp = temp;
   struct stat old;
-  if (stat(target.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
-  int error = 0;
+  if (stat(Target.c_str(), &old) == 0) fchmod(Fd, old.st_mode & 07777);
+  return 0;
+}
+
+int TAtomicFileWriter::Append(std::string_view text) {
+  if (Error || Fd < 0) return Error ? Error : EBADF;
   errno = 0;
-  if (!WriteAll(fd, text) || fsync(fd) != 0) error = errno ? errno : EIO;
-  if (close(fd) != 0 && !error) error = errno;
-  if (!error && rename(temp.c_str(), target.c_str()) != 0) error = errno;
-  if (error) {
-    unlink(temp.c_str());
-    return error;
+  if (!WriteAll(Fd, text)) Error = errno ? errno : EIO;
+  if (Error) Abandon();
+  return Error;
+}
+
+int TAtomicFileWriter::Commit() {
+  if (Error || Fd < 0) return Error ? Error : EBADF;
+  errno = 0;
+  if (fsync(Fd) != 0) Error = errno ? errno : EIO;
+  if (close(Fd) != 0 && !Error) Error = errno;
+  Fd = -1;
+  if (!Error && rename(Temp.c_str(), Target.c_str()) != 0) Error = errno;
+  if (Error) {
+    Abandon();
+    return Error;
   }
+  Temp.clear();
   // The rename itself reaches the disk with the folder.
-  const int dfd = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dfd = open(FolderOf(Target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     fsync(dfd);
     close(dfd);
   }
   return 0;
+}
+
+int WriteFileAtomically(const std::string& path, const std::string& text) {
+  TAtomicFileWriter file;
+  if (const int error = file.Begin(path)) return error;
+  if (const int error = file.Append(text)) return error;
+  return file.Commit();
 }

@@ -1,12 +1,26 @@
 #pragma once
 // Small text files the program reads and writes itself (settings, options,
-// palette, paste sources): a read that never waits and never takes more than
-// a cap, one way of splitting lines, and a write that is whole or nothing.
+// palette, paste sources, logs): an open that never waits and takes only
+// regular files, a read that never takes more than a cap, one way of
+// splitting lines, and a write that is whole or nothing.
 #include <sys/types.h>
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+// Opens path with flags (open(2)'s, O_CLOEXEC and O_NOCTTY added) only when
+// it is a regular file. Anything else is refused before it is opened where
+// possible (opening a terminal raises its modem lines), and the open itself
+// never waits: a FIFO without a reader or writer, or a device, would hold it
+// up. O_TRUNC empties the file only once it is known to be regular. The
+// descriptor (blocking, as usual for a regular file), or -1 with errno set:
+// EISDIR for a folder, EINVAL for a FIFO, device or socket.
+int OpenRegularFile(const std::string& path, int flags, mode_t mode = 0666);
+
+// What a message says of why a file could not be opened, read or written:
+// the system's reason, "not a regular file" for OpenRegularFile's EINVAL.
+std::string FileFailureReason(int error);
 
 // A regular file opened for reading. The open never waits (a FIFO without a
 // writer would hold it up) and anything but a regular file is refused, so a
@@ -82,3 +96,26 @@ class TLineReader {
 // user owns: a link to a FIFO, a device or a folder is refused and its
 // target left alone. Returns 0, or the errno of the failure.
 int WriteFileAtomically(const std::string& path, const std::string& text);
+
+// The same replacement written in pieces, for text too large to hold whole:
+// Begin, any number of Append, then Commit. Until Commit succeeds the target
+// is as it was; a writer destroyed before (or after a failure) removes its
+// temporary file. Each call returns 0, or the errno of the first failure.
+class TAtomicFileWriter {
+ public:
+  TAtomicFileWriter() = default;
+  TAtomicFileWriter(const TAtomicFileWriter&) = delete;
+  TAtomicFileWriter& operator=(const TAtomicFileWriter&) = delete;
+  ~TAtomicFileWriter();
+
+  int Begin(const std::string& path);
+  int Append(std::string_view text);
+  int Commit();
+
+ private:
+  void Abandon();
+
+  int Fd = -1;
+  int Error = 0;
+  std::string Target, Temp;
+};

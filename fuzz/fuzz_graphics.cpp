@@ -3,15 +3,27 @@
 // the command decoder), run on a bitmap that lives inside guard pixels. After
 // each input the guards must be intact, the drawing state sane and both ways
 // of compositing equal to the layer's pixels over the text.
+//
+// Each cell size keeps its layer, guarded bitmap and composite images from
+// one input to the next (setting them up per input cost most of its time);
+// an input starts on black pixels and the layer's start values.
+// VANTREL_FUZZ_CHECK_RESET=1 runs every input a second time on state set up
+// afresh and stops when the two runs differ.
 #include <QGuiApplication>
 #include <QPainter>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "decoders/graphics_decoder.h"
+#include "fuzz/fuzz_start_state.h"
 #include "graphics/graphics_layer.h"
 
 namespace {
@@ -54,31 +66,73 @@ void Check(bool ok) {
   if (!ok) std::abort();
 }
 
-}  // namespace
+// Everything one cell size keeps: the layer (while another size is in use),
+// its bitmap inside guard pixels, and the text and composite images.
+struct TShape {
+  TGraphicsLayer Layer;
+  int W = 0, H = 0, Stride = 0;
+  std::vector<uint32_t> Buffer;
+  QImage Text, Composed, Painted;
+};
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static QGuiApplication app(*argc, *argv);
-  return 0;
+std::unique_ptr<TShape> NewShape(int cw, int ch) {
+  auto s = std::make_unique<TShape>();
+  std::swap(GraphicsLayer, s->Layer);
+  GraphicsLayerSetup(cw, ch);
+  s->W = LayerWidth(), s->H = LayerHeight(), s->Stride = s->W + Pad;
+  s->Buffer.assign(size_t(s->Stride) * s->H + 2 * Pad, Guard);
+  GraphicsLayer.Bitmap = QImage(reinterpret_cast<uchar*>(&s->Buffer[Pad]), s->W, s->H,
+                                s->Stride * 4, QImage::Format_ARGB32_Premultiplied);
+  std::swap(GraphicsLayer, s->Layer);
+  s->Text = QImage(s->W, s->H, QImage::Format_RGB32);
+  s->Text.fill(0xFF336699u);
+  s->Composed = QImage(s->W, s->H, QImage::Format_RGB32);
+  s->Painted = QImage(s->W, s->H, QImage::Format_RGB32);
+  return s;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  TReader in{data, size};
-  // Small cells keep most inputs fast; some run on the real default size.
-  const uint8_t shape = in.Byte();
-  const int cw = shape & 0x80 ? 10 : 1 + (shape & 3),
-            ch = shape & 0x80 ? 19 : 1 + ((shape >> 2) & 7);
-  GraphicsLayerSetup(cw, ch);
+// The layer as set up, on black pixels: the guards were checked after the
+// last input, so only the pixels inside them are written.
+void StartShape(TShape& s) {
+  for (int y = 0; y < s.H; ++y)
+    std::memset(&s.Buffer[Pad + size_t(y) * s.Stride], 0, size_t(s.W) * 4);
+  GraphicsLayer.InkLeft.assign(size_t(s.H), s.W);
+  GraphicsLayer.InkRight.assign(size_t(s.H), 0);
+  GraphicsLayer.Visible = false;
+  GraphicsLayer.FillColour = 0;
+  GraphicsLayer.FillSeeds = 0;
+  GraphicsLayer.Dirty = QRect(0, 0, s.W, s.H);
   GraphicsLayer.PenColour = 0x0000FF;
   GraphicsLayer.PenWidth = 1;
   GraphicsLayer.CurrentPosition = QPoint(0, 0);
   GraphicsDecoder = TGraphicsDecoder{};
-  const int w = LayerWidth(), h = LayerHeight(), stride = w + Pad;
-  std::vector<uint32_t> buffer(size_t(stride) * h + 2 * Pad, Guard);
-  for (int y = 0; y < h; ++y) std::fill_n(&buffer[Pad + size_t(y) * stride], w, 0u);
-  GraphicsLayer.Bitmap = QImage(reinterpret_cast<uchar*>(&buffer[Pad]), w, h, stride * 4,
-                                QImage::Format_ARGB32_Premultiplied);
+  PendingReply.Clear();
+}
 
+// Every stored pixel is transparent black or an opaque colour, and both
+// composites show exactly the ink over the text. Per pixel of the window's
+// layer size this loop would cost more than the input: it runs without the
+// fuzzer's tracing and the address checks (it reads only the images above).
+__attribute__((no_sanitize("coverage", "address", "undefined"))) bool CompositesRight(
+    const TShape& s) {
+  bool ok = true;
+  const bool visible = GraphicsLayer.Visible;
+  for (int y = 0; y < s.H; ++y) {
+    const auto* c = reinterpret_cast<const uint32_t*>(s.Composed.constScanLine(y));
+    const auto* p = reinterpret_cast<const uint32_t*>(s.Painted.constScanLine(y));
+    const uint32_t* g = &s.Buffer[Pad + size_t(y) * s.Stride];
+    for (int x = 0; x < s.W; ++x) {
+      const uint32_t px = g[x];
+      const uint32_t expected = visible && px ? px : 0xFF336699u;
+      ok &= (px == 0 || px >> 24 == 0xFF) & (c[x] == expected) & (p[x] == expected);
+    }
+  }
+  return ok;
+}
+
+// Runs the program on layer, which is in use as GraphicsLayer.
+void Run(TShape& layer, TReader in) {
+  StartShape(layer);
   ByteString out;
   for (int step = 0; step < 64 && in.Size > 0; ++step) {
     switch (in.Byte() % 13) {
@@ -144,30 +198,61 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   Check(GraphicsDecoder.CommandBuffer.Len <= 250);
 
+  const std::vector<uint32_t>& buffer = layer.Buffer;
   for (int i = 0; i < Pad; ++i) Check(buffer[i] == Guard && buffer[buffer.size() - 1 - i] == Guard);
-  for (int y = 0; y < h; ++y)
-    for (int x = w; x < stride; ++x) Check(buffer[Pad + size_t(y) * stride + x] == Guard);
+  for (int y = 0; y < layer.H; ++y)
+    for (int x = layer.W; x < layer.Stride; ++x)
+      Check(buffer[Pad + size_t(y) * layer.Stride + x] == Guard);
 
-  // Every stored pixel is transparent black or an opaque colour, and both
-  // composites show exactly the ink over the text.
-  QImage text(w, h, QImage::Format_RGB32);
-  text.fill(0xFF336699u);
-  QImage composed, painted = text.copy();
-  ComposeGraphicsOver(composed, text, text.rect());
+  std::memcpy(layer.Painted.bits(), layer.Text.constBits(), size_t(layer.Text.sizeInBytes()));
+  ComposeGraphicsOver(layer.Composed, layer.Text, layer.Text.rect());
   {
-    QPainter p(&painted);
-    PaintGraphicsLayer(p, text.rect());
+    QPainter p(&layer.Painted);
+    PaintGraphicsLayer(p, layer.Text.rect());
   }
-  for (int y = 0; y < h; ++y) {
-    const auto* c = reinterpret_cast<const uint32_t*>(composed.constScanLine(y));
-    const auto* p = reinterpret_cast<const uint32_t*>(painted.constScanLine(y));
-    for (int x = 0; x < w; ++x) {
-      const uint32_t px = buffer[Pad + size_t(y) * stride + x];
-      Check(px == 0 || px >> 24 == 0xFF);
-      const uint32_t expected = GraphicsLayer.Visible && px ? px : 0xFF336699u;
-      Check(c[x] == expected && p[x] == expected);
-    }
+  Check(CompositesRight(layer));
+}
+
+// Everything an input can leave in its shape, as text.
+std::string Result(const TShape& s) {
+  return GraphicsLayerRecord() + " decoder " + std::to_string(GraphicsDecoder.CommandActive) +
+         std::to_string(GraphicsDecoder.SkipLineFeed) + GraphicsDecoder.CommandBuffer.Str() +
+         " reply " + PendingReply.Str() + " pixels " +
+         HashOf(s.Buffer.data(), s.Buffer.size() * sizeof s.Buffer[0]) + " composed " +
+         HashOf(s.Composed.constBits(), size_t(s.Composed.sizeInBytes())) + " painted " +
+         HashOf(s.Painted.constBits(), size_t(s.Painted.sizeInBytes()));
+}
+
+bool CheckReset = false;
+std::map<int, std::unique_ptr<TShape>> Shapes;  // by cell size
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static QGuiApplication app(*argc, *argv);
+  CheckReset = CheckResetWanted();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  TReader in{data, size};
+  // Small cells keep most inputs fast; some run on the real default size.
+  const uint8_t shape = in.Byte();
+  const int cw = shape & 0x80 ? 10 : 1 + (shape & 3),
+            ch = shape & 0x80 ? 19 : 1 + ((shape >> 2) & 7);
+  std::unique_ptr<TShape>& kept = Shapes[cw << 8 | ch];
+  if (!kept) kept = NewShape(cw, ch);
+  std::swap(GraphicsLayer, kept->Layer);
+  Run(*kept, in);
+  const std::string result = CheckReset ? Result(*kept) : std::string();
+  std::swap(GraphicsLayer, kept->Layer);
+  if (CheckReset) {
+    std::unique_ptr<TShape> fresh = NewShape(cw, ch);
+    std::swap(GraphicsLayer, fresh->Layer);
+    Run(*fresh, in);
+    CheckSameResult(result, Result(*fresh));
+    std::swap(GraphicsLayer, fresh->Layer);
   }
-  GraphicsLayer.Bitmap = QImage();  // the buffer goes away with this input
   return 0;
 }

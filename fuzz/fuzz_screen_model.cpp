@@ -23,27 +23,22 @@ namespace {
 // still run their clipping and raster code, over few pixels.
 constexpr int SmallCell = 2;
 
-}  // namespace
+bool CheckReset = false;  // every input run a second time from the fresh state
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static QGuiApplication app(*argc, *argv);
-  ResetAllState();
+void FreshState() {
+  FreshRecords();
   CellWidth = CellHeight = SmallCell;
   TextLayerSetup(ScreenFont, CellWidth, CellHeight);
   GraphicsLayerSetup(CellWidth, CellHeight);
-  return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+void Run(const uint8_t* data, size_t size) {
   StartReceiveRecords();
-  // Clearing a layer without ink would cost more than most inputs.
-  if (!GraphicsInkBounds(QRect(0, 0, LayerWidth(), LayerHeight())).isEmpty()) ClearGraphicsLayer();
-  GraphicsLayer.Visible = false;
-  GraphicsLayer.FillColour = 0;
+  ClearGraphicsInk();
   ClearCells(1, 1, 80, 24);
   MoveCursor(1, 1);
   DrawSuppressed = true;  // cells are recorded, glyphs never drawn
+  PlaceInRing(size);
   while (size > 0) {
     const int32_t stored = RingStore(data, int32_t(size < 65536 ? size : 65536));
     data += stored;
@@ -54,5 +49,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (s.CursorCol < 1 || s.CursorCol > 81 || s.CursorRow < 1 || s.CursorRow > 24 ||
       s.ScrollTop < 1 || s.ScrollTop >= s.ScrollBottom || s.ScrollBottom > 24)
     std::abort();
+}
+
+std::string Result() {
+  return ReceivePathState() + "\n" + GraphicsLayerRecord() + " reply " + PendingReply.Str() +
+         " suppressed " + std::to_string(DrawSuppressed);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static QGuiApplication app(*argc, *argv);
+  FreshState();
+  CheckReset = CheckResetWanted();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Run(data, size);
+  if (CheckReset) {
+    const std::string kept = Result();
+    FreshState();
+    Run(data, size);
+    CheckSameResult(kept, Result());
+  }
   return 0;
 }

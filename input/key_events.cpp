@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 
 #include "common/copy_mode_state.h"
+#include "common/ring_state.h"
 
 namespace {
 
@@ -84,6 +85,12 @@ bool KeyPressFromEvent(const QKeyEvent& event, const std::string& enter) {
   if (CopyMode.On) return false;
   const int key = KeyOf(event);
   std::string bytes = KeyPressCharacters(key, ShiftStateOf(event.modifiers()), event.text());
+  // Console mode speaks UTF-8: characters beyond ASCII go as their UTF-8 bytes.
+  if (RxRing.Console && !bytes.empty()) {
+    bool ascii = true;
+    for (QChar c : event.text()) ascii = ascii && c.unicode() < 0x80;
+    if (!ascii) bytes = event.text().toStdString();
+  }
   if (key == VK::Enter && bytes == "\r") bytes = enter;  // Ctrl+M stays CR
   for (char c : bytes) FormKeyPress(uint8_t(c));
   return true;

@@ -11,6 +11,7 @@
 #include "common/copy_mode_state.h"
 #include "common/message_box.h"
 #include "common/paste_state.h"
+#include "decoders/console_decoder.h"
 #include "graphics/graphics_layer.h"
 #include "graphics/screen_font.h"
 #include "graphics/terminal_reset.h"
@@ -103,7 +104,10 @@ TKeyAction AltHotkey(int key) {
     case 'L': return TKeyAction::ToggleLogAppend;
     case 'M': return TKeyAction::PopupMenuAtPointer;
     case 'P': return TKeyAction::PasteFromClipboard;
-    case 'R': ResetTerminal(); break;
+    case 'R':
+      ResetTerminal();
+      if (RxRing.Console) RxRing.Console->Reset();
+      break;
     case 'U': ScreenState.CursorVisible = !ScreenState.CursorVisible; break;
     case 'Z': return TKeyAction::CancelPaste;
     case VK::Comma: return TKeyAction::BellVolumeDown;
@@ -154,6 +158,8 @@ TKeyAction CtrlShiftHotkey(int key) {
 }  // namespace
 
 int ModemRequestIoctl(int handle, unsigned long request, int value) {
+  // The open port, whatever its kind (a network port acts on the far side).
+  if (Port.Device && handle == Port.PortHandle) return PortModemRequest(request, value);
   if (request == TCSBRK) return ioctl(handle, request, value);
   return ioctl(handle, request, &value);  // the line mask goes by pointer
 }
@@ -167,6 +173,8 @@ void FormKeyDown(int& key, TShiftState shift) {
     return;
   }
   ByteString s;
+  // Console mode's application cursor keys: ESC O instead of ESC [.
+  const bool app = RxRing.Console && RxRing.Console->AppCursorKeys();
   switch (key) {
     case VK::Tab:
       s.Append(0x09);
@@ -174,19 +182,26 @@ void FormKeyDown(int& key, TShiftState shift) {
       break;
     case VK::PageUp: s.Assign("\x1b[5~"); break;
     case VK::PageDown: s.Assign("\x1b[6~"); break;
-    case VK::End: s.Assign("\x1b[4~"); break;
-    case VK::Home: s.Assign("\x1b[1~"); break;
-    case VK::Left: s.Assign("\x1b[D"); break;
-    case VK::Up: s.Assign("\x1b[A"); break;
-    case VK::Right: s.Assign("\x1b[C"); break;
-    case VK::Down: s.Assign("\x1b[B"); break;
+    case VK::End: s.Assign(app ? "\x1bOF" : "\x1b[4~"); break;
+    case VK::Home: s.Assign(app ? "\x1bOH" : "\x1b[1~"); break;
+    case VK::Left: s.Assign(app ? "\x1bOD" : "\x1b[D"); break;
+    case VK::Up: s.Assign(app ? "\x1bOA" : "\x1b[A"); break;
+    case VK::Right: s.Assign(app ? "\x1bOC" : "\x1b[C"); break;
+    case VK::Down: s.Assign(app ? "\x1bOB" : "\x1b[B"); break;
     case VK::Insert: s.Assign("\x1b[2~"); break;
     case VK::Delete:
       s.Append(0x7F);
       ScreenState.LastKeyCode = 127;
       break;
     case VK::F10: key = 0; break;  // F10 sends its sequence on release
-    default: break;
+    default:
+      // Console mode's application keypad: the keypad digits as ESC O p .. y.
+      if (key >= VK::Numpad0 && key <= VK::Numpad0 + 9 && RxRing.Console &&
+          RxRing.Console->AppKeypad()) {
+        s.Assign("\x1bO");
+        s.Append(uint8_t('p' + key - VK::Numpad0));
+      }
+      break;
   }
   // Later rules override earlier ones; other modifiers are not examined.
   if ((shift & ssAlt) && key == VK::Enter) {

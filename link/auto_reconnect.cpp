@@ -6,7 +6,9 @@
 
 #include <cerrno>
 
+#include "common/clock.h"
 #include "link/hang_up_report.h"
+#include "link/port_address.h"
 #include "link/serial_port.h"
 
 namespace {
@@ -53,7 +55,8 @@ bool TAutoReconnect::DeviceGone(const std::string& path) {
   Baud = Port.LastBaud;
   Line = Port.LastLine;
   Failure.clear();
-  Arm();
+  LastTry = NowMs();
+  if (!IsNetworkName(path)) Arm();
   return true;
 }
 
@@ -67,6 +70,16 @@ bool TAutoReconnect::Poll() {
   if (!IsWaiting) return false;
   if (PortOnline()) {  // connected meanwhile by other means
     Stop();
+    return false;
+  }
+  if (IsNetworkName(Path)) {
+    // The connect runs on its worker; the link comes online when it is made.
+    if (PortConnecting()) return false;
+    if (!Port.ConnectFailure.empty()) Failure = Port.ConnectFailure;
+    if (NowMs() - LastTry < RetryMs) return false;
+    LastTry = NowMs();
+    const std::string failure = TryOpenPort(Path, Baud, Line, true);
+    if (!failure.empty()) Failure = failure;
     return false;
   }
   if (!DevicePathPresent(Path.c_str())) {

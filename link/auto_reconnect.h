@@ -40,6 +40,8 @@ class TAutoReconnect {
   int WatchHandle() const { return Inotify; }
   bool WatchReadable();
 
+  static constexpr int64_t RetryMs = 1000;
+
   // How the last attempt to reopen failed (empty: none failed yet).
   const std::string& LastFailure() const { return Failure; }
 
@@ -56,4 +58,5 @@ class TAutoReconnect {
   int Inotify = -1;        // inotify instance, made at the first waiting
   int Watch = -1;          // the watch on WatchedDir, -1 none
   std::string WatchedDir;  // the folder watched
+  int64_t LastTry = 0;     // a network port: when the last connect was started
 };

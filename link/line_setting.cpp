@@ -73,3 +73,15 @@ std::string LineSuffix(const TLineSetting& line) {
   if (line.Flow == FlowXonXoff) s += " XON/XOFF";
   return s;
 }
+
+std::vector<std::string> RefusalLines(const TLineSetting& asked, const TLineSetting& taken) {
+  std::vector<std::string> lines;
+  const auto line = [&](const std::string& what, const std::string& a, const std::string& t) {
+    if (a != t) lines.push_back("- " + what + " " + a + " refused, the port runs " + t);
+  };
+  line("data bits", std::to_string(asked.DataBits), std::to_string(taken.DataBits));
+  line("parity", ParityName(asked.Parity), ParityName(taken.Parity));
+  line("stop bits", std::to_string(asked.StopBits), std::to_string(taken.StopBits));
+  line("flow control", FlowName(asked.Flow), FlowName(taken.Flow));
+  return lines;
+}

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Parity codes as OpenPort takes them: 1 odd, 2 even, 3 mark, 4 space,
 // anything else none.
@@ -45,3 +46,8 @@ bool ParseFrameText(const std::string& text, TLineSetting& line);
 // What the caption adds for a line that is not the plain 8N1 without flow
 // control ("7E1", "8N1 RTS/CTS"); empty for the plain line.
 std::string LineSuffix(const TLineSetting& line);
+
+// The reason lines of a port that did not take every setting asked of it:
+// one "- <what> <asked> refused, the port runs <taken>" line per setting it
+// changed (data bits, parity, stop bits, flow control); none when it took all.
+std::vector<std::string> RefusalLines(const TLineSetting& asked, const TLineSetting& taken);

@@ -2,6 +2,7 @@
 
 #include "common/clock.h"
 #include "common/message_box.h"
+#include "link/port_address.h"
 #include "link/serial_port.h"
 
 namespace {
@@ -27,9 +28,11 @@ void DecideHangUp() {
 }  // namespace
 
 void Timer4Timer() {
+  PortConnectStep();  // a network connect that has ended, or passed its limit
   DecideHangUp();
   if (!PortOnline()) return;
-  if (DevicePathPresent(Port.PortName.c_str())) return;
+  // A network port has no path to watch: its connection ends it.
+  if (IsNetworkName(Port.PortName) || DevicePathPresent(Port.PortName.c_str())) return;
   // The status refresh empties PortName once the link is offline, so the
   // path is kept for the message first.
   const std::string path = Port.PortName;

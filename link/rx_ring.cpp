@@ -6,6 +6,7 @@
 #include "common/clock.h"
 #include "common/device_reply.h"
 #include "common/paste_state.h"
+#include "decoders/console_decoder.h"
 #include "decoders/graphics_decoder.h"
 #include "decoders/vt_decoder.h"
 #include "graphics/graphics_layer.h"
@@ -166,10 +167,38 @@ int32_t TakePlainRun(const uint8_t* p, int32_t avail) {
   return taken;
 }
 
+// Console mode: the bytes from the read position up to the ring's end (at
+// most PlainRunBytes, stopping after a line ending the map rewrites) go to
+// console mode's decoder in one piece.
+[[gnu::noinline]] int32_t ConsoleRingStep(TConsoleDecoder& console) {
+  const int32_t start = RxRing.ReadIndex;
+  const uint8_t* p = RxRing.Data + start;
+  const int32_t end = RxRing.WriteIndex > start ? RxRing.WriteIndex : RxRingSize;
+  const int32_t limit = end - start < PlainRunBytes ? end - start : PlainRunBytes;
+  const TLineEndingMap& map = RxRing.MapIn;
+  int32_t n = 0;
+  while (n < limit && !LineEndingMapped(map, p[n])) ++n;
+  // The bytes are decoded where they lie; nothing the decoder does opens a
+  // message box, so nothing processes the ring meanwhile.
+  if (n > 0) {
+    n = console.Feed(p, n);
+    RxRing.ReadIndex = (start + n) & RxRingMask;
+  } else {
+    uint8_t mapped[2];
+    const int32_t m = MapLineEnding(map, p[0], mapped);
+    RxRing.ReadIndex = (start + 1) & RxRingMask;
+    console.Feed(mapped, m);
+    n = 1;
+  }
+  SendPendingReply();
+  return n;
+}
+
 }  // namespace
 
 int32_t ProcessRingStep() {
   if (RxRing.WriteIndex == RxRing.ReadIndex) return 0;
+  if (RxRing.Console) return ConsoleRingStep(*RxRing.Console);
   const int32_t start = RxRing.ReadIndex;
   const uint8_t* p = RxRing.Data + start;
   const int32_t end = RxRing.WriteIndex > start ? RxRing.WriteIndex : RxRingSize;

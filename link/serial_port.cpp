@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -17,7 +18,9 @@
 #include "decoders/vt_decoder.h"
 #include "link/arbitrary_rate.h"
 #include "link/hang_up_report.h"
+#include "link/port_address.h"
 #include "link/traffic_monitor.h"
+#include "link/uucp_lock.h"
 
 TSerialPort Port;
 TTxQueue TxQueue;
@@ -71,18 +74,46 @@ tcflag_t ParityFlags(int32_t parity) {
   }
 }
 
+// The serial device behind the port interface: the terminal's own calls.
+class TTerminalDevice : public TPortDevice {
+ public:
+  explicit TTerminalDevice(int fd) : Fd(fd) {}
+  int Handle() const override { return Fd; }
+  ssize_t Read(uint8_t* bytes, size_t count) override { return read(Fd, bytes, count); }
+  ssize_t Write(const uint8_t* bytes, size_t count) override { return write(Fd, bytes, count); }
+  bool HungUp() override {
+    pollfd p{Fd, POLLIN, 0};
+    return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL));
+  }
+  int ModemBits(int& bits) override { return ioctl(Fd, TIOCMGET, &bits) == 0 ? 0 : errno; }
+  int ModemRequest(unsigned long request, int value) override {
+    if (request == TCSBRK) return ioctl(Fd, request, value);
+    return ioctl(Fd, request, &value);  // the line mask goes by pointer
+  }
+
+ private:
+  int Fd;
+};
+
 // Closes the device; later closes (ClosePort while offline) find -1 and so
 // can never close a descriptor the number has since been given to. Exclusive
 // use is given up first: on a pseudo-terminal whose other side stays open
 // (socat, a simulator, a network bridge) the flag would outlive the close,
 // and an ordinary user could not open the device again.
 void CloseHandle() {
+  Port.Connecting.reset();
+  Port.LineAwaited = false;
   if (Port.PortHandle >= 0) {
     if (Port.BeforeClose) Port.BeforeClose();
-    ioctl(Port.PortHandle, TIOCNXCL);
-    flock(Port.PortHandle, LOCK_UN);
-    close(Port.PortHandle);
+    if (dynamic_cast<TTerminalDevice*>(Port.Device.get()) || !Port.Device) {
+      ioctl(Port.PortHandle, TIOCNXCL);
+      flock(Port.PortHandle, LOCK_UN);
+      close(Port.PortHandle);
+    }
+    Port.Device.reset();  // a network port closes its socket
   }
+  Port.Device.reset();
+  ReleaseLock(Port.LockFile);
   Port.PortHandle = -1;
   Port.ReadAheadPos = Port.ReadAheadLen = 0;
   TxQueue.Head = TxQueue.Count = 0;
@@ -99,8 +130,10 @@ void LinkFailed(const char* what, int error) {
   ShowMessage(FramedMessage({what, std::string("- ") + std::strerror(error)}));
 }
 
-// A device that has hung up: an unplugged bridge, a vanished pseudo-terminal.
+// A device that has hung up: an unplugged bridge, a vanished pseudo-terminal,
+// a server that closed the connection or stopped answering.
 bool HungUp(int fd) {
+  if (Port.Device && Port.Device->Handle() == fd) return Port.Device->HungUp();
   pollfd p{fd, POLLIN, 0};
   return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL));
 }
@@ -126,7 +159,8 @@ void WriteFailed(int error) {
 // -1 after a write error, which has taken the link down.
 ssize_t WriteSome(const uint8_t* bytes, size_t count) {
   for (;;) {
-    const ssize_t n = write(Port.PortHandle, bytes, count);
+    const ssize_t n =
+        Port.Device ? Port.Device->Write(bytes, count) : write(Port.PortHandle, bytes, count);
     if (n >= 0) {
       if (n > 0) Port.LastTxTime = NowMs();
       return n;
@@ -183,6 +217,24 @@ termios LineSettings(int32_t baud, int32_t dataBits, int32_t parity, int32_t sto
   return t;
 }
 
+TLineSetting LineOfSettings(const termios& t) {
+  TLineSetting line;
+  switch (t.c_cflag & CSIZE) {
+    case CS5: line.DataBits = 5; break;
+    case CS6: line.DataBits = 6; break;
+    case CS7: line.DataBits = 7; break;
+    default: line.DataBits = 8; break;
+  }
+  if (t.c_cflag & PARENB) {
+    const bool odd = t.c_cflag & PARODD;
+    line.Parity =
+        (t.c_cflag & CMSPAR) ? (odd ? ParityMark : ParitySpace) : (odd ? ParityOdd : ParityEven);
+  }
+  line.StopBits = (t.c_cflag & CSTOPB) ? 2 : 1;
+  line.Flow = (t.c_cflag & CRTSCTS) ? FlowRtsCts : (t.c_iflag & IXON) ? FlowXonXoff : FlowNone;
+  return line;
+}
+
 namespace {
 
 std::string Failure(const std::string& first, std::vector<std::string> reasons) {
@@ -211,8 +263,164 @@ std::string SetExactRate(int fd, int32_t baud) {
 
 }  // namespace
 
-std::string TryOpenPort(const std::string& name, int32_t baud, const TLineSetting& line,
-                        bool keepInput) {
+namespace {
+
+int64_t SteadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// The bookkeeping of every successful open. baud is the rate asked for (the
+// caption's), ran the rate the port runs.
+void GoOnline(const std::string& name, int32_t baud, int32_t ran, const TLineSetting& asked,
+              const TLineSetting& taken) {
+  const int64_t now = NowMs();
+  Port.LastRxTime = Port.LastTxTime = Port.ConnectTime = now;
+  VtDecoder.LastSequenceTime = now;
+  Port.PortName = name;
+  // A far port that runs another rate than asked shows the one it runs.
+  Port.PortBaud = IsNetworkName(name) ? ran : baud;
+  Port.PortLine = taken;
+  Port.LastPortName = name;
+  Port.LastBaud = baud;
+  ReplyDrops = TReplyDrops{};
+  Port.LastLine = asked;
+  Port.ModemLinesUnsupported = false;
+  Port.PortState = TPortState::Online;
+}
+
+// A network port: the connect starts on its worker; the link stays offline
+// until it is made (PortConnectStep).
+std::string StartConnect(const std::string& name, int32_t baud, const TLineSetting& line,
+                         bool keepInput, bool loud) {
+  TPortAddress address;
+  std::string error;
+  if (!ParsePortAddress(name, address, error)) return Failure("Failed to open " + name, {error});
+  Port.Connecting = std::make_unique<TConnectJob>(address.Host, address.Port);
+  Port.ConnectingName = name;
+  Port.ConnectingKind = address.Kind;
+  Port.ConnectingBaud = baud;
+  Port.ConnectingLine = line;
+  Port.ConnectingKeepInput = keepInput;
+  Port.ConnectingLoud = loud;
+  Port.ConnectingSince = SteadyMs();
+  Port.ConnectFailure.clear();
+  return {};
+}
+
+void ConnectFailed(const std::string& reason) {
+  const std::string name = Port.ConnectingName;
+  const bool loud = Port.ConnectingLoud;
+  CloseHandle();
+  const std::string text = Failure("Failed to open " + name, {"- " + reason});
+  Port.ConnectFailure = text;
+  if (loud) ShowMessage(text);
+}
+
+// The far port's answer to the line: online with what it runs, and what it
+// refused said once (for OpenPort's connect).
+void LineAnswered(int32_t ran, const TLineSetting& taken) {
+  const std::string name = Port.ConnectingName;
+  const int32_t baud = Port.ConnectingBaud;
+  const TLineSetting asked = Port.ConnectingLine;
+  Port.LineAwaited = false;
+  Port.LineRefused = RefusalLines(asked, taken);
+  if (ran != baud)
+    Port.LineRefused.insert(
+        Port.LineRefused.begin(),
+        "- rate " + std::to_string(baud) + " refused, the port runs " + std::to_string(ran));
+  Port.PortHandle = Port.Device->Handle();
+  GoOnline(name, baud, ran, asked, taken);
+  if (Port.ConnectingLoud && !Port.LineRefused.empty()) {
+    std::vector<std::string> lines = Port.LineRefused;
+    lines.insert(lines.begin(), "Line settings refused by " + name);
+    for (const std::string& l : lines) std::fprintf(stderr, "%s\n", l.c_str());
+    ShowMessage(FramedMessage(lines));
+  }
+}
+
+}  // namespace
+
+bool PortConnecting() { return Port.Connecting != nullptr || Port.LineAwaited; }
+
+int PortConnectHandle() {
+  if (Port.Connecting) return Port.Connecting->Handle();
+  if (Port.LineAwaited && Port.Device) return Port.Device->Handle();
+  return -1;
+}
+
+void PortConnectStep() {
+  if (Port.Device && PortOnline()) Port.Device->Service(NowMs());
+  if (Port.Connecting) {
+    if (!Port.Connecting->Done()) {
+      // The worker keeps its own limit; a name lookup that overruns it ends here.
+      if (SteadyMs() - Port.ConnectingSince > ConnectLimitMs + 500) ConnectFailed("timed out");
+      return;
+    }
+    std::string failure;
+    const int socket = Port.Connecting->Take(failure);
+    Port.Connecting.reset();
+    if (socket < 0) {
+      ConnectFailed(failure);
+      return;
+    }
+    Port.Device =
+        std::make_unique<TNetworkPort>(socket, Port.ConnectingKind, Port.ConnectingBaud,
+                                       Port.ConnectingLine, !Port.ConnectingKeepInput, NowMs());
+    Port.ReadAheadPos = Port.ReadAheadLen = 0;
+    if (Port.ConnectingKind != TPortKind::Rfc2217) {
+      // Raw TCP and plain Telnet carry no line: it is as asked.
+      Port.LineRefused.clear();
+      Port.PortHandle = socket;
+      GoOnline(Port.ConnectingName, Port.ConnectingBaud, Port.ConnectingBaud, Port.ConnectingLine,
+               Port.ConnectingLine);
+      return;
+    }
+    Port.LineAwaited = true;
+  }
+  if (!Port.LineAwaited || !Port.Device) return;
+  // Until the far port has answered, what arrives is read here: the answers
+  // come in the same stream as the data, which waits in the read-ahead.
+  for (;;) {
+    const int32_t room = int32_t(sizeof Port.ReadAhead) - Port.ReadAheadLen;
+    if (room <= 0) break;
+    const ssize_t n = Port.Device->Read(Port.ReadAhead + Port.ReadAheadLen, size_t(room));
+    if (n > 0) {
+      Port.ReadAheadLen += int32_t(n);
+      continue;
+    }
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) &&
+        !Port.Device->HungUp())
+      break;
+    if (n == 0 && !Port.Device->HungUp()) break;
+    ConnectFailed(n < 0 ? ConnectReason(errno) : "connection closed by the server");
+    return;
+  }
+  Port.Device->Service(NowMs());
+  int32_t ran = 0;
+  TLineSetting taken;
+  if (Port.Device->LineAnswer(ran, taken)) LineAnswered(ran, taken);
+}
+
+int PortModemBits(int& bits) {
+  if (!PortOnline() || !Port.Device) return ENOTTY;
+  return Port.Device->ModemBits(bits);
+}
+
+int PortModemRequest(unsigned long request, int value) {
+  if (!Port.Device) {
+    errno = ENOTTY;
+    return -1;
+  }
+  return Port.Device->ModemRequest(request, value);
+}
+
+namespace {
+
+// TryOpenPort; loud: a network connect's failure, which comes later, gets its box.
+std::string OpenAny(const std::string& name, int32_t baud, const TLineSetting& line, bool keepInput,
+                    bool loud) {
   const bool wasOnline = PortOnline();
   Port.PortState = TPortState::Offline;
   if (wasOnline) CloseHandle();
@@ -221,10 +429,18 @@ std::string TryOpenPort(const std::string& name, int32_t baud, const TLineSettin
     return Failure("Failed to configure " + name,
                    {"- " + std::to_string(baud) + " baud is not a rate from " +
                     std::to_string(MinBaud) + " to " + std::to_string(MaxBaud)});
+  if (Port.Connecting || Port.LineAwaited) CloseHandle();  // a connect in progress gives way
+  if (IsNetworkName(name)) return StartConnect(name, baud, line, keepInput, loud);
+  // The programs that lock by lock file (and not by flock) are kept out
+  // by one, and a port one of them holds is left to it.
+  if (const pid_t holder = TakeLock(name, Port.LockFile))
+    return Failure("Failed to open " + name, {"- locked by process " + std::to_string(holder) +
+                                              " (" + LockFilePath(name) + ")"});
   Port.PortHandle = open(name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK, 0666);
   if (Port.PortHandle < 0) {
     const int error = errno;
     Port.PortHandle = -1;
+    ReleaseLock(Port.LockFile);
     return Failure("Failed to open " + name, ReasonLines(error));
   }
   // Exclusive use as the other serial programs take it: an advisory lock
@@ -233,6 +449,7 @@ std::string TryOpenPort(const std::string& name, int32_t baud, const TLineSettin
   if (flock(Port.PortHandle, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
     close(Port.PortHandle);  // not CloseHandle: the other program's exclusive mode stays
     Port.PortHandle = -1;
+    ReleaseLock(Port.LockFile);
     return Failure("Failed to open " + name, {"- in use by another program"});
   }
   ioctl(Port.PortHandle, TIOCEXCL);  // refused or not, carry on
@@ -255,26 +472,40 @@ std::string TryOpenPort(const std::string& name, int32_t baud, const TLineSettin
       return FramedMessage({"Failed to configure " + name}) + refused.substr(1);
     }
   }
-  const int64_t now = NowMs();
-  Port.LastRxTime = Port.LastTxTime = Port.ConnectTime = now;
-  VtDecoder.LastSequenceTime = now;
-  Port.PortName = name;
-  Port.PortBaud = baud;
-  Port.PortLine = line;
-  Port.LastPortName = name;
-  Port.LastBaud = baud;
-  ReplyDrops = TReplyDrops{};
-  Port.LastLine = line;
-  Port.ModemLinesUnsupported = false;
-  Port.PortState = TPortState::Online;
+  // tcsetattr succeeds when the driver takes any part of the record: what
+  // the line really runs is read back (a pseudo-terminal keeps 8N1 whatever
+  // it is asked).
+  TLineSetting taken = line;
+  termios back;
+  if (tcgetattr(Port.PortHandle, &back) == 0) taken = LineOfSettings(back);
+  Port.LineRefused = RefusalLines(line, taken);
+  Port.Device = std::make_unique<TTerminalDevice>(Port.PortHandle);
+  GoOnline(name, baud, baud, line, taken);
   return {};
+}
+
+}  // namespace
+
+std::string TryOpenPort(const std::string& name, int32_t baud, const TLineSetting& line,
+                        bool keepInput) {
+  return OpenAny(name, baud, line, keepInput, false);
 }
 
 void OpenPort(const std::string& name, int32_t baud, int32_t dataBits, int32_t parity,
               int32_t stopBits, int32_t flow) {
-  const std::string failure =
-      TryOpenPort(name, baud, TLineSetting{dataBits, parity, stopBits, flow}, false);
-  if (!failure.empty()) ShowMessage(failure);
+  const TLineSetting line{dataBits, parity, stopBits, flow};
+  const std::string failure = OpenAny(name, baud, line, false, true);
+  if (!failure.empty()) {
+    ShowMessage(failure);
+    return;
+  }
+  if (!Port.LineRefused.empty()) {
+    // Said once, for this connect: a reconnect asks again without a word.
+    std::vector<std::string> lines = Port.LineRefused;
+    lines.insert(lines.begin(), "Line settings refused by " + name);
+    for (const std::string& l : lines) std::fprintf(stderr, "%s\n", l.c_str());
+    ShowMessage(FramedMessage(lines));
+  }
 }
 
 bool ReadPort(ByteString& chunk, int32_t maxBytes) {
@@ -289,7 +520,9 @@ bool ReadPort(ByteString& chunk, int32_t maxBytes) {
     Port.ReadAheadPos = Port.ReadAheadLen = 0;
     const int ahead = maxBytes < int(sizeof Port.ReadAhead) ? maxBytes : int(sizeof Port.ReadAhead);
     ssize_t n;
-    do n = read(Port.PortHandle, Port.ReadAhead, size_t(ahead));
+    do
+      n = Port.Device ? Port.Device->Read(Port.ReadAhead, size_t(ahead))
+                      : read(Port.PortHandle, Port.ReadAhead, size_t(ahead));
     while (n < 0 && errno == EINTR);
     if (n > 0) {
       Port.ReadAheadLen = waiting = int32_t(n);
@@ -311,7 +544,7 @@ bool ReadPort(ByteString& chunk, int32_t maxBytes) {
     // since the last receipt must not count up while they arrive.
     pollfd p{Port.PortHandle, POLLIN, 0};
     const bool ready = poll(&p, 1, 0) > 0;
-    if (ready && (p.revents & (POLLHUP | POLLERR | POLLNVAL)))
+    if ((ready && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) || (ready && HungUp(p.fd)))
       LinkHungUp("Error reading data from comm port", EIO);
     else if (waiting > 0 || (ready && (p.revents & POLLIN)))
       Port.LastRxTime = NowMs();
@@ -404,6 +637,7 @@ bool ReplyRoom() {
 
 bool DrainTxQueue() {
   TTxQueue& q = TxQueue;
+  if (Port.Device && PortOnline() && !Port.WriteBusy) Port.Device->Service(NowMs());
   if (q.Count == 0 || Port.WriteBusy || !PortOnline()) return q.Count > 0;
   Port.WriteBusy = true;
   while (q.Count > 0) {

@@ -4,11 +4,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/byte_string.h"
 #include "link/line_setting.h"
+#include "link/network_port.h"
+#include "link/port_device.h"
 
 class TTrafficMonitor;
 
@@ -16,23 +19,40 @@ enum class TPortState { Offline, Online };
 
 struct TSerialPort {
   TPortState PortState = TPortState::Offline;  // device open and configured
-  int PortHandle = -1;                 // open file descriptor; -1 after a failed open or a close
-  std::string PortName;                // path of the current connection
-  int32_t PortBaud = 0;                // requested rate of the current connection; 0 offline
-  std::string LastPortName;            // path of the last successful connection
-  int32_t LastBaud = 0;                // rate of the last successful connection
-  bool ReadBusy = false;               // ReadPort is running
-  bool WriteBusy = false;              // SendToPort is running
-  int64_t LastRxTime = 0;              // last read that returned data
-  int64_t LastTxTime = 0;              // last write that sent data
-  int64_t ConnectTime = 0;             // last successful OpenPort
-  bool ModemLinesUnsupported = false;  // the open device cannot report its modem lines (a pty)
+  int PortHandle = -1;                  // open file descriptor; -1 after a failed open or a close
+  std::string PortName;                 // path of the current connection
+  int32_t PortBaud = 0;                 // requested rate of the current connection; 0 offline
+  std::string LastPortName;             // path of the last successful connection
+  int32_t LastBaud = 0;                 // rate of the last successful connection
+  bool ReadBusy = false;                // ReadPort is running
+  bool WriteBusy = false;               // SendToPort is running
+  int64_t LastRxTime = 0;               // last read that returned data
+  int64_t LastTxTime = 0;               // last write that sent data
+  int64_t ConnectTime = 0;              // last successful OpenPort
+  bool ModemLinesUnsupported = false;   // the open device cannot report its modem lines (a pty)
+  std::string LockFile;                 // the UUCP lock file made for the open device; empty none
+  std::unique_ptr<TPortDevice> Device;  // the open port, whatever its kind; null offline
+  // A network port being connected (the link is still offline meanwhile).
+  std::unique_ptr<TConnectJob> Connecting;  // the attempt; null: none
+  std::string ConnectingName;               // its port name
+  TPortKind ConnectingKind = TPortKind::Device;
+  int32_t ConnectingBaud = 0;        // the rate and line to ask of the far port
+  TLineSetting ConnectingLine;       //
+  bool ConnectingKeepInput = false;  // a reconnect: what the far port holds is kept
+  bool ConnectingLoud = false;       // a failure gets its box (not a reconnect's retry)
+  int64_t ConnectingSince = 0;       // when it began (the connect limit counts from here)
+  std::string ConnectFailure;        // how the last quiet attempt failed
+  bool LineAwaited = false;          // the far port has not answered the line yet
+  bool LineLoud = false;             // what it refuses gets its box
   // Called just before the open descriptor is closed, so that a readable
   // watch on it (the window's) lets go first and never watches a closed
   // number, nor the file that number is given to next.
   std::function<void()> BeforeClose;
   TLineSetting PortLine;  // data bits, parity, stop bits, flow of the current connection
-  TLineSetting LastLine;  // those of the last successful connection
+  TLineSetting LastLine;  // those of the last successful connection (as asked for)
+  // What the port of the last open refused of the line asked for, as reason
+  // lines of a box (empty: it took everything); OpenPort says it once.
+  std::vector<std::string> LineRefused;
   // The recorder of the traffic monitor while its window is open (set and
   // cleared by the monitor window, cleared by the main window's shut-down);
   // null costs the read and send paths one test each.
@@ -132,10 +152,27 @@ constexpr int64_t ReplyStallLimitMs = 1000;
 bool DrainTxQueue();
 void ClosePort();
 
+// A network port's connect in progress: true from OpenPort until it is
+// online or has failed.
+bool PortConnecting();
+// The descriptor that becomes readable when the connect has ended; -1 none.
+int PortConnectHandle();
+// Finishes a connect that has ended or passed the connect limit: online, or
+// the failure (its box for OpenPort's, kept in ConnectFailure for a quiet
+// one). Also the network port's timed work and its line answer. Called by the
+// supervision tick, the housekeeping tick's drain and the connect watch.
+void PortConnectStep();
+// The modem lines of the open port as TIOCMGET bits: 0, or an errno.
+int PortModemBits(int& bits);
+// TIOCMBIS / TIOCMBIC with a line mask, or TCSBRK, on the open port.
+int PortModemRequest(unsigned long request, int value);
+
 // The raw line settings OpenPort applies: an all-zero record but for the
 // control flags and the two speeds (and, for XON/XOFF, the input flags and
 // the two flow characters). A rate without a speed code gets B38400 here;
 // OpenPort then sets it exactly.
+// The line a termios record runs: data bits, parity, stop bits, flow.
+TLineSetting LineOfSettings(const termios& t);
 termios LineSettings(int32_t baud, int32_t dataBits, int32_t parity, int32_t stopBits,
                      int32_t flow = FlowNone);
 

@@ -179,9 +179,9 @@ bool StatusLabel8Step() {
     if (Port.ModemLinesUnsupported) {
       // A device that has no modem lines (a pseudo-terminal) is not asked
       // again until the next connection.
-    } else if (ioctl(Port.PortHandle, TIOCMGET, &bits) == 0) {
+    } else if (const int error = PortModemBits(bits); error == 0) {
       text = ModemLinesText(bits);
-    } else if (errno == ENOTTY || errno == EINVAL) {
+    } else if (error == ENOTTY || error == EINVAL) {
       Port.ModemLinesUnsupported = true;
     }
   }

@@ -26,8 +26,8 @@ void TTrafficMonitor::Record(TTrafficKind kind, const uint8_t* bytes, int32_t co
     line.Kind = kind;
     while (i < count && line.Len < 16) line.Bytes[line.Len++] = bytes[i++];
     Lines.push_back(line);
+    Held += LineFootprint;
   }
-  Held += count;
   Trim();
 }
 
@@ -41,7 +41,7 @@ void TTrafficMonitor::RecordEvent(TTrafficEvent event, bool refused) {
   line.Bytes[0] = uint8_t(event);
   line.Bytes[1] = refused ? 1 : 0;
   Lines.push_back(line);
-  Held += 1;
+  Held += LineFootprint;
   Trim();
 }
 
@@ -59,7 +59,7 @@ bool TTrafficMonitor::Open(int64_t number, int64_t now) const {
 
 void TTrafficMonitor::Trim() {
   while (Held > LimitBytes && Lines.size() > 1) {
-    Held -= Lines.front().Len;
+    Held -= LineFootprint;
     Lines.pop_front();
     ++Dropped;
   }

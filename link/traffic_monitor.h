@@ -3,7 +3,8 @@
 // modem-line changes and breaks, as lines of at most 16 bytes, each with the
 // time of its first byte. A new line starts on a change of direction, after a
 // gap longer than GapMs, and after 16 bytes. Bounded: the oldest lines go
-// once more than LimitBytes of traffic are held. The serial port feeds it
+// once the lines held take more than LimitBytes of memory (a line costs the
+// same whether it holds 1 byte or 16). The serial port feeds it
 // while Port.Monitor points at it; the monitor window reads it.
 #include <cstdint>
 #include <deque>
@@ -42,10 +43,20 @@ class TTrafficMonitor {
   // Whether the line can still grow: it is the last one and no gap has
   // passed since its last byte (a view shows it once it is complete).
   bool Open(int64_t number, int64_t now) const;
+  // The memory the lines held take (LineFootprint each).
   int64_t HeldBytes() const { return Held; }
 
+  // What one held line costs: itself, and its share of the deque's blocks
+  // (their allocation headers, the unused end of each) and of its block map,
+  // which grows by doubling. Rounded up.
+  static constexpr int64_t LinesPerBlock =
+      sizeof(TTrafficLine) < 512 ? 512 / int64_t(sizeof(TTrafficLine)) : 1;
+  static constexpr int64_t LineFootprint = (LinesPerBlock * int64_t(sizeof(TTrafficLine)) + 16 +
+                                            2 * int64_t(sizeof(void*)) + LinesPerBlock - 1) /
+                                           LinesPerBlock;
+
   int64_t GapMs = DefaultGapMs;            // a quiet time longer than this starts a line
-  int64_t LimitBytes = DefaultLimitBytes;  // traffic kept, at least one line
+  int64_t LimitBytes = DefaultLimitBytes;  // memory the lines may take, at least one line
   int64_t ConnectTime = 0;                 // the current connection's start, set by its owner
 
  private:
@@ -53,7 +64,7 @@ class TTrafficMonitor {
 
   std::deque<TTrafficLine> Lines;  // oldest first
   int64_t Dropped = 0;             // lines dropped from the front, ever
-  int64_t Held = 0;                // bytes in Lines
+  int64_t Held = 0;                // LineFootprint for each of Lines
 };
 
 // One line as text: time, direction, the bytes in hex (padded to 16) and as

@@ -6,25 +6,27 @@
 #                                    fuzzing need
 set -euo pipefail
 
-# The program and the demo device: Qt Widgets, ALSA, X11 and the screen font.
+# The program and the demo device: Qt Widgets, ALSA, X11, libtelnet (network
+# ports) and the screen font.
 PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libasound2-dev libx11-dev
+  qt6-base-dev libasound2-dev libx11-dev libtelnet-dev
   fonts-dejavu-core
 )
 # CPack's Debian package: dpkg-shlibdeps works out its Depends line.
 PACKAGE_TOOLS=(dpkg-dev file)
 # The tests (GoogleTest, Qt Test), the benchmarks, the real-window tests under
-# Xvfb, the Wayland session under Weston, the clang builds and fuzzing, the
+# Xvfb, the network ports' server (ser2net), the Wayland session under Weston, the clang builds and fuzzing, the
 # package checks, and a second monospace family (Noto Sans Mono, common on
 # desktops) that the tests must not depend on.
 TEST_TOOLS=(
   libgtest-dev googletest libbenchmark-dev
-  xvfb xauth xdotool imagemagick xclip x11-utils x11-xkb-utils socat python3
+  xvfb xauth xdotool imagemagick xclip x11-utils x11-xkb-utils socat python3 ser2net
   weston libweston-10-dev qt6-wayland
   clang libclang-rt-14-dev clang-format
   desktop-file-utils appstream groff-base lintian
   fonts-noto-mono
+  libvterm-dev dialog
 )
 case "${1:-}" in
   "") ;;

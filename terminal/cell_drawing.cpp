@@ -71,3 +71,32 @@ void DrawCellRun(TScreenState& s, int32_t col, int32_t row, const uint8_t* bytes
   }
   std::memcpy(&ShadowCellOf(s, col, row), bytes, size_t(n));
 }
+
+void DrawCellGlyph(TScreenState& s, int32_t col, int32_t row, uint16_t glyph) {
+  if (glyph < FirstCharacterGlyph) {
+    DrawCell(s, col, row, uint8_t(glyph));
+    return;
+  }
+  if (!DrawSuppressed) {
+    Colour text, back;
+    CellColours(s, text, back);
+    TextLayerDrawAnyGlyph(col, row, glyph, text, back, s.FontStyle);
+  }
+  if (col >= 1 && col <= ScreenCols && row >= 1 && row <= ScreenRows)
+    ShadowCellOf(s, col, row) = '?';
+}
+
+void DrawCellGlyphRun(TScreenState& s, int32_t col, int32_t row, const uint16_t* glyphs,
+                      int32_t n) {
+  if (n <= 0 || col < 1 || row < 1 || row > ScreenRows || col + n - 1 > ScreenCols) return;
+  uint8_t* shadow = &ShadowCellOf(s, col, row);
+  for (int32_t i = 0; i < n; ++i)
+    shadow[i] = glyphs[i] >= 32 && glyphs[i] <= 126 ? uint8_t(glyphs[i]) : '?';
+  if (DrawSuppressed) return;
+  Colour text, back;
+  CellColours(s, text, back);
+  const uint8_t style = s.FontStyle;
+  uint64_t* cells = TextLayerCellsToWrite(col, row, n);
+  TextLayerCells.DirtyRows |= 1u << (row - 1);
+  for (int32_t i = 0; i < n; ++i) cells[i] = TextLayerKey(glyphs[i], text, back, style);
+}

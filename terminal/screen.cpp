@@ -72,8 +72,8 @@ bool CopyRowFindingMark(const uint8_t* from, uint8_t* to) {
 void TakeGlyphsForMarks(int32_t row, uint8_t* out) {
   for (auto* q = static_cast<uint8_t*>(std::memchr(out, '?', ScreenCols)); q;
        q = static_cast<uint8_t*>(std::memchr(q + 1, '?', size_t(out + ScreenCols - q - 1)))) {
-    const uint8_t glyph = TextLayerGlyph(int(q - out) + 1, row);
-    if (glyph >= 0x7F) *q = glyph;
+    const uint16_t glyph = TextLayerGlyph(int(q - out) + 1, row);
+    if (glyph >= 0x7F && glyph <= 0xFF) *q = uint8_t(glyph);
   }
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "terminal/glyph_map.h"
@@ -14,13 +16,25 @@ namespace {
 using CellKey = uint64_t;
 constexpr CellKey NoPicture = ~CellKey(0);  // "not drawn yet" marker of Shown
 
-CellKey MakeKey(uint8_t glyph, Colour text, Colour back, uint8_t style) {
+CellKey MakeKey(uint16_t glyph, Colour text, Colour back, uint8_t style) {
   return TextLayerKey(glyph, text, back, style);
 }
 Colour KeyBack(CellKey k) { return Colour(k & 0xFFFFFF); }
 Colour KeyText(CellKey k) { return Colour((k >> 24) & 0xFFFFFF); }
 uint8_t KeyStyle(CellKey k) { return uint8_t((k >> 48) & 0xF); }
-uint8_t KeyGlyph(CellKey k) { return uint8_t(k >> 52); }
+uint16_t KeyGlyph(CellKey k) { return uint16_t(k >> 52); }
+
+// The characters given glyph numbers from FirstCharacterGlyph on, for the
+// run of the program (a few thousand at most, so never more than a few
+// hundred kilobytes of masks).
+struct TCharacterGlyphs {
+  std::vector<std::pair<char32_t, TGlyphPart>> Of;  // by glyph number - FirstCharacterGlyph
+  std::unordered_map<uint64_t, uint16_t> Number;    // (cp << 2 | part) -> glyph number
+};
+TCharacterGlyphs& CharacterGlyphs() {
+  static TCharacterGlyphs* glyphs = new TCharacterGlyphs;
+  return *glyphs;
+}
 
 // Glyph coverage (0..255 per pixel) for each glyph byte and style, drawn
 // once with the font and then used for every colour pair.
@@ -32,10 +46,13 @@ class GlyphMasks {
     W = w;
     H = h;
     for (auto& m : Masks) m.clear();
+    CharacterMasks.clear();
     std::fill(std::begin(Ascent), std::end(Ascent), -1);
   }
-  const uint8_t* Mask(uint8_t glyph, uint8_t style) {
-    std::vector<uint8_t>& m = Masks[size_t(glyph) << 4 | (style & 0xF)];
+  const uint8_t* Mask(uint16_t glyph, uint8_t style) {
+    std::vector<uint8_t>& m = glyph < FirstCharacterGlyph
+                                  ? Masks[size_t(glyph) << 4 | (style & 0xF)]
+                                  : CharacterMasks[uint32_t(glyph) << 4 | (style & 0xF)];
     if (m.empty()) Draw(glyph, style, m);
     return m.data();
   }
@@ -44,8 +61,13 @@ class GlyphMasks {
   }
 
  private:
-  void Draw(uint8_t glyph, uint8_t style, std::vector<uint8_t>& m) {
-    QImage img(W, H, QImage::Format_RGB32);
+  void Draw(uint16_t glyph, uint8_t style, std::vector<uint8_t>& m) {
+    TGlyphPart part = TGlyphPart::Whole;
+    const char32_t cp = TextLayerGlyphCharacter(glyph, &part);
+    // A wide character is drawn across two cells; each half is one mask.
+    const int wide = part == TGlyphPart::Whole ? 1 : 2;
+    const int left = part == TGlyphPart::RightHalf ? W : 0;
+    QImage img(W * wide, H, QImage::Format_RGB32);
     img.fill(0xFF000000u);
     QFont f = Font;
     f.setBold(style & StyleBold);
@@ -59,12 +81,13 @@ class GlyphMasks {
       QPainter p(&img);
       p.setFont(f);
       p.setPen(Qt::white);
-      const char32_t cp = GlyphFor(glyph);
+      // A character the font lacks comes from fontconfig's fallback, at the
+      // same pixel size; whatever passes the cell's edges is cut off.
       p.drawText(0, ascent, QString::fromUcs4(&cp, 1));
     }
     m.resize(size_t(W) * H);
     for (int y = 0; y < H; ++y) {
-      const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+      const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y)) + left;
       for (int x = 0; x < W; ++x) m[size_t(y) * W + x] = uint8_t(qGreen(line[x]));
     }
   }
@@ -72,7 +95,8 @@ class GlyphMasks {
   QFont Font;
   int W = 1, H = 1;
   std::vector<uint8_t> Masks[256 * 16];
-  int Ascent[16];  // by style, -1 until measured
+  std::unordered_map<uint32_t, std::vector<uint8_t>> CharacterMasks;  // glyph << 4 | style
+  int Ascent[16];                                                     // by style, -1 until measured
 };
 
 // Rendered cells: an open-addressing table from key to a tile in one pixel
@@ -127,7 +151,7 @@ class TileCache {
   // Text colour over the background by the glyph's coverage.
   void Render(CellKey k, uint32_t* px) {
     const uint32_t back = ColourToRgb(KeyBack(k));
-    const uint8_t glyph = KeyGlyph(k);
+    const uint16_t glyph = KeyGlyph(k);
     const uint8_t style = KeyStyle(k);
     const int n = W * H;
     if (glyph == ' ' && !(style & (StyleUnderline | StyleStrikeOut))) {
@@ -407,4 +431,29 @@ int TextLayerPrepareGlyphs(int count) {
 TCellPicture TextLayerCell(int col, int row) {
   const CellKey k = TextLayerKeyAt(col, row);
   return {KeyGlyph(k), KeyText(k), KeyBack(k), KeyStyle(k)};
+}
+
+uint16_t TextLayerGlyphOf(char32_t cp, TGlyphPart part) {
+  TCharacterGlyphs& g = CharacterGlyphs();
+  const uint64_t id = uint64_t(cp) << 2 | uint64_t(part);
+  if (const auto it = g.Number.find(id); it != g.Number.end()) return it->second;
+  if (g.Of.size() >= size_t(GlyphLimit - FirstCharacterGlyph)) {
+    // All numbers given: the replacement character's, or the last one.
+    const auto r = g.Number.find(uint64_t(0xFFFD) << 2);
+    return r != g.Number.end() ? r->second : uint16_t(GlyphLimit - 1);
+  }
+  const auto n = uint16_t(FirstCharacterGlyph + g.Of.size());
+  g.Of.emplace_back(cp, part);
+  g.Number.emplace(id, n);
+  return n;
+}
+
+char32_t TextLayerGlyphCharacter(uint16_t glyph, TGlyphPart* part) {
+  if (part) *part = TGlyphPart::Whole;
+  if (glyph < FirstCharacterGlyph) return GlyphFor(uint8_t(glyph));
+  const TCharacterGlyphs& g = CharacterGlyphs();
+  const size_t i = glyph - FirstCharacterGlyph;
+  if (i >= g.Of.size()) return 0xFFFD;
+  if (part) *part = g.Of[i].second;
+  return g.Of[i].first;
 }

@@ -25,7 +25,8 @@ void TextLayerCopyCells(int left, int top, int right, int bottom, int dcol, int 
 // the freed row's cells are written.
 void TextLayerScrollRows(int top, int bottom, int dir, Colour background);
 // The cell pictures, one 64-bit key per cell: background (24 bits), text
-// colour (24), style (4), glyph byte (8); equal keys are equal pixels. Rows
+// colour (24), style (4), glyph (12: a byte, or from 256 on a character the
+// text layer was given with TextLayerGlyphOf); equal keys are equal pixels. Rows
 // are reached through RowSlot so that a full-width scroll moves slot numbers
 // instead of cells. Written only through the functions here.
 // A row freed by a scroll is blank, but under a flood most rows scroll away
@@ -42,7 +43,7 @@ struct TTextLayerCells {
 };
 extern TTextLayerCells TextLayerCells;
 
-inline uint64_t TextLayerKey(uint8_t glyph, Colour text, Colour back, uint8_t style) {
+inline uint64_t TextLayerKey(uint16_t glyph, Colour text, Colour back, uint8_t style) {
   text &= 0xFFFFFF;
   back &= 0xFFFFFF;
   style &= 0xF;
@@ -75,8 +76,30 @@ inline uint64_t TextLayerKeyAt(int col, int row) {
                                                    : TextLayerCells.Cells[slot][col - 1];
 }
 
-// The glyph byte cell (col, row) shows.
-inline uint8_t TextLayerGlyph(int col, int row) { return uint8_t(TextLayerKeyAt(col, row) >> 52); }
+// The glyph cell (col, row) shows: a byte below 256.
+inline uint16_t TextLayerGlyph(int col, int row) {
+  return uint16_t(TextLayerKeyAt(col, row) >> 52);
+}
+
+// Glyphs beyond the bytes: the first glyph number given to characters, and
+// how many there can be (once all are given, further characters show U+FFFD).
+constexpr uint16_t FirstCharacterGlyph = 256;
+constexpr uint16_t GlyphLimit = 4096;
+// A wide character takes two cells, each showing its half.
+enum class TGlyphPart : uint8_t { Whole, LeftHalf, RightHalf };
+// The glyph number that shows (the part of) character cp; the same number
+// every time for the same pair.
+uint16_t TextLayerGlyphOf(char32_t cp, TGlyphPart part);
+// The character and part a glyph number shows (bytes map through CharMap).
+char32_t TextLayerGlyphCharacter(uint16_t glyph, TGlyphPart* part = nullptr);
+
+// Cell glyph numbers for any glyph, colours and style into one cell.
+inline void TextLayerDrawAnyGlyph(int col, int row, uint16_t glyph, Colour text, Colour background,
+                                  uint8_t style) {
+  if (col < 1 || col > ScreenCols || row < 1 || row > ScreenRows) return;
+  *TextLayerCellsToWrite(col, row, 1) = TextLayerKey(glyph, text, background, style);
+  TextLayerCells.DirtyRows |= 1u << (row - 1);
+}
 
 // The glyph of byte b (CharMap for 0x7F..0xFF) with colours and FontStyleBit
 // style into one cell. Inline: it runs for every received character.
@@ -104,7 +127,7 @@ int TextLayerPrepareGlyphs(int count);
 
 // What a cell holds now (for tests): glyph, colours and style.
 struct TCellPicture {
-  uint8_t Glyph;  // the byte whose glyph is shown
+  uint16_t Glyph;  // the byte (below 256) or character glyph number shown
   Colour Text;
   Colour Background;
   uint8_t Style;

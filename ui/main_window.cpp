@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QThread>
+#include <cstdio>
 #include <cstring>
 
 #include "app/command_line.h"
@@ -16,6 +17,7 @@
 #include "common/app_flags.h"
 #include "common/clock.h"
 #include "common/message_box.h"
+#include "common/ring_state.h"
 #include "decoders/vt_decoder.h"
 #include "graphics/graphics_layer.h"
 #include "graphics/palette.h"
@@ -43,6 +45,7 @@ TForm1::TForm1(const std::vector<std::pair<std::string, std::string>>& forThisRu
 }
 
 TForm1::~TForm1() {
+  RxRing.Console = nullptr;  // the decoder goes with the window
   if (!ShutDownDone) FormDestroy();
   Port.BeforeClose = nullptr;
   SetDeviceGoneHandler({});
@@ -66,18 +69,22 @@ void TForm1::FormCreate() {
   // must fit the monitor before any bitmap is sized from it.
   SettingsPath = SettingsPathFor("Vantrel64");
   UseDefaultScreenFont();
-  if (!ReadSettings()) {
+  if (!ReadSettings(&SettingsUnread)) {
     InstallDefaultPalette();
     if (SwapBlackWhite) InvertBlackWhite();
   }
   // The additions' choices, beside the settings; the command line's values
   // count for this run only.
   const std::string optionsPath = OptionsPathFor(SettingsPath);
+  // A file that could not be read whole is kept as it is: said once, here,
+  // where the choices about to be made would otherwise be lost unawares.
   if (const int error = Options.Read(optionsPath))
-    ShowMessage(FramedMessage({"Failed to read options file", optionsPath, std::strerror(error)}));
+    ShowMessage(FramedMessage({"Failed to read options file", optionsPath, std::strerror(error),
+                               "It is kept as it is: this run's changes to it will not be saved"}));
   for (const auto& [key, value] : OptionsForThisRun) Options.SetForThisRun(key, value);
   SetUpLinkOptions();
   CreateAddedEntries();
+  AddConsoleOption();
   AddScrollbackOptions();
   SettleScreenFont(WindowSizeFor(MinCellWidth, MinCellWidth) -
                        QSize(ScreenCols * MinCellWidth, ScreenRows * MinCellWidth),
@@ -214,9 +221,20 @@ void TForm1::FormDestroy() {
   // The bell worker winds down during the fade-out below.
   if (BellThread) BellThread->RequestStop();
   // 1. The settings, first: whatever fails later, the choices are kept.
-  WriteSettings();
+  // A file that could not be read whole is never replaced; the exit never
+  // waits for a box about it (the options file's was shown at start).
+  const auto kept = [](const std::string& path, int error) {
+    std::fprintf(stderr, "Vantrel64: %s was not read whole (%s): kept as it is, not saved\n",
+                 path.c_str(), std::strerror(error));
+  };
+  if (SettingsUnread)
+    kept(SettingsPath, SettingsUnread);
+  else
+    WriteSettings();
   if (MonitorWindow && MonitorWindow->isVisible()) MonitorWindow->RememberGeometry();
-  if (const int error = Options.Write())
+  if (const int unread = Options.KeptUnread())
+    kept(Options.Path(), unread);
+  else if (const int error = Options.Write())
     ShowMessage(
         FramedMessage({"Failed to write to options file", Options.Path(), std::strerror(error)}));
   // 2. The log file is closed; Logging itself stays as it is.

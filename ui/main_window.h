@@ -20,6 +20,7 @@
 #include "app/options_file.h"
 #include "app/tick_schedule.h"
 #include "bell/bell_thread.h"
+#include "decoders/console_decoder.h"
 #include "link/auto_reconnect.h"
 #include "link/traffic_monitor.h"
 #include "terminal/scroll_history.h"
@@ -79,6 +80,7 @@ class TForm1 : public QWidget {
   std::unique_ptr<TCheckThread> BellThread;  // the bell worker, from the end of start-up
   std::string PaletteFileRead;     // the palette file read at start-up; empty: none was found
   bool PaletteFileFailed = false;  // it could not be read, so the default colours are in use
+  int SettingsUnread = 0;          // why the settings file was not read whole: it is kept as it is
   TKeysAboutBox* KeysAboutBox = nullptr;  // the keys and about box, made when first asked for
 
   // The popup menu and its entries.
@@ -193,6 +195,15 @@ class TForm1 : public QWidget {
   // Starts the log --log asked for, once the port is online; a failure's
   // message comes after the handler.
   void StartCommandLineLog();
+  // Console mode ("vt.mode", --console): its decoder while it is on
+  // (RxRing.Console), the OPTIONS entry, and the caption that shows it.
+  std::unique_ptr<TConsoleDecoder> Console;
+  QAction* MenuConsoleMode = nullptr;
+  void AddConsoleOption();
+  void SetConsoleMode(bool on);
+  QString ShownCaption() const;
+  // ResetTerminal, and console mode's own reset while it is on.
+  void ResetTerminalAndConsole();
   // Scrollback, line endings and screen pictures.
   TScrollHistory History;  // the rows that left the top of the screen (ScreenState.History)
   THistoryWindow* HistoryWindow = nullptr;  // the history view, made at its first opening
@@ -321,6 +332,8 @@ class TForm1 : public QWidget {
   QSocketNotifier* ReconnectNotifier = nullptr;  // watch on AutoReconnect's folder events
   QSocketNotifier* NewDeviceNotifier = nullptr;  // watch on NewDeviceWait's device folder
   int PortNotifierHandle = -1;                   // the descriptor PortNotifier watches
+  QSocketNotifier* ConnectNotifier = nullptr;    // watch on a network connect in progress
+  int ConnectNotifierHandle = -1;                // the descriptor ConnectNotifier watches
   bool PaintAtOnce = false;                      // RepaintScreen paints synchronously
   QTimer* FrameTimer = nullptr;     // single-shot: the repaint deferred to the next frame
   QTimer* WakeTimer = nullptr;      // single-shot: the earliest sleeping timer's next tick

@@ -13,6 +13,7 @@
 #include "bell/bell_volume.h"
 #include "input/key_events.h"
 #include "input/mouse.h"
+#include "link/serial_port.h"
 #include "terminal/text_cursor.h"
 #include "ui/connect_dialog.h"
 #include "ui/main_window.h"
@@ -30,9 +31,9 @@ void TForm1::FormKeyUp(QKeyEvent* event) {
       if (PopupMenu) PopupMenu->popup(QCursor::pos());
       break;
     case TKeyAction::Connect:
-      // While waiting for a device (one that went away, or a new one) the
-      // hotkey ends the waiting.
-      if (AutoReconnect.Waiting() || NewDeviceWait.Waiting()) {
+      // While waiting for a device (one that went away, a new one, or a
+      // network port's connect) the hotkey ends the waiting.
+      if (AutoReconnect.Waiting() || NewDeviceWait.Waiting() || PortConnecting()) {
         DisconnectLink();
         break;
       }

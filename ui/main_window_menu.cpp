@@ -34,8 +34,9 @@
 #include "ui/ui_menu_hotkeys.h"
 
 void TForm1::PopupMenu1Popup() {
-  // Waiting for a device that went away counts as connected: DISCONNECT ends it.
-  const bool connected = PortOnline() || AutoReconnect.Waiting();
+  // Waiting for a device that went away, or for a network port's connect,
+  // counts as connected: DISCONNECT ends it.
+  const bool connected = PortOnline() || AutoReconnect.Waiting() || PortConnecting();
   MenuItem1A->setVisible(!connected);
   MenuItem1B->setVisible(connected);
   MenuItem2A->setVisible(!Log.Logging);
@@ -182,7 +183,7 @@ void TForm1::MenuItem9MultiClick(QAction* item) {
   else if (item == MenuItem9C)
     EmptyRing();
   else if (item == MenuItem9D)
-    ResetTerminal();
+    ResetTerminalAndConsole();
 }
 
 void TForm1::MenuItem10MultiClick(QAction* item) {
@@ -292,7 +293,7 @@ void TForm1::MenuItem5Click() {
         LayoutScreen();
         resize(need);
         setFixedSize(need);
-        ResetTerminal();
+        ResetTerminalAndConsole();
         changed = true;
         break;
     }

@@ -60,7 +60,7 @@ void TForm1::Timer1Timer() {
   // 4. Caption and application title when the link state changed.
   if (StatusCaptionStep(AutoReconnect.WaitingFor())) {
     SetApplicationTitle(*this, QString::fromStdString(StatusLine.AppTitle));
-    setWindowTitle(QString::fromStdString(StatusLine.Caption));
+    setWindowTitle(ShownCaption());
     if (PortOnline()) SetBackground(Label5, StatusLine.Field[5].Rgb);
   }
   // 5-11. The status fields.
@@ -246,6 +246,24 @@ void TForm1::DropPortNotifier() {
 bool TForm1::PortWatched() const { return PortNotifier && PortNotifier->isEnabled(); }
 
 void TForm1::SyncPortNotifier() {
+  // A network connect in progress is heard from when it ends or its far port
+  // answers, not only at the supervision tick.
+  const int connecting = PortConnectHandle();
+  if (connecting != ConnectNotifierHandle) {
+    if (ConnectNotifier) {
+      ConnectNotifier->setEnabled(false);
+      ConnectNotifier->deleteLater();
+      ConnectNotifier = nullptr;
+    }
+    ConnectNotifierHandle = connecting;
+    if (connecting >= 0) {
+      ConnectNotifier = new QSocketNotifier(qintptr(connecting), QSocketNotifier::Read, this);
+      connect(ConnectNotifier, &QSocketNotifier::activated, this, [this] {
+        PortConnectStep();
+        SyncPortNotifier();
+      });
+    }
+  }
   const int handle = PortOnline() ? Port.PortHandle : -1;
   if (handle != PortNotifierHandle) {
     DropPortNotifier();

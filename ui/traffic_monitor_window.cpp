@@ -21,6 +21,7 @@
 
 #include "app/options_file.h"
 #include "common/clock.h"
+#include "common/text_file.h"
 #include "link/serial_port.h"
 #include "ui/ui_file_dialog.h"
 
@@ -52,7 +53,7 @@ TTrafficMonitorWindow::TTrafficMonitorWindow(TTrafficMonitor& recorder, TOptions
   LimitBox->setRange(1, MaxLimitMb);
   LimitBox->setPrefix("keep ");
   LimitBox->setSuffix(" MB");
-  LimitBox->setToolTip("the newest traffic kept; older lines go");
+  LimitBox->setToolTip("the memory the newest traffic may take; older lines go");
   TimeBox = new QComboBox(this);
   TimeBox->setObjectName("TimeBox");
   TimeBox->addItems({"time of day", "since connect"});
@@ -192,19 +193,24 @@ void TTrafficMonitorWindow::UpdateView() {
 
 int TTrafficMonitorWindow::SaveLines(std::vector<TTrafficLine> lines, TTrafficTimeMode mode,
                                      const std::string& path) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return errno;
-  bool ok = true;
+  // Whole or not at all: a FIFO or device is refused without waiting for a
+  // reader, and a write that fails (a full disk) leaves no partial file and
+  // an old file as it was. The text goes out in pieces: what the monitor
+  // holds may be far more than is worth holding twice.
+  TAtomicFileWriter file;
+  if (const int error = file.Begin(path)) return error;
+  std::string text;
+  text.reserve(70000);
   for (const TTrafficLine& line : lines) {
-    const std::string text = FormatTrafficLine(line, mode) + "\n";
-    if (std::fwrite(text.data(), 1, text.size(), f) != text.size()) {
-      ok = false;
-      break;
+    text += FormatTrafficLine(line, mode);
+    text += '\n';
+    if (text.size() >= 65536) {
+      if (const int error = file.Append(text)) return error;
+      text.clear();
     }
   }
-  const int error = ok ? 0 : errno;
-  if (std::fclose(f) != 0 && ok) return errno ? errno : EIO;
-  return error;
+  if (const int error = file.Append(text)) return error;
+  return file.Commit();
 }
 
 void TTrafficMonitorWindow::Save() {
@@ -229,9 +235,8 @@ void TTrafficMonitorWindow::Save() {
         [window, error, file] {
           if (window)
             window->StateLabel->setText(
-                error
-                    ? QString::fromStdString("could not save: " + std::string(std::strerror(error)))
-                    : QString::fromStdString("saved " + file));
+                error ? QString::fromStdString("could not save: " + FileFailureReason(error))
+                      : QString::fromStdString("saved " + file));
         },
         Qt::QueuedConnection);
   }).detach();

@@ -32,8 +32,9 @@ class TTrafficMonitorWindow : public QWidget {
   void Open();
   // Brings the view up to the recorder's complete lines (the 100 ms tick).
   void UpdateView();
-  // Writes every line the recorder holds to path; 0 or the errno. Runs on a
-  // worker thread from "save".
+  // Writes every line the recorder holds to path, whole or not at all and
+  // only to a regular file (or a new one); 0 or the errno. Runs on a worker
+  // thread from "save".
   static int SaveLines(std::vector<TTrafficLine> lines, TTrafficTimeMode mode,
                        const std::string& path);
   // Keeps size and place in the options file.
@@ -44,7 +45,7 @@ class TTrafficMonitorWindow : public QWidget {
   QPushButton* ClearButton;
   QPushButton* SaveButton;
   QSpinBox* GapBox;
-  QSpinBox* LimitBox;  // the traffic kept, in MB
+  QSpinBox* LimitBox;  // the memory the kept traffic may take, in MB
   QComboBox* TimeBox;
   QLabel* StateLabel;
 

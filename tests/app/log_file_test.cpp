@@ -1,7 +1,11 @@
 #include "app/log_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -9,10 +13,13 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
 #include "common/clock.h"
+#include "common/message_box.h"
+#include "common/text_file.h"
 #include "graphics/terminal_reset.h"
 #include "link/rx_ring.h"
 #include "link/serial_port.h"
@@ -115,7 +122,8 @@ TEST_F(LogFile, FailuresSayWhatWentWrong) {
   EXPECT_EQ(Log.LogFile, nullptr);
   EXPECT_EQ(Log.LogPath, missingDir);  // still bound to the chosen path
   ASSERT_EQ(messages.Texts.size(), 2u);
-  EXPECT_EQ(messages.Texts[1], "\r      Could not open file:      \r      capture.txt      \r");
+  EXPECT_EQ(messages.Texts[1],
+            FramedMessage({"Could not open file:", "capture.txt", std::strerror(ENOENT)}));
 
   // A log file removed while paused is not made anew by the hotkey.
   StartLog(Path);
@@ -125,22 +133,95 @@ TEST_F(LogFile, FailuresSayWhatWentWrong) {
   EXPECT_FALSE(Log.Logging);
   EXPECT_EQ(access(Path.c_str(), F_OK), -1);
   ASSERT_EQ(messages.Texts.size(), 3u);
-  EXPECT_EQ(messages.Texts[2], appendFailed);
+  EXPECT_EQ(messages.Texts[2],
+            FramedMessage({"Failed to append to log file", std::strerror(ENOENT)}));
+}
+
+// Every way of starting a log takes only a regular file and never waits in
+// the open: a FIFO (with a reader, and with none, where the open would wait
+// for ever), a folder or a device is refused with the reason, and left as
+// it was.
+TEST_F(LogFile, ALogIsOnlyARegularFileAndTheOpenNeverWaits) {
+  MessageCapture messages;
+  const std::string fifo = Dir + "/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string folder = Dir + "/folder";
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  const std::string device = MakeDeviceNode(Dir, "full", 1, 7);
+  struct TStart {
+    const char* Name;
+    std::function<void(const std::string&)> Start;
+    const char* Failure;  // the message's first line
+    bool Named;           // the message names the file
+  };
+  const TStart starts[] = {
+      {"LOG to file", [](const std::string& p) { StartLog(p); }, "Could not open file:", true},
+      {"log hotkey",
+       [](const std::string& p) {
+         Log.LogPath = p;
+         ToggleLogAppend();
+       },
+       "Failed to append to log file", false},
+      {"--log", [](const std::string& p) { ShowMessage(StartLogFromCommandLine(p, false)); },
+       "Could not open file:", true},
+      {"--log --log-append",
+       [](const std::string& p) { ShowMessage(StartLogFromCommandLine(p, true)); },
+       "Could not open file:", true},
+  };
+  for (const TStart& start : starts) {
+    SCOPED_TRACE(start.Name);
+    // A reader first: an open that waited would then return, and log.
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const auto refused = [&](const std::string& path, const std::string& name, int error) {
+      messages.Texts.clear();
+      start.Start(path);
+      ASSERT_FALSE(Log.Logging) << path;
+      EXPECT_EQ(Log.LogFile, nullptr);
+      EXPECT_EQ(Log.LogPath, path);
+      EXPECT_EQ(messages.Texts,
+                std::vector<std::string>{
+                    start.Named ? FramedMessage({start.Failure, name, FileFailureReason(error)})
+                                : FramedMessage({start.Failure, FileFailureReason(error)})});
+    };
+    refused(fifo, "fifo", EINVAL);
+    if (HasFatalFailure()) return;  // what follows would wait for ever
+    char byte;
+    EXPECT_EQ(read(reader, &byte, 1), 0);  // nothing reached it
+    close(reader);
+    refused(fifo, "fifo", EINVAL);  // no reader
+    refused(folder, "folder", EISDIR);
+    if (!device.empty()) refused(device, "full", EINVAL);
+    struct stat st;
+    ASSERT_EQ(stat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  }
+  if (device.empty()) GTEST_SKIP() << "no device node can be made here; the rest passed";
 }
 
 TEST_F(LogFile, AWriteErrorStopsLoggingSilently) {
   MessageCapture messages;
-  // A "full" device: it opens, but every flush fails with ENOSPC.
-  const std::string full = MakeDeviceNode(Dir, "full", 1, 7);
-  if (full.empty()) GTEST_SKIP() << "cannot make a device node here: " << std::strerror(errno);
-  StartLog(full);
+  // A full disk: the file size limit lets the file open, and every flush
+  // past its 2 bytes fails.
+  struct sigaction ignore = {}, previous = {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &previous);
+  rlimit saved;
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = 2;
+  StartLog(Path);
   ASSERT_TRUE(Log.Logging);
+  setrlimit(RLIMIT_FSIZE, &small);
   Receive("abc");
   EXPECT_TRUE(Log.Logging);  // still buffered
   Receive("\r");
-  EXPECT_FALSE(Log.Logging);
-  EXPECT_EQ(Log.LogFile, nullptr);
+  const bool stopped = !Log.Logging;
   Receive("more\r");
+  setrlimit(RLIMIT_FSIZE, &saved);
+  sigaction(SIGXFSZ, &previous, nullptr);
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(Log.LogFile, nullptr);
   EXPECT_TRUE(messages.Texts.empty());
 }
 

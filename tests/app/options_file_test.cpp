@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -108,6 +110,74 @@ TEST_F(OptionsFile, UnreadableFileSaysWhyAndALinkedFifoIsLeftAlone) {
   struct stat st;
   ASSERT_EQ(stat((Dir / "fifo").c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// Long lines and keys given twice: every key after a line of 10 MB is
+// read, a key keeps the place of its first line and the value of its last,
+// and the whole file comes back out with the long line as it was.
+TEST_F(OptionsFile, ALongLineKeepsTheKeysAfterIt) {
+  const std::string longValue(10 << 20, 'v');
+  Write("first = 1\nlong = " + longValue + "\nafter = 2\nfirst = 3\nlast = 4\n");
+  TOptionsFile o;
+  ASSERT_EQ(o.Read(Path), 0);
+  EXPECT_EQ(o.Text("after"), "2");
+  EXPECT_EQ(o.Text("last"), "4");
+  EXPECT_EQ(o.Integer("first", 0, 0, 9), 3);
+  EXPECT_TRUE(o.Text("long") == longValue);
+  ASSERT_EQ(o.Write(), 0);
+  EXPECT_TRUE(Read() == "first = 3\nlong = " + longValue + "\nafter = 2\nlast = 4\n");
+}
+
+// A file that could not be read whole is never replaced: Write() leaves it
+// byte for byte and gives the read's reason. Too large: the whole lines
+// before the cap are read (the one it cuts is not); unreadable: nothing.
+TEST_F(OptionsFile, AFileNotReadWholeIsKeptAsItIs) {
+  // Too large: a key, filler up to past the cap, a line cut by it.
+  std::string big = "kept = 1\n";
+  const std::string filler = "filler = " + std::string(1000, 'f') + "\n";
+  while (big.size() + filler.size() < MaxOptionsBytes) big += filler;
+  big += "cut = " + std::string(2 * filler.size(), 'c') + "\nbeyond = 2\n";
+  Write(big);
+  {
+    TOptionsFile o;
+    EXPECT_EQ(o.Read(Path), EFBIG);
+    EXPECT_EQ(o.KeptUnread(), EFBIG);
+    EXPECT_EQ(o.Text("kept"), "1");
+    EXPECT_EQ(o.Text("cut", "absent"), "absent");
+    EXPECT_EQ(o.Text("beyond", "absent"), "absent");
+    o.SetFlag("changed", true);
+    EXPECT_EQ(o.Write(), EFBIG);
+    EXPECT_TRUE(Read() == big) << Read().size() << " bytes";
+    // Written elsewhere (a new path), the choices are saved.
+    EXPECT_EQ(o.Write((Dir / "elsewhere.options").string()), 0);
+    EXPECT_EQ(o.KeptUnread(), 0);
+  }
+  // Unreadable: mode 000 in a folder anyone may write, so that a write
+  // would succeed. Root reads any file: the reading is tried as nobody.
+  Write("secret = 1\n");
+  chmod(Dir.c_str(), 0777);
+  chmod(Path.c_str(), 0);
+  const pid_t child = geteuid() == 0 ? fork() : 0;
+  if (child == 0) {
+    if (geteuid() == 0 && setuid(65534) != 0) _exit(3);
+    TOptionsFile o;
+    const int read = o.Read(Path);
+    o.SetFlag("changed", true);
+    const int written = o.Write();
+    struct stat st;
+    const bool kept = stat(Path.c_str(), &st) == 0 && st.st_size == 11 && (st.st_mode & 0777) == 0;
+    if (geteuid() == 65534) _exit(read != EACCES ? 1 : written != EACCES ? 2 : kept ? 0 : 4);
+    EXPECT_EQ(read, EACCES);
+    EXPECT_EQ(written, EACCES);
+    EXPECT_TRUE(kept);
+    return;
+  }
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: read, 2: written, 3: no setuid, 4: replaced";
+  chmod(Path.c_str(), 0600);
+  EXPECT_EQ(Read(), "secret = 1\n");
 }
 
 // The options file follows the settings file's rule for links: a device

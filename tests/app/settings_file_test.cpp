@@ -278,17 +278,39 @@ TEST_F(SettingsFile, UnreadableFileChangesNothing) {
   const pid_t child = geteuid() == 0 ? fork() : 0;
   if (child == 0) {
     if (geteuid() == 0 && setuid(65534) != 0) _exit(3);
-    const bool read = ReadSettings();
+    int unreadable = 0;  // the file must then be kept at exit
+    const bool read = ReadSettings(&unreadable);
     const bool untouched = BellVolume == 50 && Port.LastPortName.empty();
-    if (geteuid() == 65534) _exit(read ? 1 : untouched ? 0 : 2);
+    if (geteuid() == 65534) _exit(read ? 1 : !untouched ? 2 : unreadable != EACCES ? 4 : 0);
     EXPECT_FALSE(read);
     EXPECT_TRUE(untouched);
+    EXPECT_EQ(unreadable, EACCES);
     return;
   }
   int status = -1;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: read, 2: values changed, 3: no setuid";
+  EXPECT_EQ(WEXITSTATUS(status), 0)
+      << "1: read, 2: values changed, 3: no setuid, 4: not named unreadable";
+}
+
+// Only a regular file that exists and could not be read whole is to be kept
+// at exit: a missing, damaged or non-regular one is not (the write refuses
+// what is not a regular file itself).
+TEST_F(SettingsFile, OnlyAFileNotReadWholeIsNamedUnreadable) {
+  int unreadable = -1;
+  EXPECT_FALSE(ReadSettings(&unreadable));  // missing
+  EXPECT_EQ(unreadable, 0);
+  WriteWhole(SettingsPath, "v4\nnot a number\n");  // damaged, read whole
+  EXPECT_FALSE(ReadSettings(&unreadable));
+  EXPECT_EQ(unreadable, 0);
+  WriteWhole(SettingsPath, Lines({"v3", "30"}) + DefaultPaletteLines() + std::string(2 << 20, ' '));
+  EXPECT_TRUE(ReadSettings(&unreadable));  // what the cap holds is read
+  EXPECT_EQ(unreadable, EFBIG);
+  fs::remove(SettingsPath);
+  ASSERT_EQ(mkfifo(SettingsPath.c_str(), 0600), 0);
+  EXPECT_FALSE(ReadSettings(&unreadable));
+  EXPECT_EQ(unreadable, 0);
 }
 
 TEST_F(SettingsFile, PathFollowsXdgConfigHomeElseHome) {

@@ -97,7 +97,7 @@ TEST_F(AutoReconnectTest, WaitsWithoutABoxAndComesBackTheSame) {
   enum class TSeenBy { Read, Write, Supervision };
   Reconnect.SetEnabled(true);
   Board board(Root / "by-id");
-  const TLineSetting line{7, ParityEven, 2, FlowRtsCts};
+  const TLineSetting line{8, ParityNone, 2, FlowRtsCts};  // all of it held by a pty
   board.Plug();
   OpenPort(board.Link.string(), 250000, line.DataBits, line.Parity, line.StopBits, line.Flow);
   ASSERT_TRUE(PortOnline());

@@ -34,6 +34,8 @@
 #include "link/arbitrary_rate.h"
 #include "link/link_supervision.h"
 #include "link/rx_ring.h"
+#include "link/status_line.h"
+#include "link/uucp_lock.h"
 #include "support/fixtures.h"
 #include "support/pty_pair.h"
 #include "terminal/screen.h"
@@ -312,15 +314,17 @@ TEST_F(SerialPortTest, LineSettingsAppliedToTheDevice) {
   ASSERT_EQ(tcgetattr(Port.PortHandle, &t), 0);
   EXPECT_TRUE(t.c_cflag & CSTOPB);
   EXPECT_TRUE(t.c_cflag & PARODD);
+  EXPECT_EQ(Messages.Texts.size(), 1u);  // 5 bits and odd parity refused
   OpenPort(device.SlavePath, 9600, 8, 0, 1);
   ASSERT_EQ(tcgetattr(Port.PortHandle, &t), 0);
   EXPECT_FALSE(t.c_cflag & (CSTOPB | PARODD));
-  EXPECT_TRUE(Messages.Texts.empty());
+  EXPECT_EQ(Messages.Texts.size(), 1u);
 }
 
 // The line settings the link applies, read back from the pseudo-terminal
 // (which forces CS8 and clears the parity enable, so those two are checked
-// in the record test above), with the record's texts for the caption.
+// in the record test above), with the caption's text for what the line
+// really runs: 8 bits, no parity, the rest as asked.
 TEST_F(SerialPortTest, LineSettingsOfAConnectionReadBack) {
   struct Row {
     int32_t Baud;
@@ -332,11 +336,11 @@ TEST_F(SerialPortTest, LineSettingsOfAConnectionReadBack) {
   for (const Row& r : std::initializer_list<Row>{
            {250000, {8, ParityNone, 1, FlowNone}, 0, 0, ""},
            {2000000, {8, ParityNone, 1, FlowNone}, 0, 0, ""},
-           {115200, {7, ParityEven, 1, FlowRtsCts}, CRTSCTS, 0, "7E1 RTS/CTS"},
-           {250000, {7, ParityEven, 1, FlowRtsCts}, CRTSCTS, 0, "7E1 RTS/CTS"},
-           {9600, {8, ParityOdd, 2, FlowNone}, PARODD | CSTOPB, 0, "8O2"},
-           {9600, {7, ParityMark, 1, FlowXonXoff}, PARODD | CMSPAR, IXON | IXOFF, "7M1 XON/XOFF"},
-           {1000000, {5, ParitySpace, 2, FlowNone}, CMSPAR | CSTOPB, 0, "5S2"},
+           {115200, {7, ParityEven, 1, FlowRtsCts}, CRTSCTS, 0, "8N1 RTS/CTS"},
+           {250000, {7, ParityEven, 1, FlowRtsCts}, CRTSCTS, 0, "8N1 RTS/CTS"},
+           {9600, {8, ParityOdd, 2, FlowNone}, PARODD | CSTOPB, 0, "8N2"},
+           {9600, {7, ParityMark, 1, FlowXonXoff}, PARODD | CMSPAR, IXON | IXOFF, "8N1 XON/XOFF"},
+           {1000000, {5, ParitySpace, 2, FlowNone}, CMSPAR | CSTOPB, 0, "8N2"},
            {9600, {8, ParityNone, 1, FlowXonXoff}, 0, IXON | IXOFF, "8N1 XON/XOFF"},
        }) {
     SCOPED_TRACE(r.Baud);
@@ -360,11 +364,16 @@ TEST_F(SerialPortTest, LineSettingsOfAConnectionReadBack) {
     EXPECT_EQ(m.c_iflag, t.c_iflag);
     ASSERT_EQ(ReadRates(device.Master, in, out), 0);
     EXPECT_EQ(out, r.Baud);
-    EXPECT_EQ(Port.PortLine, r.Line);
-    EXPECT_EQ(Port.LastLine, r.Line);
+    TLineSetting taken = r.Line;
+    taken.DataBits = 8;
+    taken.Parity = ParityNone;
+    EXPECT_EQ(Port.PortLine, taken);
+    EXPECT_EQ(Port.LastLine, r.Line);  // a reconnect asks for the same again
     EXPECT_EQ(LineSuffix(Port.PortLine), r.Suffix);
+    // Whatever the port did not take is said, once.
+    EXPECT_EQ(Messages.Texts.size(), taken == r.Line ? 0u : 1u);
+    Messages.Texts.clear();
   }
-  EXPECT_TRUE(Messages.Texts.empty());
   // A rate the link cannot set is refused with the rate, the device untouched,
   // and standard error has the box's words on one line.
   for (const int32_t rate : {0, 49, 4000001, -9600}) {
@@ -381,6 +390,28 @@ TEST_F(SerialPortTest, LineSettingsOfAConnectionReadBack) {
                                      "      \r      - " + std::to_string(rate) +
                                      " baud is not a rate from 50 to 4000000      \r");
   }
+}
+
+// What the port refused is shown as refused, the caption names what it runs,
+// and a reconnect (TryOpenPort) asks again without another word.
+TEST_F(SerialPortTest, RefusedLineSettingsAreSaidOnceAndNotClaimed) {
+  PtyPair device;
+  OpenPort(device.SlavePath, 115200, 7, ParityEven, 1, FlowNone);
+  ASSERT_TRUE(PortOnline());
+  ASSERT_EQ(Messages.Texts.size(), 1u);
+  EXPECT_EQ(Messages.Texts[0], "\r      Line settings refused by " + device.SlavePath +
+                                   "      \r      - data bits 7 refused, the port runs 8      \r"
+                                   "      - parity even refused, the port runs none      \r");
+  EXPECT_EQ(LineSuffix(Port.PortLine), "");
+  StatusCaptionStep("");
+  EXPECT_EQ(StatusLine.Caption,
+            device.SlavePath + ":115200   Vantrel (LINUX)   (build: 12-july-2021)   RC5");
+  // (The same pseudo-terminal refuses a second 7E1 outright, so the
+  // reconnect asks a new one.)
+  PtyPair again;
+  EXPECT_EQ(TryOpenPort(again.SlavePath, 115200, Port.LastLine, true), "");
+  EXPECT_EQ(Messages.Texts.size(), 1u);
+  EXPECT_EQ(Port.LineRefused.size(), 2u);
 }
 
 TEST_F(SerialPortTest, OpenFailures) {
@@ -713,7 +744,11 @@ TEST_F(SerialPortTest, APortHeldByAnotherProgramIsRefused) {
 
   OpenPort(device.SlavePath, 115200, 8, 0, 1);
   ASSERT_TRUE(PortOnline());
-  EXPECT_EQ(secondInstance(), inUse + "|offline");
+  // The second instance finds this one's lock file first, and names it.
+  const std::string locked = "\r      Failed to open " + device.SlavePath +
+                             "      \r      - locked by process " + std::to_string(getpid()) +
+                             " (" + LockFilePath(device.SlavePath) + ")      \r";
+  EXPECT_EQ(secondInstance(), locked + "|offline");
   // This session is untouched: still open, still exclusive, still locked.
   EXPECT_TRUE(PortOnline());
   device.Write("ok");

@@ -1,6 +1,7 @@
 #include "link/traffic_monitor.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <stdlib.h>
 #include <time.h>
 #include <unistd.h>
@@ -87,9 +88,10 @@ TEST_F(TrafficMonitor, TheGapIsAChoice) {
 }
 
 TEST_F(TrafficMonitor, KeepsOnlyTheNewestTrafficWithinItsLimit) {
-  Monitor.LimitBytes = 64;
+  constexpr int64_t line = TTrafficMonitor::LineFootprint;
+  Monitor.LimitBytes = 4 * line;
   for (int i = 0; i < 10; ++i) Rx(std::string(16, char('a' + i)));  // 10 lines of 16
-  EXPECT_EQ(Monitor.HeldBytes(), 64);
+  EXPECT_EQ(Monitor.HeldBytes(), 4 * line);
   EXPECT_EQ(Monitor.FirstNumber(), 6);
   EXPECT_EQ(Monitor.EndNumber(), 10);
   EXPECT_EQ(Monitor.Line(6).Bytes[0], 'g');
@@ -97,8 +99,48 @@ TEST_F(TrafficMonitor, KeepsOnlyTheNewestTrafficWithinItsLimit) {
   EXPECT_EQ(Monitor.HeldBytes(), 0);
   EXPECT_EQ(Monitor.FirstNumber(), Monitor.EndNumber());
   Rx(std::string(200, 'q'));  // one burst longer than the limit: whole lines go
-  EXPECT_EQ(Monitor.HeldBytes(), 3 * 16 + 8);
+  EXPECT_EQ(Monitor.HeldBytes(), 4 * line);
+  EXPECT_EQ(Monitor.EndNumber() - Monitor.FirstNumber(), 4);
   EXPECT_EQ(Monitor.Line(Monitor.EndNumber() - 1).Len, 200 % 16);
+}
+
+// The limit bounds the memory the lines take, however few bytes each holds:
+// the heap grows by no more than the limit while the recorder fills up and
+// goes on recording, and by most of it (the limit is no mere guess).
+TEST_F(TrafficMonitor, TheLimitBoundsTheMemoryHeld) {
+  constexpr int64_t limit = 4 << 20;
+  const auto heap = [] {
+    const struct mallinfo2 m = mallinfo2();
+    return int64_t(m.uordblks + m.hblkhd);
+  };
+  struct {
+    const char* Name;
+    int Bytes;  // per line; 0: an event
+  } const cases[] = {{"full lines", 16}, {"one byte a line", 1}, {"events", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const int64_t before = heap();
+    int64_t most = 0;
+    {
+      TTrafficMonitor monitor;
+      monitor.LimitBytes = limit;
+      const std::string bytes(size_t(c.Bytes), 'x');
+      // Three times what the limit holds, the directions taking turns so
+      // every record starts a line.
+      for (int64_t i = 0; i < 3 * limit / TTrafficMonitor::LineFootprint; ++i) {
+        if (c.Bytes == 0)
+          monitor.RecordEvent(TTrafficEvent::Break);
+        else
+          monitor.Record(i % 2 ? TTrafficKind::Sent : TTrafficKind::Received,
+                         reinterpret_cast<const uint8_t*>(bytes.data()), c.Bytes);
+        if (i % 1024 == 0 && heap() - before > most) most = heap() - before;
+      }
+      EXPECT_LE(monitor.HeldBytes(), limit);
+      EXPECT_GT(monitor.HeldBytes(), limit - TTrafficMonitor::LineFootprint);
+    }
+    EXPECT_LE(most, limit);
+    EXPECT_GE(most, limit * 9 / 10);
+  }
 }
 
 TEST_F(TrafficMonitor, LinesAsTextWithTimeDirectionHexAndCharacters) {

@@ -115,6 +115,8 @@ done
 # Depends: the default screen font, and what the programs' libraries need.
 grep -q '^ Depends: fonts-dejavu-core, .*libc6 (>= .*libqt6widgets6 (>= ' "$T/info" ||
   fail "Depends: $(grep Depends "$T/info")"
+# Network ports use libtelnet: the package needs its library.
+grep -q '^ Depends: .*libtelnet2' "$T/info" || fail "Depends lacks libtelnet2: $(grep Depends "$T/info")"
 ! grep -q '^ Homepage:' "$T/info" || fail "a home page is named: $(grep Homepage "$T/info")"
 dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {print $6}' | LC_ALL=C sort >"$T/contents"
 diff -u "$T/expected" "$T/contents" || fail "package contents differ"

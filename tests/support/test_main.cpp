@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -14,6 +15,10 @@ int main(int argc, char** argv) {
   char config[] = "/tmp/vantrel_test_config_XXXXXX";
   if (!mkdtemp(config)) return 2;
   setenv("XDG_CONFIG_HOME", config, 1);
+  // UUCP lock files go to a folder of the tests' own, never /var/lock.
+  const std::string locks = std::string(config) + "/locks";
+  std::filesystem::create_directory(locks);
+  setenv("VANTREL_LOCK_DIR", locks.c_str(), 1);
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   const int status = RUN_ALL_TESTS();

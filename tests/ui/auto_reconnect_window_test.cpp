@@ -99,7 +99,8 @@ TEST_F(AutoReconnectWindow, TheBoardComesAndGoes) {
   ConnectToChosenPort();
   Form->SyncPortNotifier();
   ASSERT_TRUE(PortOnline());
-  const std::string online = Link + ":250000 7E1   " + Caption;
+  // A pseudo-terminal runs 8N1 whatever is asked: the caption says what it runs.
+  const std::string online = Link + ":250000   " + Caption;
   ASSERT_TRUE(RunUntil([&] { return Caption1() == online; })) << Caption1();
   LogPath = (Dir / "board.log").string();
   StartLog(LogPath);
@@ -129,7 +130,8 @@ TEST_F(AutoReconnectWindow, TheBoardComesAndGoes) {
     expected += back;
     ASSERT_TRUE(RunUntil([&] { return PortOnline(); }));
     EXPECT_EQ(Port.PortBaud, 250000);
-    EXPECT_EQ(Port.PortLine, (TLineSetting{7, ParityEven, 1, FlowNone}));
+    EXPECT_EQ(Port.PortLine, (TLineSetting{8, ParityNone, 1, FlowNone}));
+    EXPECT_EQ(Port.LastLine, (TLineSetting{7, ParityEven, 1, FlowNone}));  // asked again
     ASSERT_TRUE(RunUntil([&] { return Caption1() == online; })) << Caption1();
     EXPECT_EQ(Form->Label5->text(), "online");
     ASSERT_TRUE(RunUntil([&] { return ScreenLine(2 * cycle) == "back " + std::to_string(cycle); }));
@@ -139,7 +141,10 @@ TEST_F(AutoReconnectWindow, TheBoardComesAndGoes) {
   EXPECT_EQ(LogText(), expected);
   EXPECT_EQ(ScreenLine(1), "line 1");
   EXPECT_EQ(ScreenLine(6), "back 3");
-  EXPECT_TRUE(Messages.Texts.empty()) << Messages.Texts[0];
+  // What the port refused was said once, at the connect, not at each return.
+  ASSERT_EQ(Messages.Texts.size(), 1u);
+  EXPECT_EQ(Messages.Texts[0].rfind("\r      Line settings refused by " + Link, 0), 0u);
+  Messages.Texts.clear();
 
   // DISCONNECT while waiting: the waiting ends, a returning board stays closed.
   Unplug();
@@ -155,6 +160,8 @@ TEST_F(AutoReconnectWindow, TheBoardComesAndGoes) {
   // Ctrl+Space while waiting ends it too, rather than trying the missing path.
   ConnectToChosenPort();
   ASSERT_TRUE(PortOnline());
+  EXPECT_EQ(Messages.Texts.size(), 1u);  // a new connect: the refusal again
+  Messages.Texts.clear();
   Form->SyncPortNotifier();
   Unplug();
   ASSERT_TRUE(RunUntil([&] { return Form->AutoReconnect.Waiting(); }));

@@ -8,7 +8,9 @@
 #include <QContextMenuEvent>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "app/log_file.h"
@@ -16,7 +18,9 @@
 #include "app/paste_engine.h"
 #include "app/settings_file.h"
 #include "common/app_flags.h"
+#include "common/bell_state.h"
 #include "common/clock.h"
+#include "common/message_box.h"
 #include "decoders/diagnostics.h"
 #include "decoders/vt_decoder.h"
 #include "graphics/graphics_layer.h"
@@ -296,6 +300,62 @@ TEST(MainWindowCommandLine, TheLogStartsWhenThePortConnects) {
   EXPECT_EQ(std::string(text), "boot\r\n");
   std::remove(path.c_str());
   rmdir(dir);
+  ResetAllState();
+}
+
+// A settings or options file that could not be read whole (here: larger
+// than either read takes) is kept byte for byte at exit whatever changed;
+// the options file's is said once, at start, and both on standard error at
+// exit, where no box may hold the exit up. The settings file's defaults at
+// start stay silent.
+TEST(MainWindowFiles, FilesNotReadWholeAreKeptAsTheyAre) {
+  ResetAllState();
+  const std::string settingsPath = SettingsPathFor("Vantrel64");
+  const std::string optionsPath = OptionsPathFor(settingsPath);
+  const std::string settings = "v3\n30\n" + std::string(2 << 20, '\n');
+  std::string options = "monitor.gap-ms = 250\n";
+  while (options.size() <= MaxOptionsBytes) options += "filler = " + std::string(1000, 'f') + "\n";
+  const auto write = [](const std::string& path, const std::string& text) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(std::fwrite(text.data(), 1, text.size(), f), text.size());
+    std::fclose(f);
+  };
+  const auto read = [](const std::string& path) {
+    std::string text;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return text;
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    std::fclose(f);
+    return text;
+  };
+  write(settingsPath, settings);
+  write(optionsPath, options);
+  MessageCapture messages;
+  testing::internal::CaptureStderr();
+  {
+    TForm1 form;
+    EXPECT_EQ(form.Options.Integer("monitor.gap-ms", 0, 0, 60000), 250);  // what was read counts
+    EXPECT_EQ(messages.Texts,
+              std::vector<std::string>{FramedMessage(
+                  {"Failed to read options file", optionsPath, std::strerror(EFBIG),
+                   "It is kept as it is: this run's changes to it will not be saved"})});
+    form.Options.SetFlag("changed", true);
+    BellVolume = 77;
+  }
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(messages.Texts.size(), 1u);
+  EXPECT_TRUE(read(settingsPath) == settings) << read(settingsPath).size() << " bytes";
+  EXPECT_TRUE(read(optionsPath) == options) << read(optionsPath).size() << " bytes";
+  for (const std::string& path : {settingsPath, optionsPath})
+    EXPECT_NE(errors.find(path + " was not read whole (" + std::strerror(EFBIG) +
+                          "): kept as it is, not saved\n"),
+              std::string::npos)
+        << errors;
+  std::remove(settingsPath.c_str());
+  std::remove(optionsPath.c_str());
   ResetAllState();
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real window with auto-reconnect, against a device this script plays on
-# a socat pty pair: started with --reconnect at 250000 baud, 7E1 and RTS/CTS
+# a socat pty pair: started with --reconnect at 250000 baud, 8N2 and RTS/CTS (all held by a pty)
 # (read back from the pseudo-terminal), the device disappears (socat ends,
 # its links go) and comes back 20 times; each time the caption says the
 # program waits for it, no box opens, and once it is back the caption is as
@@ -48,10 +48,10 @@ PY
 }
 
 start_pair
-"$APP" --reconnect -l 7E1 --flow rtscts -b 250000 "$T/ttyV0" >"$T/app.log" 2>&1 &
+"$APP" --reconnect -l 8N2 --flow rtscts -b 250000 "$T/ttyV0" >"$T/app.log" 2>&1 &
 APP_PID=$!
 PIDS+=($APP_PID)
-ONLINE="$T/ttyV0:250000 7E1 RTS/CTS   Vantrel (LINUX)"
+ONLINE="$T/ttyV0:250000 8N2 RTS/CTS   Vantrel (LINUX)"
 wait_for "xdotool search --name 'ttyV0:250000' >/dev/null 2>&1" 100 ||
   fail "not connected at start: $(cat "$T/app.log")"
 W=$(xdotool search --name 'ttyV0:250000' | head -1)
@@ -60,7 +60,7 @@ sleep 1
 shot 1_connected
 
 # The line as the program set it, from the pseudo-terminal (which keeps CS8
-# and no parity enable whatever is asked): the exact rate, RTS/CTS, one stop bit.
+# and no parity enable whatever is asked): the exact rate, RTS/CTS, two stop bits.
 python3 - "$T/ttyV0" <<'PY' || fail "line settings differ"
 import fcntl, os, sys, termios
 fd = os.open(sys.argv[1], os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK)
@@ -72,7 +72,7 @@ fcntl.ioctl(fd, TCGETS2, raw)
 ispeed, ospeed = int.from_bytes(raw[36:40], "little"), int.from_bytes(raw[40:44], "little")
 BOTHER = 0o010000
 print(f"cflag {cflag:#o} speed code {attrs[5]:#o} TCGETS2 {ispeed}/{ospeed}")
-ok = cflag & termios.CRTSCTS and not cflag & termios.CSTOPB and attrs[5] == BOTHER
+ok = cflag & termios.CRTSCTS and cflag & termios.CSTOPB and attrs[5] == BOTHER
 sys.exit(0 if ok and ispeed == ospeed == 250000 else 1)
 PY
 device_asks 0

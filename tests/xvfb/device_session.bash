@@ -48,10 +48,10 @@ start_device_pair() {
   wait_for "[[ -e $T/ttyV0 && -e $T/ttyV1 ]]" 50 || fail "socat links did not appear"
 }
 
-# Starts the program and waits for its window: APP_PID, W, and its top-left
-# corner WX, WY.
+# Starts the program (with any options given) and waits for its window:
+# APP_PID, W, and its top-left corner WX, WY.
 start_program() {
-  "$APP" >"$T/app.log" 2>&1 &
+  "$APP" "$@" >"$T/app.log" 2>&1 &
   APP_PID=$!
   PIDS+=($APP_PID)
   wait_for "xdotool search --name 'Vantrel \\(LINUX\\)' >/dev/null 2>&1" 100 || fail "no main window"
