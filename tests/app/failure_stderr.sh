@@ -50,7 +50,7 @@ if command -v socat >/dev/null; then
   pids+=($!)
   for ((i = 0; i < 100; i++)); do [[ -e $T/ttyV0 ]] && break; sleep 0.1; done
   : >"$T/plain"
-  run log "Vantrel64: Could not open file: x.log" -- "$T/ttyV0" --log "$T/plain/x.log"
+  run log "Vantrel64: Could not open file: x.log: Not a directory" -- "$T/ttyV0" --log "$T/plain/x.log"
 else
   echo "socat is not installed: the log case is left out"
 fi

@@ -50,7 +50,8 @@ class NewDeviceWaitTest : public testing::Test {
 TEST_F(NewDeviceWaitTest, ConnectsToThePortThatAppearsNotToThoseThere) {
   PtyPair old, fresh;
   Plug("ttyUSB0", old);
-  const TLineSetting line{7, 2, 2, 1};  // 7E2, RTS/CTS
+  // 8N2 with RTS/CTS: what a pseudo-terminal takes (it keeps 8 data bits, no parity).
+  const TLineSetting line{8, ParityNone, 2, FlowRtsCts};
   wait.Start(57600, line);
   ASSERT_TRUE(wait.Waiting());
   ASSERT_GE(wait.WatchHandle(), 0);

@@ -205,7 +205,7 @@ TEST_F(AutoReconnectWindow, OffShowsTheBoxAndTheChoicesAreKept) {
 // the entry ends a waiting.
 TEST_F(AutoReconnectWindow, WaitsForTheNextDeviceAndConnectsToIt) {
   FakeSysfs sysfs;
-  Restart({{NewDeviceKey, "1"}, {DataBitsKey, "7"}, {ParityKey, "odd"}});
+  Restart({{NewDeviceKey, "1"}, {StopBitsKey, "2"}, {FlowKey, "rtscts"}});
   sysfs.PointDiscoveryHere();
   Form->WaitForNewAfterStart(115200);
   EXPECT_TRUE(Form->MenuNewDevice->isChecked());
@@ -218,7 +218,7 @@ TEST_F(AutoReconnectWindow, WaitsForTheNextDeviceAndConnectsToIt) {
   ASSERT_TRUE(RunUntil([&] { return PortOnline(); }));
   EXPECT_EQ(Port.PortName, node);
   EXPECT_EQ(Port.PortBaud, 115200);
-  EXPECT_EQ(Port.PortLine, (TLineSetting{7, ParityOdd, 1, FlowNone}));
+  EXPECT_EQ(Port.PortLine, (TLineSetting{8, ParityNone, 2, FlowRtsCts}));
   EXPECT_FALSE(Form->MenuNewDevice->isChecked());
   EXPECT_FALSE(Form->NewDeviceWait.Waiting());
   Device->Write("new board\r\n");
