@@ -60,6 +60,10 @@ expect "ports after an option" "$dev/ttyUSB0" -- -b 9600 "$dev/ttyU"
 expect "a by-id name" "$dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0" -- "$dev/serial/"
 expect "log file" "$T/logs/one.log" -- --log "$T/logs/o"
 expect "picture file" "$T/logs/two.txt" -- --screenshot-on-exit "$T/logs/t"
+expect "script file" "$T/logs/one.log" -- --script "$T/logs/o"
+expect "send-file protocols" "xmodem: xmodem-1k:" -- --send-file xm
+expect "send-file, file after the colon" "$T/logs/two.txt" -- --send-file ymodem : "$T/logs/t"
+expect "send-file, colon in the word" "kermit:$T/logs/one.log" -- --send-file "kermit:$T/logs/o"
 
 # Every option --help lists is offered, and nothing else; and each is in the
 # list that matches whether it takes a value.
