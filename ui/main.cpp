@@ -28,6 +28,11 @@ int main(int argc, char** argv) {
   }
   KeepQtSettingsUnwritten();
   QApplication app(argc, argv);
+  // The desktop entry's id as Wayland's app id and X11's WM_CLASS class (Qt
+  // takes the class from the application name), so the task bar finds the
+  // entry's icon and name on both. The instance name stays "Vantrel64".
+  QCoreApplication::setApplicationName(QStringLiteral("org.vantrel64.vantrel64"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.vantrel64.vantrel64"));
   InstallMessageBoxHandler();
   TForm1 form(commandLine.ForThisRun);
   form.show();
@@ -36,6 +41,7 @@ int main(int argc, char** argv) {
   // kept, port released), then leaves every event loop, a dialog's too.
   TQuitSignals quitSignals([&form] { form.EndProgram(); });
   if (!commandLine.PortName.empty()) form.ConnectAfterStart(commandLine.PortName, commandLine.Baud);
+  form.WaitForNewAfterStart(commandLine.Baud);
   const int status = app.exec();
   return status != 0 ? status : form.ExitStatus;
 }

@@ -60,6 +60,8 @@ TForm1::~TForm1() {
   ReconnectNotifier = nullptr;
   Script.reset();
   delete ScriptOutputWindow;
+  delete NewDeviceNotifier;  // likewise for NewDeviceWait's
+  NewDeviceNotifier = nullptr;
   delete MonitorWindow;
   delete SendLineWindow;
   delete TransferWindow;

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -117,6 +118,27 @@ TEST_F(ConnectDialog, TheLineRowRoundTrips) {
   dialog.ComboBoxFlow->setCurrentIndex(dialog.ComboBoxFlow->findText("XON/XOFF"));
   dialog.Button2Click();
   EXPECT_EQ(ConnectState.ConnectLine, (TLineSetting{7, ParityMark, 2, FlowXonXoff}));
+}
+
+// Each box of the line row is captioned, right above it, not only in its tooltip.
+TEST_F(ConnectDialog, TheLineRowIsLabelled) {
+  TForm3 dialog;
+  dialog.show();
+  const std::pair<QComboBox*, const char*> boxes[] = {{dialog.ComboBoxDataBits, "data bits"},
+                                                      {dialog.ComboBoxParity, "parity"},
+                                                      {dialog.ComboBoxStopBits, "stop bits"},
+                                                      {dialog.ComboBoxFlow, "flow control"}};
+  for (const auto& [box, caption] : boxes) {
+    const QLabel* label = nullptr;
+    for (const QLabel* l : dialog.findChildren<QLabel*>())
+      if (l->buddy() == box) label = l;
+    ASSERT_NE(label, nullptr) << caption;
+    EXPECT_EQ(label->text().toStdString(), caption);
+    EXPECT_TRUE(label->isVisible()) << caption;
+    const QRect l = label->geometry(), b = box->geometry();
+    EXPECT_LE(l.bottom(), b.top()) << caption;  // above the box
+    EXPECT_LT(std::abs(l.left() - b.left()), 8) << caption;
+  }
 }
 
 TEST_F(ConnectDialog, OpensOnTheLastPortAndRate) {

@@ -43,7 +43,8 @@ fi
   fail "caption [$(xdotool getwindowname "$W")]"
 
 open_dialog
-xdotool mousemove $((DX + DW - 98)) $((DY + 59)) click 1  # "edit"
+# "edit", just right of the rate field (fixed width); the line row sets the width
+xdotool mousemove $((DX + 228)) $((DY + 59)) click 1
 sleep 0.2
 xdotool mousemove $((DX + 180)) $((DY + 30)) click 2
 sleep 0.3
