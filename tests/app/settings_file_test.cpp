@@ -74,8 +74,8 @@ class SettingsFile : public ::testing::Test {
   MessageCapture Messages;
 };
 
-const std::string V4Head =
-    Lines({"v4", "/srv/lab/ttyUSB1", "57600", "DejaVu Sans Mono", "15", "12", "24", "3", "1", "80"});
+const std::string V4Head = Lines(
+    {"v4", "/srv/lab/ttyUSB1", "57600", "DejaVu Sans Mono", "15", "12", "24", "3", "1", "80"});
 
 struct TReadCase {
   const char* Name;
@@ -128,8 +128,9 @@ TEST_F(SettingsFile, ReadsEachFileOfTheTable) {
          EXPECT_EQ(VtPalette[15], 0xFFFFFFu);
        }},
       {"CR LF and lone CR line ends",
-       Lines({"v4", "/srv/lab/ttyACM0", "9600", "DejaVu Sans Mono", "15", "12", "24", "3", "1", "80"},
-             "\r\n") +
+       Lines(
+           {"v4", "/srv/lab/ttyACM0", "9600", "DejaVu Sans Mono", "15", "12", "24", "3", "1", "80"},
+           "\r\n") +
            "0x123456\r" + DefaultPaletteLines().substr(9),
        true,
        [] {
@@ -356,20 +357,26 @@ TEST_F(SettingsFile, WritesTheTwentySixLinesAndCreatesTheFolder) {
   VtPalette[5] = 0x1234567;  // above 24 bits: kept as it is
   WriteSettings();
   EXPECT_TRUE(Messages.Texts.empty());
-  EXPECT_EQ(ReadWhole(SettingsPath),
-            Lines({"v4",       "/srv/lab/ttyUSB0", "115200",   "DejaVu Sans Mono",
-                   "15",       "12",           "24",       "2",
-                   "2",        "35",           "0x000000", "0x000080",
-                   "0x008000", "0xABCDEF",     "0x000012", "0x1234567",
-                   "0x808000", "0xC0C0C0",     "0x808080", "0x0000FF",
-                   "0x00FF00", "0x00FFFF",     "0xFF0000", "0xFF00FF",
-                   "0xFFFF00", "0xFFFFFF"}));
+  EXPECT_EQ(ReadWhole(SettingsPath), Lines({"v4",       "/srv/lab/ttyUSB0",
+                                            "115200",   "DejaVu Sans Mono",
+                                            "15",       "12",
+                                            "24",       "2",
+                                            "2",        "35",
+                                            "0x000000", "0x000080",
+                                            "0x008000", "0xABCDEF",
+                                            "0x000012", "0x1234567",
+                                            "0x808000", "0xC0C0C0",
+                                            "0x808080", "0x0000FF",
+                                            "0x00FF00", "0x00FFFF",
+                                            "0xFF0000", "0xFF00FF",
+                                            "0xFFFF00", "0xFFFFFF"}));
   // The first-run font is sized in pixels; the file gets its size in points.
   ScreenFont = DefaultScreenFont();
   WriteSettings();
-  EXPECT_EQ(ReadWhole(SettingsPath)
-                .rfind(Lines({"v4", "/srv/lab/ttyUSB0", "115200", "DejaVu Sans Mono", "12", "12"}), 0),
-            0u);
+  EXPECT_EQ(
+      ReadWhole(SettingsPath)
+          .rfind(Lines({"v4", "/srv/lab/ttyUSB0", "115200", "DejaVu Sans Mono", "12", "12"}), 0),
+      0u);
   EXPECT_EQ(fs::directory_iterator(Dir / "a" / "b")->path().filename(),
             "Vantrel64.cfg");  // no leftovers
 }
