@@ -25,7 +25,7 @@ dialog=$(xdotool search --name '^Connect' | head -1)
 sleep 0.3
 eval "$(xdotool getwindowgeometry --shell "$dialog")"
 dx=$X dy=$Y dw=$WIDTH dh=$HEIGHT
-xdotool mousemove $((dx + dw - 98)) $((dy + 59)) click 1  # "edit"
+xdotool mousemove $((dx + 228)) $((dy + 59)) click 1  # "edit", right of the rate field
 sleep 0.2
 xdotool mousemove $((dx + 180)) $((dy + 30)) click 1 # the port field
 xdotool key ctrl+a
