@@ -261,12 +261,18 @@ TScriptEngine::TNext TScriptEngine::SendPending() {
     ErrorText = "send: the port is offline";
     return TNext::Raise;
   }
-  switch (DeliverSendText(PendingSend)) {
+  const TSendResult result = DeliverSendText(PendingSend);
+  switch (result) {
     case TSendResult::Sent:
     case TSendResult::Echoed:
     case TSendResult::Empty: PendingSend.clear(); return TNext::Return;
     case TSendResult::Pasting:
     case TSendResult::DeviceFull: break;  // whole or not at all: later
+    case TSendResult::TooLong:            // never fits: waiting would not help
+    case TSendResult::LinkLost:
+      ErrorText = "send: " + SendResultText(result);
+      PendingSend.clear();
+      return TNext::Raise;
   }
   return TNext::Yield;
 }

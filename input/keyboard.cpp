@@ -123,9 +123,10 @@ TKeyAction CtrlHotkey(int key) {
     case VK::Digit0 + 1: return TKeyAction::ToggleDoubleBuffering;
     case VK::Digit0 + 2:
       LampTest = !LampTest;
-      ShowMessage(FramedMessage({LampTest ? "lamp test is ON" : "lamp test is OFF"}));
+      ShowMessage(FramedMessage({LampTest ? "lamp test is ON" : "lamp test is OFF"}),
+                  TMessageKind::Notice);
       break;
-    case VK::Digit0 + 8: ShowMessage(InformationBoxText()); break;
+    case VK::Digit0 + 8: ShowMessage(InformationBoxText(), TMessageKind::Notice); break;
     default:
       if (key >= VK::F1 && key <= VK::F12)
         return TKeyAction(int(TKeyAction::Macro1) + key - VK::F1);
@@ -273,7 +274,8 @@ TKeyAction FormKeyUp(int key, TShiftState shift) {
 }
 
 void ReportDoubleBuffering(bool on) {
-  ShowMessage(FramedMessage({on ? "Double Buffering is ON" : "Double Buffering is OFF"}));
+  ShowMessage(FramedMessage({on ? "Double Buffering is ON" : "Double Buffering is OFF"}),
+              TMessageKind::Notice);
 }
 
 std::string InformationBoxText() {

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "terminal/screen_state.h"
+#include "ui/ui_screen_place.h"
 
 namespace {
 
@@ -233,7 +234,9 @@ void THistoryWindow::Open(const TScrollHistory* history, const QFont& font, QSiz
   const int scrollBar = View->verticalScrollBar()->sizeHint().width();
   resize(ScreenCols * cell.width() + scrollBar + 8,
          ScreenRows * cell.height() + FindText->sizeHint().height() + 12);
+  KeepInsideScreen(*this, parentWidget(), false);  // the 80 columns stay whole
   show();
+  KeepInsideScreen(*this, parentWidget(), false);  // its frame known now
   View->ScrollToEnd();
   raise();
   activateWindow();

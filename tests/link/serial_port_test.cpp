@@ -375,10 +375,15 @@ TEST_F(SerialPortTest, LineSettingsOfAConnectionReadBack) {
     EXPECT_EQ(Messages.Texts.size(), taken == r.Line ? 0u : 1u);
     Messages.Texts.clear();
   }
-  // A rate the link cannot set is refused with the rate, the device untouched.
+  // A rate the link cannot set is refused with the rate, the device untouched,
+  // and standard error has the box's words on one line.
   for (const int32_t rate : {0, 49, 4000001, -9600}) {
     Messages.Texts.clear();
+    testing::internal::CaptureStderr();
     OpenPort(device.SlavePath, rate, 8, 0, 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Vantrel64: Failed to configure " + device.SlavePath + " - " + std::to_string(rate) +
+                  " baud is not a rate from 50 to 4000000\n");
     EXPECT_FALSE(PortOnline());
     EXPECT_EQ(Port.PortHandle, -1);
     ASSERT_EQ(Messages.Texts.size(), 1u);

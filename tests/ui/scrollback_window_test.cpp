@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <cstdio>
 #include <filesystem>
@@ -271,7 +272,13 @@ TEST_F(Scrollback, ThePictureIsTheScreenWithoutTheCursor) {
   Open({{"screenshot.on-exit", file}, {"exit.after", "1"}});
   Feed("after a second");
   EXPECT_TRUE(Form->isVisible());
-  for (int i = 0; i < 100 && Form->isVisible(); ++i) QTest::qWait(50);
+  // The application's loop ends, as main's does (cut off here if it did not).
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+  guard.start(30000);
+  EXPECT_EQ(QCoreApplication::exec(), 0);
+  QCoreApplication::removePostedEvents(qApp, QEvent::Quit);  // the later tests' loops run
   EXPECT_FALSE(Form->isVisible());
   ComposeGraphicsOver(expected, TextLayerImage(), TextLayerImage().rect());
   EXPECT_EQ(QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32), expected);
