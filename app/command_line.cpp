@@ -158,6 +158,11 @@ const std::vector<TAddedOption>& AddedOptions() {
        "Wait for a device that goes away and reconnect it (auto-reconnect).",
        ReconnectKey,
        "1"},
+      {{"new"},
+       "",
+       "Wait for the next serial device to appear and connect to it (at RATE and LINE).",
+       NewDeviceKey,
+       "1"},
       {{"no-reconnect"},
        "",
        "Show a message when the device goes away (the default).",
@@ -315,8 +320,14 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments,
     if (!UsableRate(result.Baud))
       return Refused("baud rate " + std::to_string(result.Baud) + " is not a whole rate from " +
                      std::to_string(MinBaud) + " to " + std::to_string(MaxBaud));
-    if (result.PortName.empty()) return Refused("--baud needs a PORT");
   }
+  bool waitForNew = false;
+  for (size_t i = 0; i < added.size(); ++i)
+    if (added[i].Key == NewDeviceKey && parser.isSet(addedOptions[i])) waitForNew = true;
+  if (waitForNew && !result.PortName.empty())
+    return Refused("--new connects to the next device that appears: give no PORT with it");
+  if (result.Baud != 0 && result.PortName.empty() && !waitForNew)
+    return Refused("--baud needs a PORT");
   for (size_t i = 0; i < added.size(); ++i) {
     const TAddedOption& a = added[i];
     if (!parser.isSet(addedOptions[i])) continue;

@@ -42,6 +42,10 @@ struct TAddedOption {
 // interval; by default a timer with nothing to do sleeps until it has.
 constexpr const char* EveryTickKey = "timers.every_tick";
 
+// The options-file key of --new: 1 waits at start for the next serial
+// device to appear and connects to it (for this run only).
+constexpr const char* NewDeviceKey = "connect.new";
+
 // The options-file key of --console: "console" turns console mode on,
 // "design" (the default) keeps the design's decoders.
 constexpr const char* ConsoleModeKey = "vt.mode";

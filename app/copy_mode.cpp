@@ -1,6 +1,8 @@
 #include "app/copy_mode.h"
 
+#include "terminal/glyph_map.h"
 #include "terminal/screen.h"
+#include "terminal/text_layer.h"
 
 std::string CopyModeSnapshot() {
   std::string text;
@@ -16,5 +18,28 @@ std::string CopyModeSnapshot() {
     text += '\n';
   }
   text.pop_back();  // no line break after row 24
+  return text;
+}
+
+std::u32string CopyModeCharacters() {
+  std::u32string text;
+  uint8_t bytes[ScreenCols];
+  uint16_t numbers[ScreenCols];
+  for (int row = 1; row <= ScreenRows; ++row) {
+    const bool characters = ScreenRowGlyphs(row, bytes, numbers);
+    const size_t start = text.size();
+    for (int c = 0; c < ScreenCols; ++c) {
+      TGlyphPart part = TGlyphPart::Whole;
+      char32_t cp;
+      if (characters && bytes[c] == CharacterCellMark)
+        cp = TextLayerGlyphCharacter(numbers[c], &part);
+      else
+        cp = bytes[c] < 32 ? U' ' : GlyphFor(bytes[c]);
+      if (part != TGlyphPart::RightHalf) text += cp;
+    }
+    while (text.size() > start && text.back() <= 32) text.pop_back();
+    text += U'\n';
+  }
+  text.pop_back();
   return text;
 }

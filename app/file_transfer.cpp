@@ -169,7 +169,7 @@ TEngineCommand EngineCommand(TTransferProtocol protocol, bool sending, const std
     case TTransferProtocol::Xmodem1K:
       if (sending) {
         c.Program = "sx";
-        c.Args = {"-vv"};
+        c.Args = {"-v"};
         if (protocol == TTransferProtocol::Xmodem1K) c.Args.push_back("-k");
       } else {
         // The CRC form: a sender of either block size answers it.
@@ -182,7 +182,7 @@ TEngineCommand EngineCommand(TTransferProtocol protocol, bool sending, const std
     case TTransferProtocol::Zmodem: {
       const bool y = protocol == TTransferProtocol::Ymodem;
       c.Program = sending ? (y ? "sb" : "sz") : (y ? "rb" : "rz");
-      c.Args = {"-vv"};
+      c.Args = {sending ? "-v" : "-vv"};
       // A file of the same name is kept: the new one gets a name of its own.
       if (sending)
         c.Args.push_back(name);
@@ -482,15 +482,19 @@ void TFileTransfer::WriteToEngine() {
 bool TFileTransfer::PumpToPort() {
   if (!PortOnline() || Port.PortHandle != PortHandle) return true;
   DrainTxQueue();
+  bool drained = false;
   for (;;) {
     if (ToPortPos >= ToPort.size()) {
       ToPort.clear();
       ToPortPos = 0;
-      if (FromEngine < 0 || Cancelling) return true;
+      if (FromEngine < 0 || Cancelling || drained) return true;
       ToPort.resize(EngineRead);
       const ssize_t n = read(FromEngine, ToPort.data(), EngineRead);
       if (n > 0) {
         ToPort.resize(size_t(n));
+        // A short read emptied the pipe: once it is written, the watch
+        // tells of more, with no read that finds nothing on the way.
+        drained = size_t(n) < EngineRead;
       } else {
         ToPort.clear();
         if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
@@ -506,11 +510,8 @@ bool TFileTransfer::PumpToPort() {
       }
     }
     while (ToPortPos < ToPort.size()) {
-      ByteString s;
-      const size_t n = std::min<size_t>(ToPort.size() - ToPortPos, ByteString::Capacity);
-      std::memcpy(s.Data, ToPort.data() + ToPortPos, n);
-      s.Len = int32_t(n);
-      const int32_t taken = SendToPortCount(s);
+      const int32_t taken =
+          SendRunToPort(ToPort.data() + ToPortPos, int32_t(ToPort.size() - ToPortPos));
       if (taken == 0) return !PortOnline();
       ToPortPos += size_t(taken);
       WireOut += taken;
@@ -607,7 +608,7 @@ void TFileTransfer::NoteProgress() {
   if (Sending) {
     if (Raw()) {
       Done = RawSent;
-    } else if (Protocol == TTransferProtocol::Kermit && Engine > 0 && !EngineDone) {
+    } else if (Engine > 0 && !EngineDone) {
       char real[4096];
       if (realpath(SendPath.c_str(), real)) {
         const int64_t pos = ReadPosition(Engine, real);

@@ -271,12 +271,18 @@ TScriptEngine::TNext TScriptEngine::SendPending() {
   // A file transfer's engine alone talks to the device: bytes of ours would
   // break its packets.
   if (Host.TransferBusy && Host.TransferBusy()) return TNext::Yield;
-  switch (DeliverSendText(PendingSend)) {
+  const TSendResult result = DeliverSendText(PendingSend);
+  switch (result) {
     case TSendResult::Sent:
     case TSendResult::Echoed:
     case TSendResult::Empty: PendingSend.clear(); return TNext::Return;
     case TSendResult::Pasting:
     case TSendResult::DeviceFull: break;  // whole or not at all: later
+    case TSendResult::TooLong:            // never fits: waiting would not help
+    case TSendResult::LinkLost:
+      ErrorText = "send: " + SendResultText(result);
+      PendingSend.clear();
+      return TNext::Raise;
   }
   return TNext::Yield;
 }

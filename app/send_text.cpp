@@ -23,6 +23,13 @@ size_t Column(std::string_view text, size_t i) {
   return column;
 }
 
+// The whole (UTF-8) character that starts at byte offset i.
+std::string CharacterAt(std::string_view text, size_t i) {
+  size_t end = i + 1;
+  while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+  return std::string(text.substr(i, end - i));
+}
+
 TSendText Refused(std::string_view text, size_t at, const std::string& why) {
   TSendText r;
   r.Error = "column " + std::to_string(Column(text, at)) + ": " + why;
@@ -40,12 +47,12 @@ TSendText ParseHex(std::string_view text) {
       continue;
     }
     const int high = HexDigit(text[i]);
-    if (high < 0) return Refused(text, i, "'" + std::string(1, text[i]) + "' is not a hex digit");
+    if (high < 0) return Refused(text, i, "'" + CharacterAt(text, i) + "' is not a hex digit");
     if (i + 1 >= text.size() || Blank(text[i + 1]))
       return Refused(text, i, "a byte needs two hex digits");
     const int low = HexDigit(text[i + 1]);
     if (low < 0)
-      return Refused(text, i + 1, "'" + std::string(1, text[i + 1]) + "' is not a hex digit");
+      return Refused(text, i + 1, "'" + CharacterAt(text, i + 1) + "' is not a hex digit");
     r.Bytes += char(high * 16 + low);
     i += 2;
   }
@@ -77,7 +84,7 @@ TSendText ParseEscapes(std::string_view text) {
       default:
         return Refused(
             text, i,
-            "unknown escape \\" + std::string(1, text[i + 1]) + " (known: \\r \\n \\t \\\\ \\xNN)");
+            "unknown escape \\" + CharacterAt(text, i + 1) + " (known: \\r \\n \\t \\\\ \\xNN)");
     }
     ++i;
   }
@@ -105,15 +112,18 @@ TSendResult DeliverSendText(const std::string& bytes) {
     for (const char c : bytes) EchoTypedByte(uint8_t(c));
     return TSendResult::Echoed;
   }
+  if (bytes.size() > size_t(MaxSendBytes)) return TSendResult::TooLong;
   // Sends are taken whole or not at all; a text longer than one send goes in
   // pieces, so it is offered only when the queue has room for all of them.
-  const int64_t room = TxQueueSize - TxReplyReserve - TxQueue.Count;
+  const int64_t room = MaxSendBytes - TxQueue.Count;
   if (int64_t(bytes.size()) > room || Port.WriteBusy) return TSendResult::DeviceFull;
   for (size_t at = 0; at < bytes.size();) {
     ByteString piece;
     const size_t n = bytes.size() - at < 255 ? bytes.size() - at : 255;
     piece.Assign(std::string_view(bytes).substr(at, n));
-    if (SendToPortCount(piece) == 0) return at == 0 ? TSendResult::DeviceFull : TSendResult::Sent;
+    // With room for every piece, only a write error (the link is down now)
+    // refuses one.
+    if (SendToPortCount(piece) == 0) return TSendResult::LinkLost;
     at += n;
   }
   return TSendResult::Sent;
@@ -123,6 +133,10 @@ std::string SendResultText(TSendResult result) {
   switch (result) {
     case TSendResult::Pasting: return "A paste is running: nothing sent.";
     case TSendResult::DeviceFull: return "The device is not taking bytes: nothing sent.";
+    case TSendResult::TooLong:
+      return "The text is longer than the " + std::to_string(MaxSendBytes) +
+             " bytes one send can hold: nothing sent.";
+    case TSendResult::LinkLost: return "The link went down during the send: not all of it went.";
     case TSendResult::Empty: return "Nothing to send.";
     case TSendResult::Sent:
     case TSendResult::Echoed: break;

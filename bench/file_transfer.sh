@@ -21,6 +21,21 @@ mkdir -p "$XDG_CONFIG_HOME"
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$T"' EXIT
 head -c "$SIZE" /dev/urandom >"$T/big.bin"
 
+# Waits (at most 10 s) until a process named $2 runs below process $1.
+wait_for_engine() {
+  local top=$1 name=$2 p q
+  for _ in $(seq 200); do
+    for p in $(pgrep -x "$name" 2>/dev/null); do
+      q=$p
+      while [[ $q -gt 1 ]]; do
+        [[ $q == "$top" ]] && return 0
+        q=$(awk '{print $4}' "/proc/$q/stat" 2>/dev/null || echo 1)
+      done
+    done
+    sleep 0.05
+  done
+}
+
 # One transfer: $1 "ours" or "picocom", $2 protocol, $3 picocom's send command,
 # $4.. the device's receiving engine. Prints "seconds cpu%".
 run() {
@@ -39,7 +54,6 @@ run() {
     "$APP" "$T/ttyV0" -b 115200 --send-file "$proto:$T/big.bin" >"$T/app.log" 2>&1 &
     pid=$!
     for _ in $(seq 100); do xdotool search --name "^$T/ttyV0:115200 " >/dev/null 2>&1 && break; sleep 0.1; done
-    sleep 0.5
   else
     python3 - "$T/ttyV0" "$sendcmd" "$T/big.bin" "$T/pico.log" <<'PY' &
 import fcntl, os, pty, struct, sys, termios, time
@@ -72,8 +86,12 @@ os.write(fd, b"\x01\x18")
 time.sleep(0.3)
 PY
     pid=$!
-    sleep 1.5
   fi
+  # The device's engine starts the same time after the sending engine did in
+  # both runs: a Kermit sender's first packets follow its own timer, so an
+  # unequal lead would time that timer's phase, not the transfer.
+  wait_for_engine "$pid" "${sendcmd%% *}"
+  sleep 1.5
   cpu0=$(awk '{print $14 + $15}' /proc/$pid/stat 2>/dev/null || echo 0)
   local t0
   t0=$(date +%s.%N)

@@ -6,11 +6,17 @@ namespace {
 MessageHandler Handler;  // where message boxes go; empty: standard error
 }
 
-void ShowMessage(const std::string& text) {
+void ShowMessage(const std::string& text, TMessageKind kind) {
+  if (kind == TMessageKind::Failure) {
+    const std::string line = StandardErrorLine(text) + "\n";
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
+  }
   if (Handler) {
     Handler(text);
     return;
   }
+  if (kind == TMessageKind::Failure) return;  // its line is already there
   std::string shown = text;
   for (char& c : shown)
     if (c == '\r') c = '\n';
@@ -51,6 +57,27 @@ std::string MessageOnOneLine(const std::string& framed) {
     if (from != std::string::npos && from < to) {
       if (!line.empty()) line += "; ";
       line.append(framed, from, to - from);
+    }
+    start = end + 1;
+  }
+  return line;
+}
+
+std::string StandardErrorLine(const std::string& framed) {
+  std::string line = "Vantrel64:";
+  bool first = true;
+  size_t start = 0;
+  while (start < framed.size()) {
+    size_t end = framed.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = framed.size();
+    const size_t from = framed.find_first_not_of(' ', start);
+    size_t to = end;
+    while (to > start && framed[to - 1] == ' ') --to;
+    if (from != std::string::npos && from < to) {
+      const std::string part = framed.substr(from, to - from);
+      if (!first && line.back() != ':' && part.front() != '-') line += ':';
+      line += ' ' + part;
+      first = false;
     }
     start = end + 1;
   }

@@ -5,6 +5,7 @@
 
 #include "common/copy_mode_state.h"
 #include "common/ring_state.h"
+#include "decoders/console_decoder.h"
 
 namespace {
 
@@ -52,6 +53,23 @@ int KeyOf(const QKeyEvent& event) {
                         ScanCodesAreXkb() ? event.nativeScanCode() : 0);
 }
 
+// Console mode's application keypad (ESC =): the keypad's keys other than
+// the digits as a VT220 sends them; null for any other key.
+const char* AppKeypadSequence(const QKeyEvent& event) {
+  if (!RxRing.Console || !RxRing.Console->AppKeypad() || event.modifiers() != Qt::KeypadModifier)
+    return nullptr;
+  switch (event.key()) {
+    case Qt::Key_Enter: return "\x1bOM";
+    case Qt::Key_Asterisk: return "\x1bOj";
+    case Qt::Key_Plus: return "\x1bOk";
+    case Qt::Key_Comma: return "\x1bOl";
+    case Qt::Key_Minus: return "\x1bOm";
+    case Qt::Key_Period: return "\x1bOn";
+    case Qt::Key_Slash: return "\x1bOo";
+    default: return nullptr;
+  }
+}
+
 }  // namespace
 
 std::string KeyPressCharacters(int key, TShiftState shift, const QString& text) {
@@ -83,6 +101,10 @@ bool KeyDownFromEvent(const QKeyEvent& event) {
 
 bool KeyPressFromEvent(const QKeyEvent& event, const std::string& enter) {
   if (CopyMode.On) return false;
+  if (const char* sequence = AppKeypadSequence(event)) {
+    FormKeySequence(sequence);
+    return true;
+  }
   const int key = KeyOf(event);
   std::string bytes = KeyPressCharacters(key, ShiftStateOf(event.modifiers()), event.text());
   // Console mode speaks UTF-8: characters beyond ASCII go as their UTF-8 bytes.

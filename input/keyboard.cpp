@@ -123,9 +123,10 @@ TKeyAction CtrlHotkey(int key) {
     case VK::Digit0 + 1: return TKeyAction::ToggleDoubleBuffering;
     case VK::Digit0 + 2:
       LampTest = !LampTest;
-      ShowMessage(FramedMessage({LampTest ? "lamp test is ON" : "lamp test is OFF"}));
+      ShowMessage(FramedMessage({LampTest ? "lamp test is ON" : "lamp test is OFF"}),
+                  TMessageKind::Notice);
       break;
-    case VK::Digit0 + 8: ShowMessage(InformationBoxText()); break;
+    case VK::Digit0 + 8: ShowMessage(InformationBoxText(), TMessageKind::Notice); break;
     default:
       if (key >= VK::F1 && key <= VK::F12)
         return TKeyAction(int(TKeyAction::Macro1) + key - VK::F1);
@@ -236,6 +237,13 @@ void FormKeyPress(uint8_t ch) {
   EchoTypedByte(ch);
 }
 
+void FormKeySequence(const char* sequence) {
+  if (CopyMode.On) return;
+  ByteString s;
+  s.Assign(sequence);
+  DeliverKeyString(s, TKeySource::KeyDown);
+}
+
 int MacroNumber(TKeyAction action) {
   const int n = int(action) - int(TKeyAction::Macro1) + 1;
   return n >= 1 && n <= 12 ? n : 0;
@@ -273,7 +281,8 @@ TKeyAction FormKeyUp(int key, TShiftState shift) {
 }
 
 void ReportDoubleBuffering(bool on) {
-  ShowMessage(FramedMessage({on ? "Double Buffering is ON" : "Double Buffering is OFF"}));
+  ShowMessage(FramedMessage({on ? "Double Buffering is ON" : "Double Buffering is OFF"}),
+              TMessageKind::Notice);
 }
 
 std::string InformationBoxText() {

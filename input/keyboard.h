@@ -50,6 +50,8 @@ int MacroNumber(TKeyAction action);
 void FormKeyDown(int& key, TShiftState shift);
 // A key produced the character ch.
 void FormKeyPress(uint8_t ch);
+// A key's escape sequence, sent (or echoed offline) as the cursor keys' are.
+void FormKeySequence(const char* sequence);
 // Key was released.
 TKeyAction FormKeyUp(int key, TShiftState shift);
 

@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -599,6 +600,29 @@ int32_t Send(const ByteString& s, int32_t limit) {
 bool PortHungUp() { return PortOnline() && HungUp(Port.PortHandle); }
 
 int32_t SendToPortCount(const ByteString& s) { return Send(s, TxQueueSize - TxReplyReserve); }
+
+int32_t SendRunToPort(const uint8_t* bytes, int32_t count) {
+  if (count <= 0 || Port.WriteBusy || !PortOnline()) return 0;
+  Port.WriteBusy = true;
+  const int32_t limit = TxQueueSize - TxReplyReserve;
+  int32_t taken = 0;
+  if (TxQueue.Count > 0) {
+    // Behind bytes still waiting, so that everything leaves in order.
+    taken = std::max(0, std::min(count, limit - TxQueue.Count));
+    Enqueue(bytes, taken);
+  } else {
+    // One write for the whole run: a device that takes it all wakes once.
+    const ssize_t n = WriteSome(bytes, size_t(count));
+    if (n >= 0) {
+      const int32_t rest = std::min(count - int32_t(n), limit);
+      Enqueue(bytes + n, rest);
+      taken = int32_t(n) + rest;
+    }
+  }
+  if (taken > 0 && Port.Monitor) Tap(TTrafficKind::Sent, bytes, taken);
+  Port.WriteBusy = false;
+  return taken;
+}
 
 bool SendReplyToPort(const ByteString& s) {
   if (Send(s, TxQueueSize) > 0) return true;

@@ -133,6 +133,10 @@ bool SendToPort(const ByteString& s);
 // Like SendToPort, but returns how many bytes of s were taken: s.Len or 0,
 // so a caller that can retry resumes from the first byte not taken.
 int32_t SendToPortCount(const ByteString& s);
+// A run of any length (an engine's output): written in one call as far as
+// the device takes it, the rest queued as far as SendToPortCount would queue
+// it. Returns the bytes taken, from the first; 0 offline or while full.
+int32_t SendRunToPort(const uint8_t* bytes, int32_t count);
 // SendToPort for a reply the terminal owes the device: may use the reserve.
 bool SendReplyToPort(const ByteString& s);
 // Whether the processing tick may take the next received byte: true while

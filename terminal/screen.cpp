@@ -68,13 +68,29 @@ bool CopyRowFindingMark(const uint8_t* from, uint8_t* to) {
 
 // The grid keeps "?" for every glyph outside 32..126; the cell's picture
 // knows which one it was. (While drawing is suppressed the picture may be
-// older than the grid: then the grid's "?" stands.)
-void TakeGlyphsForMarks(int32_t row, uint8_t* out) {
+// older than the grid: then the grid's "?" stands.) A character glyph goes
+// to the row that characters() gives, asked for at its first one.
+template <typename CharacterRow>
+bool TakeGlyphsForMarks(int32_t row, uint8_t* out, CharacterRow characters) {
+  uint16_t* numbers = nullptr;
   for (auto* q = static_cast<uint8_t*>(std::memchr(out, '?', ScreenCols)); q;
        q = static_cast<uint8_t*>(std::memchr(q + 1, '?', size_t(out + ScreenCols - q - 1)))) {
     const uint16_t glyph = TextLayerGlyph(int(q - out) + 1, row);
-    if (glyph >= 0x7F && glyph <= 0xFF) *q = uint8_t(glyph);
+    if (glyph >= 0x7F && glyph <= 0xFF) {
+      *q = uint8_t(glyph);
+    } else if (glyph >= FirstCharacterGlyph) {
+      if (!numbers && !(numbers = characters())) continue;
+      *q = CharacterCellMark;
+      numbers[q - out] = glyph;
+    }
   }
+  return numbers != nullptr;
+}
+
+// Out of the line feed's way: only rows with a "?" come here.
+[[gnu::noinline]] void KeepTopRowsGlyphs(uint8_t* out) {
+  TScrollHistory* history = ScreenState.History;
+  TakeGlyphsForMarks(1, out, [history, out] { return history->CharacterRow(out); });
 }
 
 void LineWrap() {
@@ -226,13 +242,14 @@ void ShiftLine(int32_t x1, int32_t x2, int32_t row, int32_t dir) {
   }
 }
 
-void ScreenRowGlyphs(int32_t row, uint8_t* out) {
-  if (CopyRowFindingMark(&ShadowCell(1, row), out)) TakeGlyphsForMarks(row, out);
+bool ScreenRowGlyphs(int32_t row, uint8_t* out, uint16_t* characters) {
+  return CopyRowFindingMark(&ShadowCell(1, row), out) &&
+         TakeGlyphsForMarks(row, out, [characters] { return characters; });
 }
 
 void KeepTopRowInHistory() {
   // A row leaves the screen with every line feed at the bottom: one pass of
   // vector copies that also looks for "?" keeps that to a few dozen steps.
   uint8_t* out = ScreenState.History->Append();
-  if (CopyRowFindingMark(&ShadowCell(1, 1), out)) TakeGlyphsForMarks(1, out);
+  if (CopyRowFindingMark(&ShadowCell(1, 1), out)) KeepTopRowsGlyphs(out);
 }

@@ -27,5 +27,7 @@ inline void KeepLeavingRow() {
 }
 // The glyph bytes row (1..24) shows, ScreenCols of them: the shadow grid's
 // bytes, with the text layer's glyph where the grid holds "?" for a byte
-// outside 32..126.
-void ScreenRowGlyphs(int32_t row, uint8_t* out);
+// outside 32..126. With `characters` given, a cell showing a character
+// glyph (TextLayerGlyphOf) becomes CharacterCellMark and characters[col - 1]
+// its glyph number; true when there is such a cell.
+bool ScreenRowGlyphs(int32_t row, uint8_t* out, uint16_t* characters = nullptr);

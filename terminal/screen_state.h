@@ -5,6 +5,10 @@
 
 constexpr int ScreenCols = 80;
 constexpr int ScreenRows = 24;
+// The glyph byte that copies of a row (the history's, the history view's)
+// give a cell showing a character beyond the code page (console mode's
+// UTF-8), its glyph number kept beside them. The grid never holds it.
+constexpr uint8_t CharacterCellMark = 0x01;
 
 // FontStyle is a set of these bits.
 enum FontStyleBit : uint8_t {

@@ -28,6 +28,12 @@ void TScrollHistory::SetCapacity(int32_t rows) {
   const int32_t keep = std::min(Used, rows);
   std::unique_ptr<uint8_t[]> fresh = RowStorage(rows);
   CopyRows(Used - keep, keep, fresh.get());
+  // The kept rows go to slots 0..keep - 1.
+  std::unordered_map<int32_t, TCharacterRow> characters;
+  ForEachCharacterRow([&](int32_t i, const uint16_t* numbers) {
+    if (i >= Used - keep) std::copy_n(numbers, ScreenCols, characters[i - (Used - keep)].data());
+  });
+  CharacterRows = std::move(characters);
   Rows = std::move(fresh);
   Cap = rows;
   Used = keep;
@@ -49,4 +55,16 @@ void TScrollHistory::CopyRows(int32_t first, int32_t n, uint8_t* out) const {
   const int32_t head = std::min(n, Cap - slot);
   std::memcpy(out, Rows.get() + size_t(slot) * ScreenCols, size_t(head) * ScreenCols);
   std::memcpy(out + size_t(head) * ScreenCols, Rows.get(), size_t(n - head) * ScreenCols);
+}
+
+bool TScrollHistory::HasMark(const uint8_t* row) {
+  return std::memchr(row, CharacterCellMark, ScreenCols) != nullptr;
+}
+
+const uint16_t* TScrollHistory::Characters(int32_t i) const {
+  if (i < 0 || i >= Used || CharacterRows.empty()) return nullptr;
+  const uint8_t* row = Row(i);
+  if (!HasMark(row)) return nullptr;
+  const auto it = CharacterRows.find(SlotIndex(row));
+  return it == CharacterRows.end() ? nullptr : it->second.data();
 }

@@ -119,6 +119,10 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
   for (TDropDownComboBox* box : {ComboBox1, ComboBox2}) {
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);  // typing never adds to the list
+    // What is typed is taken as typed: an editable box would otherwise
+    // complete it from its list ("12" into "1200", a partial path into the
+    // first port that starts with it).
+    box->setCompleter(nullptr);
     box->setContextMenuPolicy(Qt::NoContextMenu);
     box->lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
     box->installEventFilter(this);
@@ -168,11 +172,25 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
   buttons->addStretch();
   buttons->addWidget(Button1);
   buttons->addWidget(Button2);
-  auto* line = new QHBoxLayout;
-  for (QComboBox* box : {ComboBoxDataBits, ComboBoxParity, ComboBoxStopBits, ComboBoxFlow})
-    line->addWidget(box);
-  line->addStretch();
-  grid->addWidget(LabelLine, 2, 0);
+  // The line row: each choice captioned above its box (the tooltips say it
+  // too), so the row reads without pointing at it.
+  auto* line = new QGridLayout;
+  line->setVerticalSpacing(0);
+  const std::pair<QComboBox*, const char*> choices[] = {{ComboBoxDataBits, "data bits"},
+                                                        {ComboBoxParity, "parity"},
+                                                        {ComboBoxStopBits, "stop bits"},
+                                                        {ComboBoxFlow, "flow control"}};
+  int column = 0;
+  for (const auto& [box, caption] : choices) {
+    auto* label = new QLabel(caption, Panel1);
+    label->setObjectName(box->objectName() + "Caption");
+    label->setBuddy(box);
+    line->addWidget(label, 0, column);
+    line->addWidget(box, 1, column);
+    ++column;
+  }
+  line->setColumnStretch(column, 1);
+  grid->addWidget(LabelLine, 2, 0, Qt::AlignBottom);
   grid->addLayout(line, 2, 1, 1, 3);
   grid->addLayout(buttons, 3, 0, 1, 4);
   auto* outer = new QVBoxLayout(this);

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "terminal/screen_state.h"
+#include "ui/ui_screen_place.h"
 
 namespace {
 
@@ -52,17 +53,18 @@ void THistoryView::ClearSnapshot() {
   UpdateScrollBars();
 }
 
-const QImage& THistoryView::GlyphTile(QChar c) {
-  QImage& tile = Tiles[c.unicode()];
+const QImage& THistoryView::GlyphTile(char32_t c, TGlyphPart part) {
+  QImage& tile = Tiles[uint64_t(c) << 2 | uint64_t(part)];
   if (tile.isNull()) {
     // Drawn as the screen draws a cell: the glyph at the cell's left edge
-    // on its baseline, cut to the cell.
+    // on its baseline (a wide one's right half from the next cell's), cut
+    // to the cell.
     tile = QImage(CharWidth, LineHeight, QImage::Format_ARGB32_Premultiplied);
     tile.fill(Qt::transparent);
     QPainter p(&tile);
     p.setFont(Font);
     p.setPen(Qt::black);
-    p.drawText(0, Ascent, QString(c));
+    p.drawText(part == TGlyphPart::RightHalf ? -CharWidth : 0, Ascent, QString::fromUcs4(&c, 1));
   }
   return tile;
 }
@@ -129,9 +131,12 @@ void THistoryView::paintEvent(QPaintEvent* event) {
         p.fillRect(x0 + c0 * CharWidth, y, (c1 - c0) * CharWidth, LineHeight,
                    pal.color(QPalette::Highlight));
     }
-    const QString text = Snapshot->LineText(line);
-    for (int col = firstCol; col < std::min<int>(endCol, text.size()); ++col)
-      if (text[col] != QLatin1Char(' ')) p.drawImage(x0 + col * CharWidth, y, GlyphTile(text[col]));
+    const int end = std::min<int>(endCol, Snapshot->LineLength(line));
+    for (int col = firstCol; col < end; ++col) {
+      TGlyphPart part;
+      const char32_t c = Snapshot->CellCharacter(line, col, &part);
+      if (c != U' ') p.drawImage(x0 + col * CharWidth, y, GlyphTile(c, part));
+    }
   }
 }
 
@@ -233,7 +238,9 @@ void THistoryWindow::Open(const TScrollHistory* history, const QFont& font, QSiz
   const int scrollBar = View->verticalScrollBar()->sizeHint().width();
   resize(ScreenCols * cell.width() + scrollBar + 8,
          ScreenRows * cell.height() + FindText->sizeHint().height() + 12);
+  KeepInsideScreen(*this, parentWidget(), false);  // the 80 columns stay whole
   show();
+  KeepInsideScreen(*this, parentWidget(), false);  // its frame known now
   View->ScrollToEnd();
   raise();
   activateWindow();
@@ -248,12 +255,12 @@ bool THistoryWindow::FindNext(bool backward) {
   if (View->SelectionStart() == View->SelectionEnd())
     from = backward ? THistoryPosition{View->FirstVisibleLine() + View->VisibleLines(), 0}
                     : THistoryPosition{View->FirstVisibleLine(), -1};
-  THistoryPosition found;
-  if (!Data.Find(text, from, backward, found)) {
+  THistoryPosition found, end;
+  if (!Data.Find(text, from, backward, found, &end)) {
     FindStatus->setText("not found");
     return false;
   }
-  View->Select(found, {found.Line, found.Col + int32_t(text.size())});
+  View->Select(found, end);
   FindStatus->setText(QString("line %1 of %2").arg(found.Line + 1).arg(Data.LineCount()));
   return true;
 }

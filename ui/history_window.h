@@ -47,16 +47,18 @@ class THistoryView : public QAbstractScrollArea {
  private:
   void UpdateScrollBars();
   THistoryPosition PositionAt(const QPoint& point) const;
-  // The character's glyph in black on a transparent cell, drawn once.
-  const QImage& GlyphTile(QChar c);
+  // The character's glyph (or its half) in black on a transparent cell,
+  // drawn once.
+  const QImage& GlyphTile(char32_t c, TGlyphPart part);
 
   const THistorySnapshot* Snapshot = nullptr;
   QFont Font;
-  int CharWidth = 10;                          // width of one cell
-  int LineHeight = 19;                         // height of one cell
-  int Ascent = 15;                             // baseline below a cell's top
-  THistoryPosition Anchor, Caret;              // the selection, in either order
-  std::unordered_map<char16_t, QImage> Tiles;  // GlyphTile's, for Font and the cell
+  int CharWidth = 10;              // width of one cell
+  int LineHeight = 19;             // height of one cell
+  int Ascent = 15;                 // baseline below a cell's top
+  THistoryPosition Anchor, Caret;  // the selection, in either order
+  std::unordered_map<uint64_t, QImage>
+      Tiles;  // GlyphTile's by cp << 2 | part, for Font and the cell
 };
 
 class THistoryWindow : public QWidget {

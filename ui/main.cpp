@@ -6,6 +6,7 @@
 #include "app/quit_signals.h"
 #include "ui/main_window.h"
 #include "ui/ui_display_check.h"
+#include "ui/ui_file_dialog.h"
 #include "ui/ui_message_box.h"
 
 int main(int argc, char** argv) {
@@ -25,18 +26,22 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "Vantrel64: %s\n", noDisplay.c_str());
     return 1;
   }
+  KeepQtSettingsUnwritten();
   QApplication app(argc, argv);
+  // The desktop entry's id as Wayland's app id and X11's WM_CLASS class (Qt
+  // takes the class from the application name), so the task bar finds the
+  // entry's icon and name on both. The instance name stays "Vantrel64".
+  QCoreApplication::setApplicationName(QStringLiteral("org.vantrel64.vantrel64"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.vantrel64.vantrel64"));
   InstallMessageBoxHandler();
   TForm1 form(commandLine.ForThisRun);
   form.show();
   form.activateWindow();  // without a window manager nobody else gives it the focus
   // A signal to end closes the window as its close button does (settings
   // kept, port released), then leaves every event loop, a dialog's too.
-  TQuitSignals quitSignals([&form] {
-    form.close();
-    QCoreApplication::exit(0);
-  });
+  TQuitSignals quitSignals([&form] { form.EndProgram(); });
   if (!commandLine.PortName.empty()) form.ConnectAfterStart(commandLine.PortName, commandLine.Baud);
+  form.WaitForNewAfterStart(commandLine.Baud);
   const int status = app.exec();
   return status != 0 ? status : form.ExitStatus;
 }

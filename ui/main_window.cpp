@@ -60,6 +60,8 @@ TForm1::~TForm1() {
   ReconnectNotifier = nullptr;
   Script.reset();
   delete ScriptOutputWindow;
+  delete NewDeviceNotifier;  // likewise for NewDeviceWait's
+  NewDeviceNotifier = nullptr;
   delete MonitorWindow;
   delete SendLineWindow;
   delete TransferWindow;
@@ -224,6 +226,12 @@ void TForm1::ConnectAfterStart(const std::string& port, int32_t baud) {
         StartCommandLineScript();
       },
       Qt::QueuedConnection);
+}
+
+void TForm1::EndProgram() {
+  SetMessageHandler({});
+  close();
+  QCoreApplication::exit(0);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

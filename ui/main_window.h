@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/file_transfer.h"
+#include "app/new_device_wait.h"
 #include "app/options_file.h"
 #include "app/tick_schedule.h"
 #include "bell/bell_thread.h"
@@ -51,6 +52,8 @@ class TForm1 : public QWidget {
   TOptionsFile Options;
   // Waits for a device that went away and reconnects it ("auto-reconnect").
   TAutoReconnect AutoReconnect;
+  // Waits for the next serial device to appear and connects to it (--new).
+  TNewDeviceWait NewDeviceWait;
   // The traffic monitor's recorder; the port feeds it while MonitorWindow is open.
   TTrafficMonitor Monitor;
   TTrafficMonitorWindow* MonitorWindow = nullptr;  // made at its first opening
@@ -125,6 +128,7 @@ class TForm1 : public QWidget {
   QActionGroup* DiagnosticsGroup;
   QMenu* MenuOptions;  // "OPTIONS" submenu: the additions' switches (hidden while empty)
   QAction* MenuAutoReconnect = nullptr;  // OPTIONS "auto-reconnect"
+  QAction* MenuNewDevice = nullptr;      // OPTIONS "wait for a new device": checked while waiting
   QAction* MenuKeysAndAbout = nullptr;   // OPTIONS "keys and about…" (also Shift+F1)
   QAction* MenuItem11;                   // "exit"
   QAction* MenuItem12;                   // caption line
@@ -141,11 +145,20 @@ class TForm1 : public QWidget {
   // Lifecycle.
   void FormCreate();
   void FormDestroy();
+  // Ends the program from outside (a signal, "--exit-after") as its close
+  // does (settings written, port released, picture taken), whatever dialog
+  // or message box is open: every event loop ends, a modal one's too, and a
+  // message of the shut-down goes to standard error, for no one is there to
+  // answer a box.
+  void EndProgram();
   void ApplicationPropertiesActivate();
   void ApplicationPropertiesDeactivate();
   // Connects to the port named on the command line once the event loop runs,
   // outside any handler, so a failure's message box stops no timer.
   void ConnectAfterStart(const std::string& port, int32_t baud);
+  // With --new: starts waiting for the next device to appear (at baud, 0:
+  // the connect dialog's rate).
+  void WaitForNewAfterStart(int32_t baud);
 
   // Timers.
   void Timer1Timer();
@@ -310,6 +323,12 @@ class TForm1 : public QWidget {
   void SyncReconnectWatch();
   // Disconnect: closes the link, or ends the waiting for a device.
   void DisconnectLink();
+  // Starts or ends the waiting for the next new device; StartWaitingForNew
+  // at the connect dialog's rate (or the command line's) and line.
+  void StartWaitingForNew(int32_t baud);
+  void StopWaitingForNew();
+  // A look at the ports for a new one (tick, device folder event).
+  void LookForNewDevice(bool folderEvent);
   // The line settings chosen in the connect dialog go to the options file.
   void StoreChosenLine();
   // Whether letters typed now would come out in lower case.
@@ -362,6 +381,7 @@ class TForm1 : public QWidget {
   uint32_t ShownCursorRgb = 0;                   // the colour VTcursor shows now
   QSocketNotifier* PortNotifier = nullptr;       // readable-watch on the open port
   QSocketNotifier* ReconnectNotifier = nullptr;  // watch on AutoReconnect's folder events
+  QSocketNotifier* NewDeviceNotifier = nullptr;  // watch on NewDeviceWait's device folder
   int PortNotifierHandle = -1;                   // the descriptor PortNotifier watches
   QSocketNotifier* ConnectNotifier = nullptr;    // watch on a network connect in progress
   int ConnectNotifierHandle = -1;                // the descriptor ConnectNotifier watches

@@ -47,7 +47,7 @@ void TForm1::CreateComponents() {
     Qt::Alignment align;
     const char* hint;
   } fields[9] = {{0, 0, Qt::AlignLeft, nullptr},
-                 {0, 161, Qt::AlignLeft, nullptr},
+                 {0, 161, Qt::AlignLeft, nullptr},  // the fields without a hint get one below
                  {173, 35, Qt::AlignLeft, "time since last Rx"},
                  {220, 35, Qt::AlignLeft, "time since last Tx"},
                  {268, 35, Qt::AlignHCenter, "Rx buffer usage"},
@@ -67,6 +67,13 @@ void TForm1::CreateComponents() {
     if (fields[i].hint) label->setToolTip(fields[i].hint);
     StatusLabels[i] = label;
   }
+  // What the other fields show, in the same few words as the README.
+  StatusLabels[1]->setToolTip(
+      "last byte received (hex), cursor row and column, code of the last key pressed");
+  StatusLabels[5]->setToolTip("the link: online, or waiting for a device");
+  StatusLabels[6]->setToolTip("logging to a file");
+  StatusLabels[8]->setToolTip(
+      "modem lines DTR RTS CTS DSR: capitals on, small letters off (### offline, ??? not known)");
   Label1 = StatusLabels[1];
   Label2 = StatusLabels[2];
   Label3 = StatusLabels[3];

@@ -41,9 +41,9 @@ void TForm1::FormKeyUp(QKeyEvent* event) {
       if (PopupMenu) PopupMenu->popup(QCursor::pos());
       break;
     case TKeyAction::Connect:
-      // While waiting for a device that went away, or for a network port's
-      // connect, the hotkey disconnects.
-      if (AutoReconnect.Waiting() || PortConnecting()) {
+      // While waiting for a device (one that went away, a new one, or a
+      // network port's connect) the hotkey ends the waiting.
+      if (AutoReconnect.Waiting() || NewDeviceWait.Waiting() || PortConnecting()) {
         DisconnectLink();
         break;
       }

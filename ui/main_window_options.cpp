@@ -77,7 +77,10 @@ void TForm1::SendMacro(int n) {
     ShowMessage(FramedMessage({"Macro Ctrl+F" + std::to_string(n) + " not sent:", parsed.Error}));
     return;
   }
-  DeliverSendText(parsed.Bytes);  // during a paste nothing goes, as for typed keys
+  // Whole or not at all (nothing during a paste, as for typed keys); what
+  // did not go is said.
+  const std::string why = SendResultText(DeliverSendText(parsed.Bytes));
+  if (!why.empty()) ShowMessage(FramedMessage({"Macro Ctrl+F" + std::to_string(n) + ":", why}));
 }
 
 void TForm1::EditMacros() {

@@ -73,9 +73,10 @@ void TForm1::AddScrollbackOptions() {
   MenuCopyPicture =
       AddOptionsEntry("copy screen picture", false, [this](bool) { CopyScreenPicture(); });
 
-  // "--exit-after SECONDS": closes as "exit" does (the picture at exit with it).
+  // "--exit-after SECONDS": ends as "exit" does (the picture at exit with
+  // it), also while a dialog or a message box waits for an answer.
   if (const int64_t seconds = Options.Integer("exit.after", 0, 1, 86400); seconds > 0)
-    QTimer::singleShot(std::chrono::seconds(seconds), this, [this] { close(); });
+    QTimer::singleShot(std::chrono::seconds(seconds), this, [this] { EndProgram(); });
 }
 
 void TForm1::ChooseEnter(int choice) {

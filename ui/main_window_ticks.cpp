@@ -70,7 +70,7 @@ void TForm1::Timer1Timer() {
   ApplyStatusField(2, StatusLabel2Step());
   ApplyStatusField(3, StatusLabel3Step());
   ApplyStatusField(4, StatusLabel4Step());
-  ApplyStatusField(5, StatusLabel5And6Step(AutoReconnect.Waiting()));
+  ApplyStatusField(5, StatusLabel5And6Step(AutoReconnect.Waiting() || NewDeviceWait.Waiting()));
   ApplyStatusField(6, false);
   ApplyStatusField(7, StatusLabel7Step());
   ApplyStatusField(8, StatusLabel8Step());
@@ -366,7 +366,7 @@ TWindowInputs TForm1::WindowInputs() const {
   TWindowInputs w;
   w.KeyboardStale = KeyboardStateStale();
   w.WatchPaused = PortNotifier && !PortNotifier->isEnabled() && !WatchWaitsForFrame;
-  w.ReconnectWaiting = AutoReconnect.Waiting();
+  w.ReconnectWaiting = AutoReconnect.Waiting() || NewDeviceWait.Waiting();
   return w;
 }
 

@@ -5,13 +5,37 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QVBoxLayout>
+#include <QValidator>
+#include <functional>
+#include <limits>
 
 #include "app/options_file.h"
 #include "app/send_text.h"
+#include "ui/ui_screen_place.h"
 
 namespace {
+
 std::string HistoryKey(size_t i) { return "sendline.history." + std::to_string(i + 1); }
+
+// Refuses an edit (a paste, a drop, a key) that would make the text longer
+// than any send can be, and says so: a length limit would cut it silently.
+class TLengthGuard : public QValidator {
+ public:
+  TLengthGuard(int limit, std::function<void()> refused, QObject* parent)
+      : QValidator(parent), Limit(limit), Refused(std::move(refused)) {}
+  State validate(QString& input, int&) const override {
+    if (input.size() <= Limit) return Acceptable;
+    Refused();
+    return Invalid;
+  }
+
+ private:
+  int Limit;
+  std::function<void()> Refused;
+};
+
 }  // namespace
 
 TSendLineWindow::TSendLineWindow(TOptionsFile& options, QWidget* beside)
@@ -23,6 +47,8 @@ TSendLineWindow::TSendLineWindow(TOptionsFile& options, QWidget* beside)
   Field = new QLineEdit(this);
   Field->setObjectName("SendField");
   Field->setPlaceholderText("text to send: \\r \\n \\t \\\\ \\xNN");
+  // The field's own limit (32767) would cut a long text without a word.
+  Field->setMaxLength(std::numeric_limits<int>::max());
   Field->installEventFilter(this);
   HexBox = new QCheckBox("hex", this);
   HexBox->setObjectName("HexBox");
@@ -34,7 +60,18 @@ TSendLineWindow::TSendLineWindow(TOptionsFile& options, QWidget* beside)
   Note = new QLabel(this);
   Note->setObjectName("SendNote");
   layout->addWidget(Note);
+  Field->setValidator(new TLengthGuard(
+      MaxSendTextChars,
+      [this] {
+        Note->setText(QStringLiteral("Not taken: the text would be longer than %1 characters, "
+                                     "more than one send can hold.")
+                          .arg(MaxSendTextChars));
+      },
+      Field));
   connect(Field, &QLineEdit::returnPressed, this, [this] { SendText(); });
+  // Escape closes it, as it closes the other added windows.
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+          &QWidget::close);
   connect(Field, &QLineEdit::textEdited, this, [this] { Note->clear(); });
   connect(HexBox, &QCheckBox::toggled, this, [this](bool on) {
     Options.SetFlag("sendline.hex", on);
@@ -51,7 +88,9 @@ TSendLineWindow::TSendLineWindow(TOptionsFile& options, QWidget* beside)
 void TSendLineWindow::Open() {
   if (isHidden()) {
     if (Beside) move(Beside->frameGeometry().bottomLeft() + QPoint(0, 8));
+    KeepInsideScreen(*this, Beside);
     show();
+    KeepInsideScreen(*this, Beside);  // its frame known now
   }
   raise();
   activateWindow();
@@ -73,7 +112,7 @@ bool TSendLineWindow::SendText() {
     return false;  // the text stays in the field
   }
   Note->clear();
-  if (!text.empty()) Remember(text);
+  if (!text.empty() && text.size() <= HistoryTextLimit) Remember(text);
   Field->clear();
   return true;
 }

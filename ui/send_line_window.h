@@ -17,6 +17,9 @@ class TSendLineWindow : public QWidget {
 
  public:
   static constexpr size_t HistorySize = 100;
+  // Longer texts are sent but not kept: the options file holds the history,
+  // and 100 texts of a send's full length would make it megabytes.
+  static constexpr size_t HistoryTextLimit = 4096;
 
   TSendLineWindow(TOptionsFile& options, QWidget* beside);
 

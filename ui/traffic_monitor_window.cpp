@@ -24,6 +24,7 @@
 #include "common/text_file.h"
 #include "link/serial_port.h"
 #include "ui/ui_file_dialog.h"
+#include "ui/ui_screen_place.h"
 
 namespace {
 constexpr int ViewIntervalMs = 100;
@@ -99,6 +100,9 @@ TTrafficMonitorWindow::TTrafficMonitorWindow(TTrafficMonitor& recorder, TOptions
   SaveButton->setToolTip("Ctrl+S");
   connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
           &TTrafficMonitorWindow::Save);
+  // Escape closes it, as it closes the other added windows.
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+          &QWidget::close);
   connect(GapBox, &QSpinBox::valueChanged, this, [this](int ms) {
     Recorder.GapMs = ms;
     Options.SetInteger("monitor.gap-ms", ms);
@@ -132,7 +136,9 @@ void TTrafficMonitorWindow::Open() {
   Port.Monitor = &Recorder;
   if (isHidden()) {
     Rebuild();
+    KeepInsideScreen(*this, Beside);
     show();
+    KeepInsideScreen(*this, Beside);  // its frame known now
   }
   ViewTimer->start();
   raise();

@@ -22,7 +22,12 @@ void EnterCopyMode(TForm1& form) {
   memo->document()->setDocumentMargin(0);
   memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  memo->setPlainText(QString::fromLatin1(CopyModeSnapshot()));
+  if (form.Console) {
+    const std::u32string text = CopyModeCharacters();
+    memo->setPlainText(QString::fromUcs4(text.data(), qsizetype(text.size())));
+  } else {
+    memo->setPlainText(QString::fromLatin1(CopyModeSnapshot()));
+  }
   form.PopupMenu = nullptr;
   memo->setEnabled(true);
   memo->show();

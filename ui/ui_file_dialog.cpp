@@ -1,6 +1,7 @@
 #include "ui/ui_file_dialog.h"
 
 #include <QMimeDatabase>
+#include <QSettings>
 
 namespace {
 
@@ -36,4 +37,12 @@ QString TNameOnlyFileIcons::type(const QFileInfo& info) const {
 void KeepFileDialogFromReadingFiles(QFileDialog& dialog) {
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setIconProvider(&(new TIconsHolder(&dialog))->Icons);
+}
+
+void KeepQtSettingsUnwritten() {
+  // A device node, never a folder: QSettings cannot make a folder there, nor
+  // a file in it, so it ends with its access error and leaves no trace.
+  const QString nowhere = QStringLiteral("/dev/null");
+  for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+    QSettings::setPath(format, QSettings::UserScope, nowhere);
 }

@@ -21,3 +21,12 @@ class TNameOnlyFileIcons : public QFileIconProvider {
 // The dialog in its widget form (a desktop's own dialog guesses types from
 // contents too), with types and icons from names alone.
 void KeepFileDialogFromReadingFiles(QFileDialog& dialog);
+
+// Qt's widget dialogs keep their state (a file dialog's folder, history and
+// view at its destruction) in QtProject.conf of the user's configuration
+// folder, with a lock file and temporary files beside it: files the user
+// never chose. The program writes only its own files and the user's: Qt's
+// settings are given a folder that cannot exist, so they read nothing and
+// their writes end at QSettings' own access check, before any file is made.
+// Called once, before the application object.
+void KeepQtSettingsUnwritten();

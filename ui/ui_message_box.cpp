@@ -5,7 +5,6 @@
 #include <QMetaObject>
 
 #include "common/message_box.h"
-#include "ui/ui_application_title.h"
 
 void InstallMessageBoxHandler() {
   SetMessageHandler([](const std::string& text) {
@@ -18,7 +17,9 @@ void InstallMessageBoxHandler() {
     QMetaObject::invokeMethod(
         qApp,
         [shown] {
-          QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), shown, QMessageBox::Ok,
+          // The program's name, not the application title of the moment
+          // ("offline", the port): the box says who speaks.
+          QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Vantrel64"), shown, QMessageBox::Ok,
                           QApplication::activeWindow());
           box.exec();
         },

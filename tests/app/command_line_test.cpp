@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "app/connect_state.h"
+#include "app/link_options.h"
 #include "link/serial_port.h"
 #include "support/fixtures.h"
 #include "support/pty_pair.h"
@@ -94,6 +95,18 @@ TEST(CommandLine, AddedOptionsSetOptionsForThisRun) {
     EXPECT_NE(got.Text.find(word), std::string::npos) << word << "\n" << got.Text;
 }
 
+// --new takes the rate and line for the device it waits for, and no PORT.
+TEST(CommandLine, NewWaitsWithTheRateAndLineGiven) {
+  using Values = std::vector<std::pair<std::string, std::string>>;
+  const TCommandLine got = Parse({"--new", "-b", "921600", "-l", "7E1"});
+  ASSERT_EQ(got.Action, TCommandAction::Run) << got.Text;
+  EXPECT_EQ(got.PortName, "");
+  EXPECT_EQ(got.Baud, 921600);
+  EXPECT_EQ(
+      got.ForThisRun,
+      (Values{{NewDeviceKey, "1"}, {DataBitsKey, "7"}, {ParityKey, "even"}, {StopBitsKey, "1"}}));
+}
+
 // The program's own added options: the log the port's connection starts.
 TEST(CommandLine, LogOptionsGiveTheLogsKeysForThisRun) {
   using Values = std::vector<std::pair<std::string, std::string>>;
@@ -124,6 +137,7 @@ TEST(CommandLine, RefusedWithAReason) {
       {{"--flow", "dtr"}, "flow control 'dtr' is not none, rtscts or xonxoff"},
       {{"-l", "8X1"}, "line '8X1' is not data bits, parity and stop bits such as 8N1 or 7E1"},
       {{"-b", "115200"}, "--baud needs a PORT"},
+      {{"--new", "/dev/x"}, "--new connects to the next device that appears: give no PORT with it"},
       {{"/dev/x", "/dev/y"}, "only one PORT may be given"},
       {{" "}, "PORT is empty"},
   };

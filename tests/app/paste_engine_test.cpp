@@ -62,6 +62,9 @@ const std::vector<CleanCase> FileCases = {
     {"empty file", "", ""},
 };
 
+// A failing case names itself, not its bytes.
+void PrintTo(const CleanCase& c, std::ostream* os) { *os << c.Name; }
+
 class PasteCleaning : public ::testing::TestWithParam<CleanCase> {};
 class PasteFileCleaning : public ::testing::TestWithParam<CleanCase> {};
 

@@ -1,7 +1,11 @@
 #include "app/send_text.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -45,7 +49,17 @@ const std::vector<ParseCase> ParseCases = {
     {"0g", true, false, "column 2: 'g' is not a hex digit"},
     {"zz", true, false, "column 1: 'z' is not a hex digit"},
     {"\\x41", true, false, "column 1: '\\' is not a hex digit"},  // no escapes in hex
+    // A character beyond ASCII is named whole, at its column.
+    {"01 \xc3\xa9", true, false, "column 4: '\xc3\xa9' is not a hex digit"},
+    {"0\xc3\xa9", true, false, "column 2: '\xc3\xa9' is not a hex digit"},
+    {"a\\\xc3\xa9", false, false,
+     "column 2: unknown escape \\\xc3\xa9 (known: \\r \\n \\t \\\\ \\xNN)"},
 };
+
+// A failing case shows its text, quoted and escaped, and its mode.
+void PrintTo(const ParseCase& c, std::ostream* os) {
+  *os << (c.Hex ? "hex " : "text ") << ::testing::PrintToString(std::string(c.Text));
+}
 
 class SendTextParse : public ::testing::TestWithParam<ParseCase> {};
 
@@ -108,6 +122,51 @@ TEST_F(SendTextDelivery, NothingWhileAPasteRunsNorHalfOfATextThatDoesNotFit) {
   EXPECT_EQ(Device.Drain(), "");
   EXPECT_EQ(DeliverSendText(""), TSendResult::Empty);
   EXPECT_FALSE(SendResultText(TSendResult::Pasting).empty());
+}
+
+TEST_F(SendTextDelivery, ATextLongerThanOneSendCanHoldIsRefusedWhole) {
+  OpenPort(Device.SlavePath, 115200, 8, 0, 1);
+  ASSERT_TRUE(PortOnline());
+  EXPECT_EQ(DeliverSendText(std::string(size_t(MaxSendBytes) + 1, 'x')), TSendResult::TooLong);
+  EXPECT_EQ(TxQueue.Count, 0);
+  EXPECT_EQ(Device.Drain(), "");
+  EXPECT_EQ(SendResultText(TSendResult::TooLong),
+            "The text is longer than the 61440 bytes one send can hold: nothing sent.");
+}
+
+// The device turns into a file that takes one piece of the text and then
+// fails the next write (the file size limit): the link goes down halfway,
+// and the result says so rather than "sent".
+TEST_F(SendTextDelivery, ALinkLostHalfwayIsSaidNotReportedAsSent) {
+  OpenPort(Device.SlavePath, 115200, 8, 0, 1);
+  ASSERT_TRUE(PortOnline());
+  MessageCapture messages;
+  char path[] = "/tmp/vantrel_send_cut_XXXXXX";
+  const int file = mkstemp(path);
+  ASSERT_GE(file, 0);
+  ASSERT_EQ(dup2(file, Port.PortHandle), Port.PortHandle);
+  close(file);
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit cap = saved;
+  cap.rlim_cur = 255;  // one piece
+  if (saved.rlim_max < cap.rlim_cur || setrlimit(RLIMIT_FSIZE, &cap) != 0) {
+    unlink(path);
+    GTEST_SKIP() << "no file size limit can be set here";
+  }
+  void (*savedSignal)(int) = signal(SIGXFSZ, SIG_IGN);
+  const TSendResult result = DeliverSendText(std::string(700, 'c'));
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, savedSignal);
+  struct stat written {};
+  stat(path, &written);
+  unlink(path);
+  EXPECT_EQ(written.st_size, 255);
+  EXPECT_EQ(result, TSendResult::LinkLost);
+  EXPECT_FALSE(PortOnline());
+  EXPECT_EQ(SendResultText(result), "The link went down during the send: not all of it went.");
+  ASSERT_EQ(messages.Texts.size(), 1u);
+  EXPECT_NE(messages.Texts[0].find("Error writing data to comm port"), std::string::npos);
 }
 
 TEST_F(SendTextDelivery, OfflineEchoedAsTypedKeysAre) {

@@ -74,8 +74,8 @@ class SettingsFile : public ::testing::Test {
   MessageCapture Messages;
 };
 
-const std::string V4Head =
-    Lines({"v4", "/dev/ttyUSB1", "57600", "DejaVu Sans Mono", "15", "12", "24", "3", "1", "80"});
+const std::string V4Head = Lines(
+    {"v4", "/srv/lab/ttyUSB1", "57600", "DejaVu Sans Mono", "15", "12", "24", "3", "1", "80"});
 
 struct TReadCase {
   const char* Name;
@@ -95,7 +95,7 @@ TEST_F(SettingsFile, ReadsEachFileOfTheTable) {
     EXPECT_EQ(ScreenState.DimmableText, 0);
   };
   const auto headApplied = [] {
-    EXPECT_EQ(Port.LastPortName, "/dev/ttyUSB1");
+    EXPECT_EQ(Port.LastPortName, "/srv/lab/ttyUSB1");
     EXPECT_EQ(Port.LastBaud, 57600);
     EXPECT_EQ(ScreenFont.family(), "DejaVu Sans Mono");
     EXPECT_EQ(ScreenFont.pointSize(), 15);
@@ -128,12 +128,13 @@ TEST_F(SettingsFile, ReadsEachFileOfTheTable) {
          EXPECT_EQ(VtPalette[15], 0xFFFFFFu);
        }},
       {"CR LF and lone CR line ends",
-       Lines({"v4", "/dev/ttyACM0", "9600", "DejaVu Sans Mono", "15", "12", "24", "3", "1", "80"},
-             "\r\n") +
+       Lines(
+           {"v4", "/srv/lab/ttyACM0", "9600", "DejaVu Sans Mono", "15", "12", "24", "3", "1", "80"},
+           "\r\n") +
            "0x123456\r" + DefaultPaletteLines().substr(9),
        true,
        [] {
-         EXPECT_EQ(Port.LastPortName, "/dev/ttyACM0");
+         EXPECT_EQ(Port.LastPortName, "/srv/lab/ttyACM0");
          EXPECT_EQ(Port.LastBaud, 9600);
          EXPECT_EQ(BellVolume, 80);
          EXPECT_EQ(VtPalette[0], 0x123456u);
@@ -160,7 +161,7 @@ TEST_F(SettingsFile, ReadsEachFileOfTheTable) {
          EXPECT_EQ(VtPalette[2], 0x00FF00u);
        }},
       {"v4 ending after line 9",
-       Lines({"v4", "/dev/ttyUSB1", "57600", "DejaVu Sans Mono", "15", "12", "24", "3", "1"}),
+       Lines({"v4", "/srv/lab/ttyUSB1", "57600", "DejaVu Sans Mono", "15", "12", "24", "3", "1"}),
        false,
        [&] {
          headApplied();
@@ -190,9 +191,9 @@ TEST_F(SettingsFile, ReadsEachFileOfTheTable) {
          EXPECT_EQ(VtPalette[15], 0x000000u);
        }},
       {"an invalid number stops the reading",
-       Lines({"v4", "/dev/ttyS9", "96OO", "DejaVu Sans Mono"}), false,
+       Lines({"v4", "/srv/lab/ttyS9", "96OO", "DejaVu Sans Mono"}), false,
        [] {
-         EXPECT_EQ(Port.LastPortName, "/dev/ttyS9");
+         EXPECT_EQ(Port.LastPortName, "/srv/lab/ttyS9");
          EXPECT_EQ(Port.LastBaud, 0);
          EXPECT_EQ(ScreenFont, DefaultScreenFont());
          EXPECT_EQ(BellVolume, 50);
@@ -342,7 +343,7 @@ TEST_F(SettingsFile, PathFollowsXdgConfigHomeElseHome) {
 
 TEST_F(SettingsFile, WritesTheTwentySixLinesAndCreatesTheFolder) {
   SettingsPath = (Dir / "a" / "b" / "Vantrel64.cfg").string();
-  Port.LastPortName = "/dev/ttyUSB0";
+  Port.LastPortName = "/srv/lab/ttyUSB0";
   Port.LastBaud = 115200;
   ScreenFont = QFont("DejaVu Sans Mono");
   ScreenFont.setPointSize(15);
@@ -356,20 +357,26 @@ TEST_F(SettingsFile, WritesTheTwentySixLinesAndCreatesTheFolder) {
   VtPalette[5] = 0x1234567;  // above 24 bits: kept as it is
   WriteSettings();
   EXPECT_TRUE(Messages.Texts.empty());
-  EXPECT_EQ(ReadWhole(SettingsPath),
-            Lines({"v4",       "/dev/ttyUSB0", "115200",   "DejaVu Sans Mono",
-                   "15",       "12",           "24",       "2",
-                   "2",        "35",           "0x000000", "0x000080",
-                   "0x008000", "0xABCDEF",     "0x000012", "0x1234567",
-                   "0x808000", "0xC0C0C0",     "0x808080", "0x0000FF",
-                   "0x00FF00", "0x00FFFF",     "0xFF0000", "0xFF00FF",
-                   "0xFFFF00", "0xFFFFFF"}));
+  EXPECT_EQ(ReadWhole(SettingsPath), Lines({"v4",       "/srv/lab/ttyUSB0",
+                                            "115200",   "DejaVu Sans Mono",
+                                            "15",       "12",
+                                            "24",       "2",
+                                            "2",        "35",
+                                            "0x000000", "0x000080",
+                                            "0x008000", "0xABCDEF",
+                                            "0x000012", "0x1234567",
+                                            "0x808000", "0xC0C0C0",
+                                            "0x808080", "0x0000FF",
+                                            "0x00FF00", "0x00FFFF",
+                                            "0xFF0000", "0xFF00FF",
+                                            "0xFFFF00", "0xFFFFFF"}));
   // The first-run font is sized in pixels; the file gets its size in points.
   ScreenFont = DefaultScreenFont();
   WriteSettings();
-  EXPECT_EQ(ReadWhole(SettingsPath)
-                .rfind(Lines({"v4", "/dev/ttyUSB0", "115200", "DejaVu Sans Mono", "12", "12"}), 0),
-            0u);
+  EXPECT_EQ(
+      ReadWhole(SettingsPath)
+          .rfind(Lines({"v4", "/srv/lab/ttyUSB0", "115200", "DejaVu Sans Mono", "12", "12"}), 0),
+      0u);
   EXPECT_EQ(fs::directory_iterator(Dir / "a" / "b")->path().filename(),
             "Vantrel64.cfg");  // no leftovers
 }
@@ -398,7 +405,7 @@ TEST_F(SettingsFile, SwapBlackWhiteRoundTrip) {
 TEST_F(SettingsFile, FailuresKeepTheOldFileAndSayWhy) {
   const std::string old = V4Head + DefaultPaletteLines();
   WriteWhole(SettingsPath, old);
-  Port.LastPortName = "/dev/ttyUSB7";
+  Port.LastPortName = "/srv/lab/ttyUSB7";
 
   // The write fails part way (the file size limit stops it after 40 bytes).
   struct sigaction ignore = {}, previous = {};

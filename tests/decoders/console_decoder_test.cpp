@@ -9,6 +9,7 @@
 
 #include <QFontMetrics>
 #include <QImage>
+#include <QKeyEvent>
 #include <functional>
 #include <random>
 #include <string>
@@ -20,6 +21,7 @@
 #include "common/palette_state.h"
 #include "common/paste_state.h"
 #include "common/screen_font_state.h"
+#include "input/key_events.h"
 #include "input/keyboard.h"
 #include "link/rx_ring.h"
 #include "link/serial_port.h"
@@ -370,6 +372,37 @@ TEST_F(ConsoleTest, CursorKeysInBothModes) {
   code = VK::Numpad0 + 7;
   FormKeyDown(code, 0);
   EXPECT_EQ(code, VK::Numpad0 + 7);  // left to the character event
+  EXPECT_EQ(device.Drain(30), "");
+  // The keypad's other keys: ESC O and a letter in application mode, their
+  // characters while numeric (Enter the Enter setting); with Shift, or from
+  // the main keys, always the characters.
+  const struct {
+    Qt::Key Key;
+    const char* Text;
+    const char* Application;
+  } pad[] = {
+      {Qt::Key_Enter, "\r", "\x1bOM"}, {Qt::Key_Asterisk, "*", "\x1bOj"},
+      {Qt::Key_Plus, "+", "\x1bOk"},   {Qt::Key_Comma, ",", "\x1bOl"},
+      {Qt::Key_Minus, "-", "\x1bOm"},  {Qt::Key_Period, ".", "\x1bOn"},
+      {Qt::Key_Slash, "/", "\x1bOo"},
+  };
+  for (const bool application : {true, false}) {
+    In(application ? "\x1b=" : "\x1b>");
+    for (const auto& k : pad) {
+      QKeyEvent press(QEvent::KeyPress, k.Key, Qt::KeypadModifier, k.Text);
+      EXPECT_TRUE(KeyPressFromEvent(press, "\r\n"));
+      const std::string want = application              ? k.Application
+                               : k.Key == Qt::Key_Enter ? "\r\n"
+                                                        : k.Text;
+      EXPECT_EQ(device.Read(want.size()), want) << k.Text << " application " << application;
+    }
+  }
+  In("\x1b=");
+  QKeyEvent shifted(QEvent::KeyPress, Qt::Key_Plus, Qt::KeypadModifier | Qt::ShiftModifier, "+");
+  QKeyEvent mainPlus(QEvent::KeyPress, Qt::Key_Plus, Qt::NoModifier, "+");
+  KeyPressFromEvent(shifted);
+  KeyPressFromEvent(mainPlus);
+  EXPECT_EQ(device.Read(2), "++");
   EXPECT_EQ(device.Drain(30), "");
   // Without console mode the design's keys, whatever was asked.
   In("\x1b[?1h");

@@ -294,6 +294,7 @@ TEST_F(Keyboard, AltHotkeysOfTheBellVolume) {
 
 TEST_F(Keyboard, CtrlHotkeys) {
   MessageCapture messages;
+  testing::internal::CaptureStderr();  // notices, unlike failures, stay in their box
   EXPECT_EQ(type.Key(32, Ctrl), TKeyAction::Connect);
   EXPECT_EQ(type.Key(32, Ctrl | Shift), TKeyAction::None);
   EXPECT_EQ(type.Key('1', Ctrl), TKeyAction::ToggleDoubleBuffering);
@@ -311,6 +312,7 @@ TEST_F(Keyboard, CtrlHotkeys) {
                                       "\r      lamp test is OFF      \r",
                                       "\r      Double Buffering is OFF      \r",
                                       "\r      " + f + "      \r\r      (10 x 19)      \r"}));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(ScreenLine(1), "");
 }
 

@@ -35,6 +35,7 @@
 #include "link/link_supervision.h"
 #include "link/rx_ring.h"
 #include "link/status_line.h"
+#include "link/traffic_monitor.h"
 #include "link/uucp_lock.h"
 #include "support/fixtures.h"
 #include "support/pty_pair.h"
@@ -374,10 +375,15 @@ TEST_F(SerialPortTest, LineSettingsOfAConnectionReadBack) {
     EXPECT_EQ(Messages.Texts.size(), taken == r.Line ? 0u : 1u);
     Messages.Texts.clear();
   }
-  // A rate the link cannot set is refused with the rate, the device untouched.
+  // A rate the link cannot set is refused with the rate, the device untouched,
+  // and standard error has the box's words on one line.
   for (const int32_t rate : {0, 49, 4000001, -9600}) {
     Messages.Texts.clear();
+    testing::internal::CaptureStderr();
     OpenPort(device.SlavePath, rate, 8, 0, 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Vantrel64: Failed to configure " + device.SlavePath + " - " + std::to_string(rate) +
+                  " baud is not a rate from 50 to 4000000\n");
     EXPECT_FALSE(PortOnline());
     EXPECT_EQ(Port.PortHandle, -1);
     ASSERT_EQ(Messages.Texts.size(), 1u);
@@ -945,6 +951,44 @@ TEST_F(SerialPortTest, PartlyWrittenSendKeepsItsRest) {
   for (int i = 0; i < 2000 && DrainTxQueue(); ++i) usleep(1000);
   reader.join();
   EXPECT_TRUE(received == sent);
+}
+
+// A run (a file-transfer engine's output) is taken in one call far beyond a
+// key's 255 bytes, from its first byte and only as far as the queue's limit;
+// every byte taken reaches the device once, in order, and the traffic monitor.
+TEST_F(SerialPortTest, ARunIsTakenAsFarAsThereIsRoom) {
+  PtyPair device;
+  OpenPort(device.SlavePath, 115200, 8, 0, 1);
+  ASSERT_TRUE(PortOnline());
+  TTrafficMonitor monitor;
+  Port.Monitor = &monitor;
+  std::string run(200000, '\0');
+  for (size_t i = 0; i < run.size(); ++i) run[i] = char(i * 7 % 251);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(run.data());
+  const int32_t size = int32_t(run.size());
+  const int32_t limit = TxQueueSize - TxReplyReserve;
+  int32_t at = SendRunToPort(bytes, size);
+  EXPECT_GT(at, 255);
+  EXPECT_EQ(TxQueue.Count, limit) << "the unwritten rest is queued up to the limit, no further";
+  EXPECT_EQ(SendRunToPort(bytes + at, size - at), 0) << "a full queue takes nothing";
+  std::string received;
+  std::thread reader([&] { received = device.Read(run.size(), 2000); });
+  for (int i = 0; i < 5000 && (at < size || TxQueue.Count > 0); ++i) {
+    DrainTxQueue();
+    const int32_t n = SendRunToPort(bytes + at, size - at);
+    EXPECT_LE(TxQueue.Count, limit);
+    at += n;
+    if (n == 0) usleep(1000);
+  }
+  reader.join();
+  std::string tapped;
+  for (int64_t l = monitor.FirstNumber(); l < monitor.EndNumber(); ++l)
+    if (monitor.Line(l).Kind == TTrafficKind::Sent)
+      tapped.append(reinterpret_cast<const char*>(monitor.Line(l).Bytes), monitor.Line(l).Len);
+  Port.Monitor = nullptr;
+  EXPECT_EQ(at, size);
+  EXPECT_TRUE(received == run) << "bytes lost, doubled or out of order: " << received.size();
+  EXPECT_TRUE(tapped == run) << "the monitor saw " << tapped.size() << " bytes";
 }
 
 TEST_F(SerialPortTest, EnqIsAnsweredWithAck) {

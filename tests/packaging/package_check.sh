@@ -23,6 +23,7 @@ cat >"$T/expected" <<LIST
 ./usr/bin/Vantrel64
 ./usr/bin/vantrel-demo
 ./usr/share/applications/$ID.desktop
+./usr/share/bash-completion/completions/Vantrel64
 ./usr/share/doc/vantrel64/changelog.gz
 ./usr/share/doc/vantrel64/copyright
 ./usr/share/icons/hicolor/128x128/apps/vantrel64.png
@@ -39,10 +40,14 @@ for program in Vantrel64 vantrel-demo; do
   [[ -x "$T/root/usr/bin/$program" ]] || fail "$program is not executable"
 done
 
+# The completion where bash-completion looks for it by the program's name.
+bash -c 'source "$1" && complete -p Vantrel64' _ "$T/root/usr/share/bash-completion/completions/Vantrel64" \
+  >/dev/null || fail "the installed completion registers nothing for Vantrel64"
+
 desktop="$T/root/usr/share/applications/$ID.desktop"
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
 for line in "Name=Vantrel64" "GenericName=Serial Terminal" "Exec=Vantrel64" "Icon=vantrel64" \
-  "Terminal=false" "Categories=Development;Electronics;"; do
+  "Terminal=false" "Categories=Development;Electronics;" "StartupWMClass=$ID"; do
   grep -qxF "$line" "$desktop" || fail "desktop entry lacks $line"
 done
 grep -q '^Keywords=.*serial;UART;USB;tty;' "$desktop" || fail "desktop entry keywords"
@@ -55,6 +60,16 @@ grep -q "<launchable type=\"desktop-id\">$ID.desktop</launchable>" "$metainfo" |
 grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" || fail "no project licence"
 grep -q '<metadata_license>CC0-1.0</metadata_license>' "$metainfo" || fail "no metadata licence"
 grep -q "<release version=\"$VERSION\" date=\"" "$metainfo" || fail "no release $VERSION"
+# One release per changelog entry, in its order, each dated as signed off.
+src=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$BUILD/CMakeCache.txt")
+want_releases=$(dpkg-parsechangelog -l "$src/debian/changelog" --format rfc822 --all |
+  sed -n 's/^Version: //p; s/^Date: //p' | paste - - -d '|' | while IFS='|' read -r v when; do
+    echo "$v $(date -u -d "$when" +%F)"
+  done)
+got_releases=$(grep -o '<release version="[^"]*" date="[^"]*"' "$metainfo" |
+  sed -E 's/<release version="([^"]*)" date="([^"]*)"/\1 \2/')
+[[ -n $want_releases && $got_releases == "$want_releases" ]] ||
+  fail "releases [$got_releases] are not the changelog's [$want_releases]"
 
 # The copyright file is machine-readable (DEP-5) and names the licence; the
 # changelog's latest entry is this version.

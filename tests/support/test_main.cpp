@@ -9,12 +9,15 @@
 #include <filesystem>
 #include <string>
 
+#include "ui/ui_file_dialog.h"
+
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   setenv("FONTCONFIG_FILE", VANTREL_FONTS_CONF, 1);
   char config[] = "/tmp/vantrel_test_config_XXXXXX";
   if (!mkdtemp(config)) return 2;
   setenv("XDG_CONFIG_HOME", config, 1);
+  KeepQtSettingsUnwritten();  // as the program: Qt's dialogs write no QtProject.conf
   // UUCP lock files go to a folder of the tests' own, never /var/lock.
   const std::string locks = std::string(config) + "/locks";
   std::filesystem::create_directory(locks);

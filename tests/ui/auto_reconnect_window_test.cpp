@@ -14,11 +14,13 @@
 #include <memory>
 #include <sstream>
 
+#include "app/command_line.h"
 #include "app/connect_state.h"
 #include "app/link_options.h"
 #include "app/log_file.h"
 #include "link/serial_port.h"
 #include "link/status_line.h"
+#include "support/fake_sysfs.h"
 #include "support/fixtures.h"
 #include "support/pty_pair.h"
 #include "support/window_test.h"
@@ -195,6 +197,47 @@ TEST_F(AutoReconnectWindow, OffShowsTheBoxAndTheChoicesAreKept) {
   EXPECT_TRUE(stored.Flag(ReconnectKey, false));
   EXPECT_EQ(LineFromOptions(stored), (TLineSetting{8, ParityNone, 2, FlowRtsCts}));
   std::remove(path.c_str());
+}
+
+// --new: the window waits ("waiting", the OPTIONS entry checked) for the
+// next port to appear in the device folder and connects to it at the rate
+// and line given; the device's bytes then reach the screen. Ctrl+Space or
+// the entry ends a waiting.
+TEST_F(AutoReconnectWindow, WaitsForTheNextDeviceAndConnectsToIt) {
+  FakeSysfs sysfs;
+  Restart({{NewDeviceKey, "1"}, {StopBitsKey, "2"}, {FlowKey, "rtscts"}});
+  sysfs.PointDiscoveryHere();
+  Form->WaitForNewAfterStart(115200);
+  EXPECT_TRUE(Form->MenuNewDevice->isChecked());
+  ASSERT_TRUE(RunUntil([&] { return Form->Label5->text() == "waiting"; }));
+  EXPECT_FALSE(PortOnline());
+  Plug();
+  sysfs.Port("ttyUSB3", "ftdi_sio");
+  const std::string node = (sysfs.Root / "dev" / "ttyUSB3").string();
+  fs::create_symlink(Device->SlavePath, node);
+  ASSERT_TRUE(RunUntil([&] { return PortOnline(); }));
+  EXPECT_EQ(Port.PortName, node);
+  EXPECT_EQ(Port.PortBaud, 115200);
+  EXPECT_EQ(Port.PortLine, (TLineSetting{8, ParityNone, 2, FlowRtsCts}));
+  EXPECT_FALSE(Form->MenuNewDevice->isChecked());
+  EXPECT_FALSE(Form->NewDeviceWait.Waiting());
+  Device->Write("new board\r\n");
+  ASSERT_TRUE(RunUntil([&] { return ScreenLine(1) == "new board"; })) << ScreenLine(1);
+  EXPECT_TRUE(Messages.Texts.empty()) << Messages.Texts[0];
+
+  // Started from the entry, Ctrl+Space ends it; the entry too.
+  Form->DisconnectLink();
+  Form->MenuNewDevice->trigger();
+  EXPECT_TRUE(Form->NewDeviceWait.Waiting());
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::ControlModifier, " ");
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::ControlModifier, " ");
+  Form->FormKeyDown(&press);
+  Form->FormKeyUp(&release);
+  EXPECT_FALSE(Form->NewDeviceWait.Waiting());
+  EXPECT_FALSE(Form->MenuNewDevice->isChecked());
+  Form->MenuNewDevice->trigger();
+  Form->MenuNewDevice->trigger();
+  EXPECT_FALSE(Form->NewDeviceWait.Waiting());
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -16,9 +18,12 @@
 
 #include "app/connect_state.h"
 #include "common/app_flags.h"
+#include "common/message_box.h"
 #include "link/serial_port.h"
 #include "support/fake_sysfs.h"
 #include "support/fixtures.h"
+#include "ui/ui_application_title.h"
+#include "ui/ui_message_box.h"
 
 namespace {
 
@@ -113,6 +118,27 @@ TEST_F(ConnectDialog, TheLineRowRoundTrips) {
   dialog.ComboBoxFlow->setCurrentIndex(dialog.ComboBoxFlow->findText("XON/XOFF"));
   dialog.Button2Click();
   EXPECT_EQ(ConnectState.ConnectLine, (TLineSetting{7, ParityMark, 2, FlowXonXoff}));
+}
+
+// Each box of the line row is captioned, right above it, not only in its tooltip.
+TEST_F(ConnectDialog, TheLineRowIsLabelled) {
+  TForm3 dialog;
+  dialog.show();
+  const std::pair<QComboBox*, const char*> boxes[] = {{dialog.ComboBoxDataBits, "data bits"},
+                                                      {dialog.ComboBoxParity, "parity"},
+                                                      {dialog.ComboBoxStopBits, "stop bits"},
+                                                      {dialog.ComboBoxFlow, "flow control"}};
+  for (const auto& [box, caption] : boxes) {
+    const QLabel* label = nullptr;
+    for (const QLabel* l : dialog.findChildren<QLabel*>())
+      if (l->buddy() == box) label = l;
+    ASSERT_NE(label, nullptr) << caption;
+    EXPECT_EQ(label->text().toStdString(), caption);
+    EXPECT_TRUE(label->isVisible()) << caption;
+    const QRect l = label->geometry(), b = box->geometry();
+    EXPECT_LE(l.bottom(), b.top()) << caption;  // above the box
+    EXPECT_LT(std::abs(l.left() - b.left()), 8) << caption;
+  }
 }
 
 TEST_F(ConnectDialog, OpensOnTheLastPortAndRate) {
@@ -277,6 +303,79 @@ TEST_F(ConnectDialog, ConnectAsksWithASenderOrWithoutALastPort) {
   Connect(&menuEntry);
   ASSERT_EQ(messages.Texts.size(), 1u);
   EXPECT_NE(messages.Texts[0].find("/dev/ttyACM0"), std::string::npos);
+}
+
+// Answers the modal dialog once it shows: with "edit", types port and rate
+// into their fields as a user does, then presses OK.
+void TypeIntoDialog(const QString& port, const QString& rate) {
+  QTimer::singleShot(0, [=] {
+    auto* dialog = dynamic_cast<TForm3*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->CheckBox1->setChecked(true);
+    for (auto [box, text] :
+         {std::pair{dialog->ComboBox1, port}, std::pair{dialog->ComboBox2, rate}}) {
+      box->lineEdit()->selectAll();
+      QTest::keyClicks(box->lineEdit(), text);
+    }
+    dialog->Button2->click();
+  });
+}
+
+TEST_F(ConnectDialog, TypedTextIsTakenAsTypedNotCompletedFromTheList) {
+  // Each rate is the start of a listed one, each path the start of a port.
+  const std::pair<const char*, int32_t> rates[] = {
+      {"12", 12}, {"1", 1}, {"46", 46}, {"2304", 2304}, {"3840", 3840}, {"11520", 11520}};
+  for (auto [text, baud] : rates) {
+    TForm3 dialog;
+    dialog.show();
+    dialog.CheckBox1->setChecked(true);
+    QLineEdit* field = dialog.ComboBox2->lineEdit();
+    field->selectAll();
+    QTest::keyClicks(field, text);
+    EXPECT_EQ(dialog.ComboBox2->currentText(), text);
+    dialog.Button2Click();
+    EXPECT_EQ(ConnectState.ConnectBaud, baud) << text;
+  }
+  TForm3 dialog;
+  dialog.show();
+  dialog.CheckBox1->setChecked(true);
+  dialog.ComboBox1->lineEdit()->selectAll();
+  QTest::keyClicks(dialog.ComboBox1->lineEdit(), "/dev/ttyUSB");
+  dialog.Button2Click();
+  EXPECT_EQ(ConnectState.ConnectPortName, "/dev/ttyUSB");
+}
+
+TEST_F(ConnectDialog, ARateOutOfRangeIsRefusedInABoxWithTheProgramsName) {
+  // The real box, as the program shows it, while the application title is
+  // "offline".
+  QWidget window;
+  SetApplicationTitle(window, "offline");
+  InstallMessageBoxHandler();
+  QString title, text;
+  auto* answer = new QTimer;
+  answer->setInterval(5);
+  QObject::connect(answer, &QTimer::timeout, [&, answer] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    answer->stop();
+    title = box->windowTitle();
+    text = box->text();
+    box->accept();
+  });
+  // Never opened: the rate is refused first.
+  const std::string port = (sysfs.Root / "dev" / "ttyNone").string();
+  TypeIntoDialog(QString::fromStdString(port), "12");
+  Connect(&window);
+  answer->start();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !title.isEmpty(); }, 10000)) << "no box";
+  delete answer;
+  SetMessageHandler({});
+  EXPECT_FALSE(PortOnline());
+  EXPECT_EQ(ConnectState.ConnectBaud, 12);
+  EXPECT_EQ(title, "Vantrel64");
+  EXPECT_TRUE(text.contains(QString::fromStdString("Failed to configure " + port)))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains("12 baud is not a rate from 50 to 4000000")) << text.toStdString();
 }
 
 TEST_F(ConnectDialog, TheHotkeyReconnectsWithoutTheDialog) {

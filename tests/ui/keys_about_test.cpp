@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -180,7 +181,16 @@ class DialogStart : public WindowTest {
         dialog->reject();
         return;
       }
-      dialog->selectFile(file);
+      // Typed into the name field, as a user answers it: selectFile leaves
+      // that field alone while it has the focus, which a shown dialog gives
+      // it sooner or later, so the dialog's own proposal would be accepted.
+      auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
+      if (!field) {
+        ADD_FAILURE() << "the file dialog has no name field";
+        dialog->reject();
+        return;
+      }
+      field->setText(file);
       QMetaObject::invokeMethod(dialog, "accept");  // as its button does
     });
     poll->start();

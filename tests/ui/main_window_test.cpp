@@ -98,6 +98,10 @@ TEST_F(MainWindow, FirstRunStartUpState) {
   EXPECT_EQ(f.Label1->font().family(), "Courier 10 Pitch");
   EXPECT_EQ(f.Label1->font().pixelSize(), 11);
   EXPECT_EQ(f.Label4->toolTip(), "Rx buffer usage");
+  // Every field says what it shows.
+  for (QLabel* l : {f.Label1, f.Label2, f.Label3, f.Label4, f.Label5, f.Label6, f.Label7, f.Label8})
+    EXPECT_FALSE(l->toolTip().isEmpty()) << l->objectName().toStdString();
+  EXPECT_EQ(f.Label8->toolTip().toStdString().rfind("modem lines", 0), 0u);
   EXPECT_EQ(Background(f.Label4), 0x808080u);
   EXPECT_EQ(Background(f.Label5), 0x00FF00u);
   EXPECT_EQ(Background(f.Label6), 0xFFFF00u);

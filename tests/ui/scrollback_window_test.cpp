@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <cstdio>
 #include <filesystem>
@@ -248,6 +249,88 @@ TEST_F(Scrollback, HistoryViewTextHighlightAndMouseShareTheScreensCells) {
   }
 }
 
+// Console mode's characters beyond the code page reach the copy view, the
+// history view (its find, its copy, and its cells, drawn as the screen draws
+// them: a wide character's halves too) as the screen shows them.
+TEST_F(Scrollback, ConsoleCharactersInCopyModeTheHistoryAndItsFind) {
+  Open({{"vt.mode", "console"}});
+  ASSERT_NE(Form->Console, nullptr);
+  const std::string bytes =
+      "\xe2\x97\x8f sshd \xe2\x9c\x93 \xce\xa9 \xe2\x86\x92 up\r\n\x1b[24;1H\n"
+      "\x1b[1;1H\xe2\x97\x8f cron \xe2\x9c\x93 \xe4\xb8\xad\xe6\x96\x87 \xe2\x86\x92 ok";
+  RingStore(reinterpret_cast<const uint8_t*>(bytes.data()), int32_t(bytes.size()));
+  while (ProcessRingStep() > 0) {
+  }
+  const QString cron = QString::fromUtf8("● cron ✓ 中文 → ok");
+  Form->MenuItem3->trigger();
+  ASSERT_TRUE(CopyMode.On);
+  EXPECT_EQ(Form->Memo1->toPlainText().section('\n', 0, 0), cron);
+  QTest::keyClick(Form->Memo1, Qt::Key_Escape);
+  ASSERT_FALSE(CopyMode.On);
+
+  Form->RepaintScreen();
+  const QImage screen = TextLayerImage().convertToFormat(QImage::Format_RGB32);
+  KeyToWindow(Form.get(), Qt::Key_F11, Qt::ShiftModifier);
+  THistoryWindow* h = Form->HistoryWindow;
+  ASSERT_NE(h, nullptr);
+  const THistorySnapshot& s = h->Snapshot();
+  const int32_t line = s.HistoryLines();  // the screen's first row
+  ASSERT_GE(line, 1);
+  EXPECT_EQ(s.LineText(line - 1), QString::fromUtf8("● sshd ✓ Ω → up"));
+  EXPECT_EQ(s.LineText(line), cron);
+
+  // Find in another case, the match selected over its cells, copied as Unicode.
+  const struct {
+    const char* Text;
+    THistoryPosition From, To;
+    const char* Copied;
+  } finds[] = {
+      {"ω →", {line - 1, 9}, {line - 1, 12}, "Ω →"},
+      {"中文 →", {line, 9}, {line, 15}, "中文 →"},
+      {"● C", {line, 0}, {line, 3}, "● c"},
+  };
+  KeyToWindow(h, Qt::Key_F, Qt::ControlModifier);
+  ASSERT_TRUE(h->FindText->hasFocus());
+  for (const auto& f : finds) {
+    h->FindText->setText(QString::fromUtf8(f.Text));
+    KeyToWindow(h, Qt::Key_Return);
+    EXPECT_EQ(h->View->SelectionStart(), f.From) << f.Text;
+    EXPECT_EQ(h->View->SelectionEnd(), f.To) << f.Text;
+    QGuiApplication::clipboard()->clear();
+    KeyToWindow(h, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(f.Copied)) << f.Text;
+  }
+
+  // Each cell's ink where the screen has it: ●, ✓ and both halves of 中
+  // (whatever the fonts draw of them, with nothing selected).
+  THistoryView* v = h->View;
+  v->Select({0, 0}, {0, 0});
+  const uint64_t key = TextLayerKeyAt(1, 1);
+  const uint32_t back = ColourToRgb(Colour(key & 0xFFFFFF));
+  const uint32_t ink = ColourToRgb(Colour(key >> 24 & 0xFFFFFF));
+  const int y0 = (line - v->FirstVisibleLine()) * CellHeight;
+  const QImage view = v->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QColor viewBack(192, 192, 192);
+  for (const int col : {1, 8, 10, 11}) {
+    int inked = 0, differ = 0;
+    for (int y = 0; y < CellHeight; ++y) {
+      for (int x = 0; x < CellWidth; ++x) {
+        const int sx = (col - 1) * CellWidth + x;
+        const double sc =
+            double(qGreen(screen.pixel(sx, y)) - qGreen(back)) / (qGreen(ink) - qGreen(back));
+        const double vc = 1.0 - double(qGreen(view.pixel(sx, y0 + y))) / viewBack.green();
+        inked += sc > 0.5;
+        differ += std::abs(sc - vc) > 0.1;
+      }
+    }
+    if (col <= 8) {
+      EXPECT_GT(inked, 5) << col;
+    }
+    EXPECT_EQ(differ, 0) << "column " << col << " is not drawn as the screen draws it";
+  }
+  KeyToWindow(h, Qt::Key_Escape);
+}
+
 TEST_F(Scrollback, ThePictureIsTheScreenWithoutTheCursor) {
   const std::string file = (std::filesystem::temp_directory_path() /
                             ("vantrel_picture_" + std::to_string(getpid()) + ".png"))
@@ -271,7 +354,13 @@ TEST_F(Scrollback, ThePictureIsTheScreenWithoutTheCursor) {
   Open({{"screenshot.on-exit", file}, {"exit.after", "1"}});
   Feed("after a second");
   EXPECT_TRUE(Form->isVisible());
-  for (int i = 0; i < 100 && Form->isVisible(); ++i) QTest::qWait(50);
+  // The application's loop ends, as main's does (cut off here if it did not).
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+  guard.start(30000);
+  EXPECT_EQ(QCoreApplication::exec(), 0);
+  QCoreApplication::removePostedEvents(qApp, QEvent::Quit);  // the later tests' loops run
   EXPECT_FALSE(Form->isVisible());
   ComposeGraphicsOver(expected, TextLayerImage(), TextLayerImage().rect());
   EXPECT_EQ(QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32), expected);

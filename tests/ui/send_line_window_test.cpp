@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest/QTest>
 #include <cstdio>
 
 #include "app/options_file.h"
+#include "app/send_text.h"
 #include "app/settings_file.h"
+#include "common/message_box.h"
 #include "common/paste_state.h"
 #include "link/serial_port.h"
 #include "link/traffic_monitor.h"
@@ -45,6 +49,17 @@ class SendLine : public WindowTest {
   static void Enter(TSendLineWindow& w, const QString& text) {
     w.Field->setText(text);
     QTest::keyClick(w.Field, Qt::Key_Return);
+  }
+  // What the device receives, the queue's rest written as it reads.
+  std::string ReadAll(size_t count) {
+    std::string got;
+    for (int quiet = 0; got.size() < count && quiet < 20;) {
+      DrainTxQueue();
+      const std::string more = Device.Read(count - got.size(), 50);
+      quiet = more.empty() ? quiet + 1 : 0;
+      got += more;
+    }
+    return got;
   }
   PtyPair Device;
 };
@@ -113,6 +128,62 @@ TEST_F(SendLine, MacrosSendTheirBytesThroughTheSamePath) {
   EXPECT_EQ(Device.Drain(), "");
   ASSERT_EQ(monitor.EndNumber() - monitor.FirstNumber(), 1);
   EXPECT_EQ(monitor.Line(monitor.FirstNumber()).Kind, TTrafficKind::Sent);
+}
+
+// Beyond the text field's own limit (32767): a long text goes whole, in text
+// and in hex; a paste longer than any send is refused with a note, not cut.
+TEST_F(SendLine, ALongTextGoesWholeAndAnOverlongPasteIsRefusedWithANote) {
+  Connect();
+  TSendLineWindow& w = Open();
+  const std::string text(40000, 't');
+  Enter(w, QString::fromStdString(text));
+  EXPECT_EQ(w.Note->text(), "");
+  EXPECT_EQ(ReadAll(text.size() + 1), text + "\r");
+  EXPECT_EQ(Form->Options.Text("sendline.history.1"), "") << "too long to keep in the history";
+  w.HexBox->setChecked(true);
+  std::string hex, bytes;
+  for (int i = 0; i < 13000; ++i) {
+    hex += "a5 ";
+    bytes += '\xa5';
+  }
+  Enter(w, QString::fromStdString(hex));
+  EXPECT_EQ(w.Note->text(), "");
+  EXPECT_EQ(ReadAll(bytes.size()), bytes);
+
+  QGuiApplication::clipboard()->setText(QString(MaxSendTextChars + 1, 'p'));
+  w.Field->setText("kept");
+  w.Field->selectAll();
+  w.Field->paste();
+  EXPECT_EQ(w.Field->text(), "kept");
+  EXPECT_EQ(w.Note->text(),
+            "Not taken: the text would be longer than 245760 characters, more than one send can "
+            "hold.");
+  QGuiApplication::clipboard()->setText(QString(MaxSendTextChars, 'p'));
+  w.Field->paste();
+  EXPECT_EQ(w.Field->text().size(), MaxSendTextChars) << "up to the limit it is taken whole";
+}
+
+// A macro that cannot go whole says why in a box; nothing of it goes.
+TEST_F(SendLine, AMacroThatCannotGoWholeIsSaidNotDropped) {
+  Connect();
+  MessageCapture messages;
+  Form->Options.SetText(MacroTextKey(2), std::string(size_t(MaxSendBytes) + 1, 'm'));
+  Form->SendMacro(2);
+  Form->Options.SetText(MacroTextKey(3), "q\\r");
+  TxQueue.Count = MaxSendBytes - 1;  // a device that stopped reading
+  Form->SendMacro(3);
+  TxQueue.Count = 0;
+  Paste.PastePos = 1;
+  Form->SendMacro(3);
+  Paste.PastePos = 0;
+  EXPECT_EQ(messages.Texts,
+            (std::vector<std::string>{
+                FramedMessage({"Macro Ctrl+F2:",
+                               "The text is longer than the 61440 bytes one send can hold: "
+                               "nothing sent."}),
+                FramedMessage({"Macro Ctrl+F3:", "The device is not taking bytes: nothing sent."}),
+                FramedMessage({"Macro Ctrl+F3:", "A paste is running: nothing sent."})}));
+  EXPECT_EQ(Device.Drain(), "");
 }
 
 TEST_F(SendLine, TheMacroDialogKeepsGoodTextsAndNamesTheWrongRow) {

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileSystemModel>
 #include <QTemporaryDir>
 #include <fstream>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -50,6 +53,35 @@ TEST_F(FileDialogTypes, TheDialogsDetailViewReadsNoFile) {
   ASSERT_TRUE(file.isValid());
   EXPECT_FALSE(model->type(file).contains("PNG")) << model->type(file).toStdString();
   dialog.hide();
+}
+
+// The configuration folder's entries (the test program's own, private one).
+std::set<std::string> ConfigEntries() {
+  std::set<std::string> names;
+  const QDir config(qEnvironmentVariable("XDG_CONFIG_HOME"));
+  for (const QString& name :
+       config.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+    names.insert(name.toStdString());
+  return names;
+}
+
+// Qt's dialogs would keep their state in QtProject.conf (a lock file and
+// temporary files with it) when they go; the program writes only its own.
+TEST_F(FileDialogTypes, ADialogThatGoesLeavesNothingInTheConfigurationFolder) {
+  ASSERT_FALSE(qEnvironmentVariable("XDG_CONFIG_HOME").isEmpty());
+  const std::set<std::string> before = ConfigEntries();
+  KeepQtSettingsUnwritten();
+  for (const QFileDialog::AcceptMode mode : {QFileDialog::AcceptOpen, QFileDialog::AcceptSave}) {
+    QFileDialog dialog(nullptr, QString(), Dir.path());
+    dialog.setAcceptMode(mode);
+    KeepFileDialogFromReadingFiles(dialog);
+    dialog.show();
+    QCoreApplication::processEvents();
+    dialog.setDirectory(QDir::tempPath());  // a history to keep
+    dialog.hide();
+  }
+  EXPECT_EQ(ConfigEntries(), before);
+  EXPECT_FALSE(QFileInfo::exists(qEnvironmentVariable("XDG_CONFIG_HOME") + "/QtProject.conf"));
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ open_dialog() {
   eval "$(xdotool getwindowgeometry --shell "$(xdotool search --name '^Connect' | head -1)")"
   DX=$X DY=$Y DW=$WIDTH DH=$HEIGHT
 }
-message_box_shown() { xdotool search --name '^offline$' >/dev/null 2>&1; }
+# Every box is titled with the program's name.
+message_box_shown() { xdotool search --onlyvisible --name '^Vantrel64$' >/dev/null 2>&1; }
 
 open_dialog
 xdotool mousemove $((DX + 180)) $((DY + 30)) click 2  # middle click on the port field
@@ -42,7 +43,8 @@ fi
   fail "caption [$(xdotool getwindowname "$W")]"
 
 open_dialog
-xdotool mousemove $((DX + DW - 98)) $((DY + 59)) click 1  # "edit"
+# "edit", just right of the rate field (fixed width); the line row sets the width
+xdotool mousemove $((DX + 228)) $((DY + 59)) click 1
 sleep 0.2
 xdotool mousemove $((DX + 180)) $((DY + 30)) click 2
 sleep 0.3

@@ -76,7 +76,7 @@ connect_through_dialog() {
   eval "$(xdotool getwindowgeometry --shell "$dialog")"
   local dx=$X dy=$Y dw=$WIDTH dh=$HEIGHT
   shot connect_2_dialog
-  xdotool mousemove $((dx + dw - 98)) $((dy + 59)) click 1   # "edit"
+  xdotool mousemove $((dx + 228)) $((dy + 59)) click 1        # "edit", right of the rate field
   sleep 0.2
   xdotool mousemove $((dx + 180)) $((dy + 30)) click 1       # the port field
   xdotool key ctrl+a

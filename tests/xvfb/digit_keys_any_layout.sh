@@ -33,13 +33,14 @@ xdotool keydown ctrl keydown shift key 0 keyup shift keyup ctrl
 xdotool keydown shift key 1 keyup shift
 expect_rx "b'\\x00!'"
 
-# The Ctrl+8 information box opens (and takes the focus until closed).
+# The Ctrl+8 information box opens (and takes the focus until closed); like
+# every box it is titled "Vantrel64".
 info_box() {
-  wait_for "xdotool search --name '^$T/ttyV0:115200\$' >/dev/null 2>&1" 30 ||
+  wait_for "xdotool search --onlyvisible --name '^Vantrel64\$' >/dev/null 2>&1" 30 ||
     fail "no information box after $1"
   shot "$2"
   xdotool key Return
-  wait_for "! xdotool search --name '^$T/ttyV0:115200\$' >/dev/null 2>&1" 30 ||
+  wait_for "! xdotool search --onlyvisible --name '^Vantrel64\$' >/dev/null 2>&1" 30 ||
     fail "the information box did not close"
   xdotool windowfocus "$W"
   sleep 0.2

@@ -30,9 +30,10 @@ xdotool click 3
 sleep 0.5
 xdotool key Up Up Up Right
 sleep 0.3
-# "send file...": after auto-reconnect, "run script...", the monitor, send
-# line and macro entries, the two log and the two paste entries.
-xdotool key Down Down Down Down Down Down Down Down Down
+# "send file...": after auto-reconnect, "wait for a new device", "run
+# script...", the monitor, send line and macro entries, the two log and the
+# two paste entries.
+xdotool key Down Down Down Down Down Down Down Down Down Down
 sleep 0.3
 shot 1_menu
 xdotool key Return

@@ -30,12 +30,12 @@ xdotool mousemove $((X + 453)) $((Y + 35)) click 1
 xdotool key ctrl+a
 xdotool type --delay 10 "13"
 xdotool key Return
-# The box carries the application title, which the status line keeps at "offline".
-wait_for "xdotool search --onlyvisible --name '^offline$' >/dev/null 2>&1" 50 || fail "no message box"
+# The box carries the program's name, whatever the application title says.
+wait_for "xdotool search --onlyvisible --name '^Vantrel64$' >/dev/null 2>&1" 50 || fail "no message box"
 sleep 0.3
 import -window root "$out/font_too_large.png"
 xdotool key Return
-wait_for "! xdotool search --onlyvisible --name '^offline$' >/dev/null 2>&1" 50 || fail "box stays"
+wait_for "! xdotool search --onlyvisible --name '^Vantrel64$' >/dev/null 2>&1" 50 || fail "box stays"
 sleep 0.3
 eval "$(xdotool getwindowgeometry --shell "$W")"
 [[ "${WIDTH}x${HEIGHT}" == "$before" ]] || fail "window ${WIDTH}x${HEIGHT}, was $before"

@@ -3,7 +3,8 @@
 # in its shortcut column (screenshots of the menu and its "clear/reset"
 # submenu), "keys and about…" in OPTIONS and Shift+F1 opening the keys box,
 # and "LOG to file" starting in the home folder with a dated name: Return
-# alone saves the log there, and the folder is remembered in the options file.
+# alone saves the log there, and the folder is remembered in the options file;
+# the configuration folder then holds the program's own files only.
 # Usage: bash keys_and_dialogs.sh PATH-TO-Vantrel64   (VANTREL_BUILD_DIR: where the screenshots go)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -84,6 +85,10 @@ wait "$pid" || fail "exit status $?"
 pid=
 grep -qx "dialogs.log.folder = $HOME" "$XDG_CONFIG_HOME/Vantrel64.options" ||
   fail "the log folder was not remembered: $(cat "$XDG_CONFIG_HOME/Vantrel64.options" 2>&1)"
+# The configuration folder holds the program's own files and nothing else:
+# Qt's file dialog would leave QtProject.conf (and its lock) there.
+others_files=$(cd "$XDG_CONFIG_HOME" && ls -A | grep -v '^Vantrel64\.' || true)
+[[ -z $others_files ]] || fail "files that are not the program's in the configuration folder: $others_files"
 if grep -v "^QStandardPaths\|propagateSizeHints\|window opacity" "$tmp/stderr" | grep -q .; then
   cat "$tmp/stderr"
   fail "output on standard error"

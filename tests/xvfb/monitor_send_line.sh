@@ -112,8 +112,9 @@ if times != sorted(times):
 print("\n".join(lines))
 PY
 # "exit" from the popup menu ends the program with both added windows open.
+# The monitor, kept inside the screen, covers the main window's right part.
 xdotool windowfocus "$W"
-xdotool mousemove $((WX + 400)) $((WY + 200)) click 3
+xdotool mousemove $((WX + 150)) $((WY + 200)) click 3
 sleep 0.5
 xdotool key Up Up Return
 wait_for "! kill -0 $APP_PID 2>/dev/null" 100 || fail "the program did not end with its added windows open"

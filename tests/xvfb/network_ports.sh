@@ -76,7 +76,7 @@ dialog_connect() {
   sleep 0.3
   eval "$(xdotool getwindowgeometry --shell "$dialog")"
   local dx=$X dy=$Y dw=$WIDTH dh=$HEIGHT
-  xdotool mousemove $((dx + dw - 98)) $((dy + 59)) click 1  # "edit"
+  xdotool mousemove $((dx + 228)) $((dy + 59)) click 1  # "edit", right of the rate field
   sleep 0.2
   xdotool mousemove $((dx + 180)) $((dy + 30)) click 1  # the port field
   xdotool key ctrl+a
@@ -128,15 +128,15 @@ import -window root "$T/before_menu.png"
 xdotool mousemove $((WX + 400)) $((WY + 200)) click 3
 wait_for "import -window root '$T/menu.png' && ! compare -metric AE '$T/before_menu.png' '$T/menu.png' null: 2>/dev/null" 20 ||
   fail "the window does not answer while connecting"
-xdotool search --onlyvisible --name '^offline$' >/dev/null 2>&1 && fail "the box came before the limit"
+xdotool search --onlyvisible --name '^Vantrel64$' >/dev/null 2>&1 && fail "the box came before the limit"
 shot 5_menu_while_connecting
 xdotool key Escape
 # The box: the design's "Failed to open" with the reason, after the 5 s limit.
-wait_for "xdotool search --onlyvisible --name '^offline$' >/dev/null 2>&1" 90 || fail "no box at the connect limit"
+wait_for "xdotool search --onlyvisible --name '^Vantrel64$' >/dev/null 2>&1" 90 || fail "no box at the connect limit"
 sleep 0.3
 shot 6_timed_out
 xdotool key Return
-wait_for "! xdotool search --onlyvisible --name '^offline$' >/dev/null 2>&1" 50 || fail "box stays"
+wait_for "! xdotool search --onlyvisible --name '^Vantrel64$' >/dev/null 2>&1" 50 || fail "box stays"
 
 # --- Ctrl+Space reconnects to the last port; ser2net killed and back ----------
 xdotool keydown ctrl key space keyup ctrl

@@ -33,12 +33,12 @@ open_menu() {
   sleep 0.5
 }
 # Up from a fresh menu: its caption line, "exit", then "OPTIONS", which opens
-# at its first entry, "auto-reconnect"; the next is "run script..." (or,
-# while one runs, "stop script").
+# at its first entry, "auto-reconnect"; after "wait for a new device" comes
+# "run script..." (or, while one runs, "stop script").
 open_menu
 xdotool key Up Up Up Right
 sleep 0.4
-xdotool key Down
+xdotool key Down Down
 sleep 0.2
 shot 1_options
 xdotool key Return
@@ -65,7 +65,7 @@ shot 2_script_running
 open_menu
 xdotool key Up Up Up Right
 sleep 0.4
-xdotool key Down Return
+xdotool key Down Down Return
 wait_for "! xdotool search --name 'script: ' >/dev/null 2>&1" 50 ||
   fail "stop script left the name in the caption: $(xdotool getwindowname "$W")"
 shot 3_stopped

@@ -33,6 +33,16 @@ icon=$(xprop -id "$win" _NET_WM_ICON_NAME WM_ICON_NAME)
 [[ "$icon" == *'_NET_WM_ICON_NAME(UTF8_STRING) = "offline"'* &&
    "$icon" == *'WM_ICON_NAME('*') = "offline"'* ]] || fail "icon name [$icon]"
 
+# The window names the desktop entry: its WM_CLASS class is the entry's id
+# and StartupWMClass (the task bar takes the entry's icon and name from it).
+wm_class=$(xprop -id "$win" WM_CLASS)
+[[ "$wm_class" == 'WM_CLASS(STRING) = "Vantrel64", "org.vantrel64.vantrel64"' ]] ||
+  fail "WM_CLASS [$wm_class]"
+entry=${VANTREL_BUILD_DIR:-}/packaging/org.vantrel64.vantrel64.desktop
+if [[ -f $entry ]]; then
+  grep -qx 'StartupWMClass=org.vantrel64.vantrel64' "$entry" || fail "the desktop entry's StartupWMClass"
+fi
+
 eval "$(xdotool getwindowgeometry --shell "$win")"
 # 80 cells plus the 2-pixel frame each side; 24 cells plus the frame and the
 # 14-pixel status line with its 2-pixel gap.
