@@ -44,28 +44,12 @@ std::string FramedMessage(const std::vector<std::string>& lines) {
   return text;
 }
 
-std::string MessageOnOneLine(const std::string& framed) {
-  std::string line;
-  size_t start = 0;
-  while (start <= framed.size()) {
-    size_t end = framed.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = framed.size();
-    size_t from = framed.find_first_not_of(' ', start);
-    size_t to = end;
-    while (to > start && framed[to - 1] == ' ') --to;
-    if (from != std::string::npos && from + 1 < to && framed.compare(from, 2, "- ") == 0) from += 2;
-    if (from != std::string::npos && from < to) {
-      if (!line.empty()) line += "; ";
-      line.append(framed, from, to - from);
-    }
-    start = end + 1;
-  }
-  return line;
-}
+namespace {
 
-std::string StandardErrorLine(const std::string& framed) {
-  std::string line = "Vantrel64:";
-  bool first = true;
+// The lines of a framed text, each without its frame of spaces; empty lines
+// are left out.
+std::vector<std::string> UnframedLines(const std::string& framed) {
+  std::vector<std::string> lines;
   size_t start = 0;
   while (start < framed.size()) {
     size_t end = framed.find_first_of("\r\n", start);
@@ -73,13 +57,31 @@ std::string StandardErrorLine(const std::string& framed) {
     const size_t from = framed.find_first_not_of(' ', start);
     size_t to = end;
     while (to > start && framed[to - 1] == ' ') --to;
-    if (from != std::string::npos && from < to) {
-      const std::string part = framed.substr(from, to - from);
-      if (!first && line.back() != ':' && part.front() != '-') line += ':';
-      line += ' ' + part;
-      first = false;
-    }
+    if (from != std::string::npos && from < to) lines.push_back(framed.substr(from, to - from));
     start = end + 1;
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::string MessageOnOneLine(const std::string& framed) {
+  std::string line;
+  for (std::string part : UnframedLines(framed)) {
+    if (part.size() > 2 && part.compare(0, 2, "- ") == 0) part.erase(0, 2);
+    if (!line.empty()) line += "; ";
+    line += part;
+  }
+  return line;
+}
+
+std::string StandardErrorLine(const std::string& framed) {
+  std::string line = "Vantrel64:";
+  bool first = true;
+  for (const std::string& part : UnframedLines(framed)) {
+    if (!first && line.back() != ':' && part.front() != '-') line += ':';
+    line += ' ' + part;
+    first = false;
   }
   return line;
 }
