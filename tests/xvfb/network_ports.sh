@@ -4,7 +4,8 @@
 # is on the screen, the rate asked for is the backend's; then through the
 # connect dialog ("edit") to the same port, and to a server that never
 # accepts, which ends at the connect limit in the design's box while the
-# window keeps answering. The board is a socat pty pair: ser2net opens
+# window keeps answering; raw TCP and plain Telnet ports of the same ser2net
+# through the dialog, typed and echoed. The board is a socat pty pair: ser2net opens
 # $T/ttyV0, the script plays $T/ttyV1 and echoes what comes.
 # Usage: bash network_ports.sh <path-to-Vantrel64>
 set -euo pipefail
@@ -20,10 +21,18 @@ start_device_pair
 record_device_bytes --echo
 
 free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
-PORT=$(free_port)
+PORT=$(free_port) TCP_PORT=$(free_port) TELNET_PORT=$(free_port)
+# The same board behind three accepters, used one at a time: RFC 2217, raw
+# TCP and plain Telnet.
 cat >"$T/ser2net.yaml" <<EOF
 connection: &board
   accepter: telnet(rfc2217),tcp,127.0.0.1,$PORT
+  connector: serialdev,$T/ttyV0,9600n81,local
+connection: &board_tcp
+  accepter: tcp,127.0.0.1,$TCP_PORT
+  connector: serialdev,$T/ttyV0,9600n81,local
+connection: &board_telnet
+  accepter: telnet,127.0.0.1,$TELNET_PORT
   connector: serialdev,$T/ttyV0,9600n81,local
 EOF
 # -u: no UUCP lock files (they would go to /var/lock); -d: its log to its
@@ -155,5 +164,30 @@ xdotool key Return
 expect_rx "b'back\\r'"
 sleep 0.5
 shot 8_back
+
+# --- raw TCP and plain Telnet through the dialog -------------------------------
+# ser2net holds the backend open while a client is connected; raw TCP drops
+# what comes before it has opened it, so each one waits for that.
+BACKEND=$(readlink -f "$T/ttyV0")
+backend_open() { ls -l "/proc/$SER2NET/fd" 2>/dev/null | grep -q " $BACKEND\$"; }
+n=9
+for url in tcp://127.0.0.1:$TCP_PORT telnet://127.0.0.1:$TELNET_PORT; do
+  xdotool keydown ctrl key space keyup ctrl  # disconnect
+  wait_for "xdotool getwindowname $W | grep -q '^Vantrel (LINUX)'" 30 || fail "still connected"
+  wait_for "! backend_open" 50 || fail "ser2net keeps the backend after the disconnect"
+  dialog_connect "$url" "${n}_dialog_${url%%:*}"
+  wait_for "xdotool getwindowname $W | grep -q '^$url'" 100 ||
+    fail "not connected to $url: '$(xdotool getwindowname "$W")'"
+  wait_for backend_open 50 || fail "ser2net did not open the backend for $url"
+  xdotool mousemove $((WX + 400)) $((WY + 200))
+  xdotool windowfocus "$W"
+  sleep 0.3
+  xdotool type --delay 30 "${url%%:*}"
+  xdotool key Return
+  expect_rx "b'${url%%:*}\\r'"
+  sleep 0.5
+  shot "$((n + 1))_${url%%:*}_echo"
+  n=$((n + 2))
+done
 kill -0 "$APP_PID" || fail "the program ended"
 echo "1 passed, 0 failed"
