@@ -25,10 +25,10 @@ TEST(CommandLine, PortAndRate) {
   };
   const Case cases[] = {
       {{}, "", 0},
-      {{"/dev/ttyUSB0"}, "/dev/ttyUSB0", 0},
-      {{"/dev/ttyUSB0", "-b", "115200"}, "/dev/ttyUSB0", 115200},
-      {{"-b", "9600", "/dev/ttyACM1"}, "/dev/ttyACM1", 9600},
-      {{"--baud=460800", "/dev/ttyS1"}, "/dev/ttyS1", 460800},
+      {{"/srv/lab/ttyUSB0"}, "/srv/lab/ttyUSB0", 0},
+      {{"/srv/lab/ttyUSB0", "-b", "115200"}, "/srv/lab/ttyUSB0", 115200},
+      {{"-b", "9600", "/srv/lab/ttyACM1"}, "/srv/lab/ttyACM1", 9600},
+      {{"--baud=460800", "/srv/lab/ttyS1"}, "/srv/lab/ttyS1", 460800},
       {{"--baud", "$1C200", "/dev/x"}, "/dev/x", 115200},  // the dialog's hexadecimal forms
       {{"-b", " 50 ", " /dev/x\t"}, "/dev/x", 50},         // trimmed as the dialog trims
       {{"--", "-odd-name"}, "-odd-name", 0},
@@ -51,7 +51,7 @@ TEST(CommandLine, HelpAndVersion) {
     EXPECT_EQ(got.Text.find("/usr/bin"), std::string::npos);
   }
   for (const char* flag : {"-V", "--version"}) {
-    const TCommandLine got = Parse({flag, "/dev/ttyUSB0"});
+    const TCommandLine got = Parse({flag, "/srv/lab/ttyUSB0"});
     EXPECT_EQ(got.Action, TCommandAction::Version);
     EXPECT_EQ(got.Text.rfind("Vantrel64 " VANTREL_TEST_VERSION "\n", 0), 0u) << got.Text;
     EXPECT_NE(got.Text.find("\nLicense GPL-3.0-or-later: GNU GPL version 3 or later"),
