@@ -13,11 +13,13 @@
 //     after its first change; prints the clock time (CLOCK_MONOTONIC, s) of
 //     its last change. The flood's line prints the time of its last write
 //     on the same clock, so another window's catching up can be timed.
-//   window_probe echo <device> <x> <y> <w> <h> <samples>
+//   window_probe echo <device> <x> <y> <w> <h> <samples> [samples-file]
 //     injects a key (XTest) into the focused window, echoes whatever the
 //     terminal sends, and times from the injection until the pixels of the
 //     cell the echo lands in change (the rectangle is the first text row of
-//     80 cells); prints the median, p95 and maximum.
+//     80 cells); prints the median, p95 and maximum. With [samples-file]
+//     it also appends every sample (ms) to that file, one a line, so the
+//     rounds of a run can be pooled.
 //   window_probe cells <device> <x> <y> <w> <h>
 //     finds the terminal's text area inside the rectangle: the device clears
 //     the screen in blue, and the pixels that turned blue are the 80 x 24
@@ -26,9 +28,12 @@
 //   window_probe null <device> <reader> <stream> [bytes]
 //     the pseudo-terminal's own limit: writes the stream to <device> while
 //     a plain reader empties <reader>, the terminal's side; prints the rate.
-//   window_probe pace <device> <stream> <bytes/s> <seconds>
-//     writes the stream paced like a UART for that long and drops whatever
-//     comes back, without watching the screen (for CPU figures).
+//   window_probe pace <device> <stream> <bytes/s> <seconds> [piece-ms]
+//     writes the stream paced like a UART for that long, in pieces: every
+//     piece-ms (default 1) the bytes that fell due since the last piece, as
+//     a USB bridge hands them over (full-speed frames every 1 ms, a latency
+//     timer every 16 ms); drops whatever comes back, without watching the
+//     screen (for CPU figures).
 //   window_probe fills <device> <window> <x> <y> <w> <h> <seconds>
 //     floods whole-layer graphics fills (INK, then FILL, in turns of three
 //     colours) for that long while pinging the window (_NET_WM_PING, which
@@ -249,7 +254,7 @@ int Watch(Display* d, Rect r, double quiet) {
   return lastChange > 0 ? 0 : 1;
 }
 
-int Echo(Display* d, const char* device, Rect r, int samples) {
+int Echo(Display* d, const char* device, Rect r, int samples, const char* samplesFile) {
   const int fd = OpenDevice(device, true);
   std::mt19937 rng(4242);
   std::vector<double> ms, keyMs;  // until the pixels change; until the key reached the device
@@ -311,6 +316,12 @@ int Echo(Display* d, const char* device, Rect r, int samples) {
   if (ms.empty()) {
     std::printf("echo samples=0 timeouts=%d\n", timeouts);
     return 1;
+  }
+  if (samplesFile) {
+    if (FILE* f = std::fopen(samplesFile, "a")) {
+      for (const double v : ms) std::fprintf(f, "%.3f\n", v);
+      std::fclose(f);
+    }
   }
   if (std::getenv("BENCH_VERBOSE")) {
     for (size_t i = 0; i < ms.size(); ++i) std::printf("%.2f/%.2f ", keyMs[i], ms[i]);
@@ -424,27 +435,40 @@ int Null(const char* device, const char* readerDevice, const std::string& name, 
   return 0;
 }
 
-int Pace(const char* device, const std::string& name, double bytesPerSecond, double seconds) {
+int Pace(const char* device, const std::string& name, double bytesPerSecond, double seconds,
+         int pieceMs) {
   const std::string stream = Stream(name);
   const int fd = OpenDevice(device, true);
+  timespec next;
+  clock_gettime(CLOCK_MONOTONIC, &next);
   const double start = NowSeconds();
   size_t sent = 0;
+  long pieces = 0;
   char buf[4096];
   while (NowSeconds() - start < seconds) {
+    // Absolute deadlines: the pieces keep their period however long a write took.
+    next.tv_nsec += long(pieceMs) * 1000000L;
+    while (next.tv_nsec >= 1000000000L) next.tv_nsec -= 1000000000L, ++next.tv_sec;
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr) == EINTR) {
+    }
     while (read(fd, buf, sizeof buf) > 0) {
     }
     const size_t due = size_t((NowSeconds() - start) * bytesPerSecond);
-    if (sent < due) {
+    bool wrote = false;
+    while (sent < due) {
       const size_t from = sent % stream.size();
       const size_t n = std::min(due - sent, stream.size() - from);
       const ssize_t w = write(fd, stream.data() + from, n);
-      if (w > 0) sent += size_t(w);
+      if (w <= 0) break;  // the terminal is behind: the rest waits for the next piece
+      sent += size_t(w);
+      wrote = true;
     }
-    usleep(1000);
+    pieces += wrote;
   }
   close(fd);
-  std::printf("%s paced bytes=%zu seconds=%.1f bytes/s=%.0f\n", name.c_str(), sent,
-              NowSeconds() - start, double(sent) / (NowSeconds() - start));
+  const double took = NowSeconds() - start;
+  std::printf("%s paced piece_ms=%d pieces=%ld bytes=%zu seconds=%.1f bytes/s=%.0f\n", name.c_str(),
+              pieceMs, pieces, sent, took, double(sent) / took);
   return 0;
 }
 
@@ -561,22 +585,24 @@ int main(int argc, char** argv) {
   if (mode == "flood" && argc >= 8)
     return Flood(d, argv[2], argv[3], rect(4), argc > 8 ? size_t(std::atoll(argv[8])) : 0,
                  argc > 9 ? std::atof(argv[9]) : 0);
-  if (mode == "echo" && argc >= 8) return Echo(d, argv[2], rect(3), std::atoi(argv[7]));
+  if (mode == "echo" && argc >= 8)
+    return Echo(d, argv[2], rect(3), std::atoi(argv[7]), argc > 8 ? argv[8] : nullptr);
   if (mode == "watch" && argc >= 7) return Watch(d, rect(2), std::atof(argv[6]));
   if (mode == "cells" && argc >= 7) return Cells(d, argv[2], rect(3));
   if (mode == "null" && argc >= 5)
     return Null(argv[2], argv[3], argv[4], argc > 5 ? size_t(std::atoll(argv[5])) : 0);
   if (mode == "pace" && argc >= 6)
-    return Pace(argv[2], argv[3], std::atof(argv[4]), std::atof(argv[5]));
+    return Pace(argv[2], argv[3], std::atof(argv[4]), std::atof(argv[5]),
+                argc > 6 ? std::max(1, std::atoi(argv[6])) : 1);
   if (mode == "fills" && argc >= 9)
     return Fills(argv[2], Window(std::strtoul(argv[3], nullptr, 0)), rect(4), std::atof(argv[8]));
   std::fprintf(stderr,
                "usage: window_probe flood <device> <stream> <x> <y> <w> <h> [bytes] [bytes/s]\n"
                "       window_probe watch <x> <y> <w> <h> <seconds>\n"
-               "       window_probe echo <device> <x> <y> <w> <h> <samples>\n"
+               "       window_probe echo <device> <x> <y> <w> <h> <samples> [samples-file]\n"
                "       window_probe cells <device> <x> <y> <w> <h>\n"
                "       window_probe null <device> <reader> <stream> [bytes]\n"
-               "       window_probe pace <device> <stream> <bytes/s> <seconds>\n"
+               "       window_probe pace <device> <stream> <bytes/s> <seconds> [piece-ms]\n"
                "       window_probe fills <device> <window> <x> <y> <w> <h> <seconds>\n");
   return 2;
 }
