@@ -36,8 +36,8 @@
 #   samples, the terminals interleaved round by round (Vantrel64, xterm +
 #   picocom, Vantrel64, ...); median and p95 over all samples of a terminal.
 # - graphics fills (Vantrel64 only): the longest wait of the interface
-#   thread (_NET_WM_PING round trips) while the device floods whole-layer
-#   fills.
+#   thread (_NET_WM_PING round trips, one ping at a time) while the device
+#   floods whole-layer fills, FILL_RUNS runs.
 # Prints every figure as it comes and a summary with the ratios.
 #
 # Usage: bash bench/real_window.sh [path-to-Vantrel64]
@@ -52,7 +52,8 @@
 #                             first-minute window ends inside that minute)
 #   BENCH_PACED_SECONDS=60    each 115200-baud stream and piece size (0: skip)
 #   BENCH_PIECES="1 10 16"    the device's piece periods at 115200 baud, ms
-#   BENCH_FILL_SECONDS=10     the graphics fill flood (0: skip)
+#   BENCH_FILL_SECONDS=10     each graphics fill flood (0: skip)
+#   BENCH_FILL_RUNS=5         graphics fill floods, one after another
 #   BENCH_CONSOLE=1           Vantrel64 in console mode (--console); the stream
 #                             utf8_text (UTF-8 text lines) may be added to BENCH_STREAMS
 #   BENCH_SCRIPT=FILE         the program runs the Lua script FILE once connected
@@ -108,9 +109,10 @@ IDLE_SECONDS=${BENCH_IDLE_SECONDS:-30}
 PACED_SECONDS=${BENCH_PACED_SECONDS:-60}
 PIECES=${BENCH_PIECES:-1 10 16}
 FILL_SECONDS=${BENCH_FILL_SECONDS:-10}
+FILL_RUNS=${BENCH_FILL_RUNS:-5}
 CONSOLE=${BENCH_CONSOLE:-}
 export CONSOLE APP OUT SHOT_PREFIX PROBE RUNS BYTES SAMPLES ECHO_ROUNDS PEERS STREAMS IDLE_SECONDS \
-  PACED_SECONDS PIECES FILL_SECONDS
+  PACED_SECONDS PIECES FILL_SECONDS FILL_RUNS
 source "$ROOT/tests/xvfb/device_session.bash"
 enter_device_session "$APP" "${2:-}" "${3:-}"
 
@@ -458,13 +460,15 @@ done
 # --- graphics fills ----------------------------------------------------------------
 if ((FILL_SECONDS > 0)); then
   read -r CX CY CW CH _ _ <<<"${AREA[vantrel]}"
-  line=$(on vantrel "$PROBE" fills "${DEV[vantrel]}/ttyV1" "${WIN[vantrel]}" "$CX" "$CY" "$CW" "$CH" \
-    "$FILL_SECONDS") || true
-  echo "vantrel $line"
+  for ((i = 1; i <= FILL_RUNS; i++)); do
+    line=$(on vantrel "$PROBE" fills "${DEV[vantrel]}/ttyV1" "${WIN[vantrel]}" "$CX" "$CY" "$CW" \
+      "$CH" "$FILL_SECONDS") || true
+    echo "vantrel fills run $i: $line"
+    record "vantrel fills longest $(sed -n 's/.*longest_stall_ms=\([0-9.]*\).*/\1/p' <<<"$line")"
+    record "vantrel fills p95 $(sed -n 's/.*p95_ms=\([0-9.]*\).*/\1/p' <<<"$line")"
+    record "vantrel fills written $(sed -n 's/.*written=\([0-9]*\).*/\1/p' <<<"$line")"
+  done
   DISPLAY=${DISP[vantrel]} shot vantrel_fills
-  record "vantrel fills longest $(sed -n 's/.*longest_stall_ms=\([0-9.]*\).*/\1/p' <<<"$line")"
-  record "vantrel fills p95 $(sed -n 's/.*p95_ms=\([0-9.]*\).*/\1/p' <<<"$line")"
-  record "vantrel fills written $(sed -n 's/.*written=\([0-9]*\).*/\1/p' <<<"$line")"
 fi
 for who in "${TERMS[@]}"; do stop "$who"; done
 
@@ -572,6 +576,7 @@ if ((PACED_SECONDS > 2)); then
   done
 fi
 if [[ -n "$(fig vantrel fills longest)" ]]; then
-  echo "graphics fill flood: $(fig vantrel fills written) fills written, longest interface stall" \
-    "(_NET_WM_PING round trip) $(fig vantrel fills longest) ms, ping p95 $(fig vantrel fills p95) ms"
+  echo "graphics fill floods ($FILL_RUNS runs of ${FILL_SECONDS}s): the interface thread's longest"
+  echo "stall (the longest _NET_WM_PING round trip) per run, ms: $(fig vantrel fills longest | xargs)"
+  echo "  ping p95 per run, ms: $(fig vantrel fills p95 | xargs); fills written: $(fig vantrel fills written | xargs)"
 fi
