@@ -51,7 +51,7 @@ const char* OptionsGroupCaption(TOptionsGroup group) {
   switch (group) {
     case TOptionsGroup::LinkAndConsole: return "link and console";
     case TOptionsGroup::KeysAndLineEndings: return "keys and line endings";
-    case TOptionsGroup::PastePacing: return "paste";
+    case TOptionsGroup::PastePacing: return "paste pacing";
     case TOptionsGroup::LogChoices: return "log";
     case TOptionsGroup::MonitorAndViews: return "monitor and views";
     case TOptionsGroup::Files: return "files";

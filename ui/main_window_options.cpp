@@ -57,7 +57,7 @@ void TForm1::CreateAddedEntries() {
       [this](bool) {
         bool ok = false;
         const int ms = QInputDialog::getInt(
-            this, AddedWindowTitle("paste"),
+            this, AddedWindowTitle("paste pacing"),
             "Extra wait after each echoed line (ms):", Paste.LineWaitMs, 0, MaxLineWaitMs, 10, &ok);
         if (!ok) return;
         Paste.LineWaitMs = ms;
@@ -68,7 +68,7 @@ void TForm1::CreateAddedEntries() {
       "delay per byte in line mode\u2026", false,
       [this](bool) {
         bool ok = false;
-        const int ms = QInputDialog::getInt(this, AddedWindowTitle("paste"),
+        const int ms = QInputDialog::getInt(this, AddedWindowTitle("paste pacing"),
                                             "Delay per byte for devices that do not echo (ms):",
                                             Paste.CharDelayMs, 0, MaxCharDelayMs, 1, &ok);
         if (!ok) return;

@@ -43,7 +43,7 @@ TTrafficMonitorWindow::TTrafficMonitorWindow(TTrafficMonitor& recorder, TOptions
   PauseButton->setObjectName("PauseButton");
   ClearButton = new QPushButton("clear", this);
   ClearButton->setObjectName("ClearButton");
-  SaveButton = new QPushButton("save as text...", this);
+  SaveButton = new QPushButton("save as text\u2026", this);
   SaveButton->setObjectName("SaveButton");
   GapBox = new QSpinBox(this);
   GapBox->setObjectName("GapBox");

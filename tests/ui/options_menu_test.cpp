@@ -13,7 +13,6 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
-#include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
@@ -57,8 +56,7 @@ void Outline(const QMenu* menu, const QString& indent, QStringList& out) {
 }
 
 QStringList ListedOutline() {
-  const char* source = std::getenv("VANTREL_SOURCE_DIR");
-  QFile file(QString(source ? source : ".") + "/tests/support/options_menu.txt");
+  QFile file(VANTREL_OPTIONS_MENU_LIST);
   if (!file.open(QIODevice::ReadOnly)) return {"cannot read " + file.fileName()};
   QStringList lines;
   for (const QString& line : QString::fromUtf8(file.readAll()).split('\n'))
