@@ -232,8 +232,8 @@ class TForm1 : public QWidget {
   TFileTransfer Transfer;
   TFileTransferWindow* TransferWindow = nullptr;  // made at the first transfer
   void CreateTransferEntries();
-  void SendFileClick();     // "send file...": protocol, then the file
-  void ReceiveFileClick();  // "receive file...": protocol, then the folder (XMODEM: the file)
+  void SendFileClick();     // "send file…": protocol, then the file
+  void ReceiveFileClick();  // "receive file…": protocol, then the folder (XMODEM: the file)
   // Starts a transfer and opens the progress window; why it could not start
   // (StartTransfer shows it in a box), else empty.
   std::string BeginTransfer(TTransferProtocol protocol, bool sending, const std::string& path,
@@ -269,7 +269,7 @@ class TForm1 : public QWidget {
   void SaveScreenshotOnExit();
   // Scripts: the engine, its OPTIONS entries, --script.
   std::unique_ptr<TScriptEngine> Script;
-  QAction* MenuRunScript = nullptr;                   // "run script..."
+  QAction* MenuRunScript = nullptr;                   // "run script…"
   QAction* MenuStopScript = nullptr;                  // "stop script"
   TScriptOutputWindow* ScriptOutputWindow = nullptr;  // made at a script's first line
   TScriptOutputWindow& ScriptOutput();

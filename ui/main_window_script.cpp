@@ -1,4 +1,4 @@
-// The window's side of scripts: "run script..." and "stop script" in
+// The window's side of scripts: "run script…" and "stop script" in
 // OPTIONS, --script FILE once the port is online, the caption naming a
 // running script, and the exit status a script gives the program.
 #include <QFileDialog>

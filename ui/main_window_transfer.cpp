@@ -1,5 +1,5 @@
-// File transfer from the window: the OPTIONS entries "send file..." and
-// "receive file..." (also Ctrl+Shift+F8 and Ctrl+Shift+F9), the ZMODEM
+// File transfer from the window: the OPTIONS entries "send file…" and
+// "receive file…" (also Ctrl+Shift+F8 and Ctrl+Shift+F9), the ZMODEM
 // offer, --send-file, and the progress window.
 #include <QDateTime>
 #include <QDir>
