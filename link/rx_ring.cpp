@@ -244,6 +244,7 @@ bool EndsLine(uint8_t b, const TConsoleDecoder* console) {
   const uint8_t b = RxRing.Data[index];
   const TLineEndingMap& map = RxRing.MapIn;
   TConsoleDecoder* console = RxRing.Console;
+  stamps.Reached(index);
   if (stamps.Pending && !LineEndingMapped(map, b)) {
     const bool prints = console ? console->StartsText(b) && !console->AlternateScreen()
                                 : (b >= 0x20 || b == 0x09) && VtPassesThrough(b) &&

@@ -6,7 +6,23 @@
 
 #include "common/clock.h"
 #include "common/ring_state.h"
+#include "link/serial_port.h"
 #include "terminal/screen.h"
+
+TScreenStamps::TScreenStamps() : SeenConnect(Port.ConnectTime) {}
+
+int64_t TScreenStamps::NumberOf(int32_t index) const {
+  // Numbered back from the newest byte: a held byte lies 1 to RxRingSize - 1
+  // bytes before the write index.
+  const int32_t back = (RxRing.WriteIndex - index) & RxRingMask;
+  return StoredBytes - (back == 0 ? RxRingSize : back);
+}
+
+void TScreenStamps::ReachedAfterConnect(int32_t index) {
+  if (NumberOf(index) < ConnectFirst) return;
+  Pending = true;
+  ConnectFirst = -1;
+}
 
 void TScreenStamps::DropBefore(int64_t first) {
   // A piece goes once the next one starts at or before `first`.
@@ -22,6 +38,10 @@ void TScreenStamps::Stored(int32_t count) {
   if (fill < 0) fill += RxRingSize;
   // Pieces the processing is past need no time any more.
   DropBefore(StoredBytes - fill);
+  if (Port.ConnectTime != SeenConnect) {
+    SeenConnect = Port.ConnectTime;
+    ConnectFirst = StoredBytes;
+  }
   if (Count < MaxArrivals) {
     Arrivals[(Oldest + Count) % MaxArrivals] = {StoredBytes, WallMs()};
     ++Count;
@@ -30,10 +50,7 @@ void TScreenStamps::Stored(int32_t count) {
 }
 
 int64_t TScreenStamps::ArrivalOf(int32_t index) {
-  // Numbered back from the newest byte: index is held, so it lies 1 to
-  // RxRingSize - 1 bytes before the write index.
-  const int32_t back = (RxRing.WriteIndex - index) & RxRingMask;
-  const int64_t number = StoredBytes - (back == 0 ? RxRingSize : back);
+  const int64_t number = NumberOf(index);
   DropBefore(number);
   if (Count == 0 || Arrivals[Oldest].First > number) return WallMs();
   return Arrivals[Oldest].Wall;

@@ -15,6 +15,13 @@ class TScreenStamps {
   // feed reached the screen).
   bool Pending = true;
 
+  TScreenStamps();
+  // The processing is at ring byte `index`: the first byte after a new
+  // connection starts a line.
+  void Reached(int32_t index) {
+    if (ConnectFirst >= 0) ReachedAfterConnect(index);
+  }
+
   // A piece of `count` bytes was stored in the ring now (before the ring's
   // write index moves on).
   void Stored(int32_t count);
@@ -47,6 +54,13 @@ class TScreenStamps {
   // Formatting the local time costs microseconds: the last second's text is kept.
   int64_t TextSecond = INT64_MIN;
   char TextBuffer[StampCells + 1] = {};
+  // The port's connect time at the last piece stored, and the number of the
+  // first byte stored after it changed (-1: reached, or none).
+  int64_t SeenConnect = 0;
+  int64_t ConnectFirst = -1;
   // Drops the pieces wholly before byte number `first`.
   void DropBefore(int64_t first);
+  // The number of the held ring byte at `index`.
+  int64_t NumberOf(int32_t index) const;
+  void ReachedAfterConnect(int32_t index);
 };

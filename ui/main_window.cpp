@@ -97,6 +97,7 @@ void TForm1::FormCreate() {
   CreateAddedEntries();
   CreateTransferEntries();
   AddConsoleOption();
+  AddScreenStampsOption();
   AddScrollbackOptions();
   SettleScreenFont(WindowSizeFor(MinCellWidth, MinCellWidth) -
                        QSize(ScreenCols * MinCellWidth, ScreenRows * MinCellWidth),
