@@ -148,8 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"12:34:56.123 red", "12:34:56.123 more"},
                    1},
         TStampCase{"EnquiryAndGraphicsCommandPrintNothing",
-                   {{T1, "\x05ok\r\n" + DLE + "LINE 0,0,9,9\r\ncd\r\n"}},
-                   {"12:34:56.123 ok", "12:34:56.123 cd", ""}},
+                   {{T1, "\x05ok\r\n" + DLE + "LINE 0,0,9,9\r\nab" + DLE + "LINE 1,1,9,9\r\ncd\r\n"}},
+                   {"12:34:56.123 ok", "12:34:56.123 abcd", ""}},
         TStampCase{"CrMappedToCrLfEndsLines",
                    {{T1, "a\rb\r"}},
                    {"12:34:56.123 a", "12:34:56.123 b", ""},
@@ -198,6 +198,15 @@ TEST_F(ScreenStamps, ManyReadsBehindStillGiveEachLineItsOwnTime) {
   Arrive(T3, "late\r\n");
   Process();
   EXPECT_EQ(ScreenLine(ScreenRows - 1), "12:35:58.000 late");
+  // Pieces processed as they come, in a line that goes on and on, leave no
+  // times behind that would crowd out the next line's.
+  for (int i = 0; i < 3000; ++i) {
+    Arrive(T1 + i, "y");
+    Process();
+  }
+  Arrive(T3 + 1, "\r\nlater\r\n");
+  Process();
+  EXPECT_EQ(ScreenLine(ScreenRows - 1), "12:35:58.001 later");
 }
 
 }  // namespace
