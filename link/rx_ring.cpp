@@ -246,9 +246,9 @@ bool EndsLine(uint8_t b, const TConsoleDecoder* console) {
   TConsoleDecoder* console = RxRing.Console;
   stamps.Reached(index);
   if (stamps.Pending && !LineEndingMapped(map, b)) {
-    const bool prints = console ? console->StartsText(b) && !console->AlternateScreen()
-                                : (b >= 0x20 || b == 0x09) && VtPassesThrough(b) &&
-                                      GraphicsPassesThrough(b);
+    const bool prints =
+        console ? console->StartsText(b) && !console->AlternateScreen()
+                : (b >= 0x20 || b == 0x09) && VtPassesThrough(b) && GraphicsPassesThrough(b);
     if (prints) stamps.Put(index);
   }
   const bool endsLine = EndsLine(b, console);
