@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -56,6 +57,8 @@ class ScreenStamps : public ::testing::TestWithParam<TStampCase> {
  protected:
   void SetUp() override {
     ResetAllState();
+    const char* tz = std::getenv("TZ");
+    OldTz = tz ? std::optional<std::string>(tz) : std::nullopt;
     setenv("TZ", "UTC", 1);
     tzset();
   }
@@ -63,7 +66,13 @@ class ScreenStamps : public ::testing::TestWithParam<TStampCase> {
     RxRing.Stamps = nullptr;
     RxRing.Console = nullptr;
     ScreenState.TextTap = nullptr;
+    if (OldTz)
+      setenv("TZ", OldTz->c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
   }
+  std::optional<std::string> OldTz;
   static void Arrive(int64_t wall, const std::string& bytes) {
     DriveClock(wall);
     RingStore(reinterpret_cast<const uint8_t*>(bytes.data()), int32_t(bytes.size()));
