@@ -9,11 +9,13 @@
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+#include <random>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "common/clock.h"
+#include "common/device_reply.h"
 #include "common/palette_state.h"
 #include "common/ring_state.h"
 #include "decoders/console_decoder.h"
@@ -215,6 +217,75 @@ TEST_F(ScreenStamps, ManyReadsBehindStillGiveEachLineItsOwnTime) {
   Arrive(T3 + 1, "\r\nlater\r\n");
   Process();
   EXPECT_EQ(ScreenLine(ScreenRows - 1), "12:35:58.001 later");
+}
+
+// Between line starts the stamps' byte-at-a-time lane must leave exactly
+// the state the fast lanes leave: a stream of text, escape sequences,
+// graphics commands and control bytes, but no line feed, in both decoders'
+// modes, compared after every piece.
+TEST_F(ScreenStamps, WithoutALineStartTheStateIsTheFastLanes) {
+  std::mt19937 rng(7);
+  const char* parts[] = {"\x1b[33;44m",
+                         "\x1b[0m",
+                         "\x1b[7;2;1m",
+                         "\x1b[12;40H",
+                         "\x1b[2L",
+                         "\x1b[M",
+                         "\x1b[5;20r",
+                         "\x1b[r",
+                         "\x1b[3@",
+                         "\x1b[K",
+                         "\x1b[4h",
+                         "\x1b[4l",
+                         "\x1b[?1049h",
+                         "\x1b[?1049l",
+                         "\x1b[c",
+                         "\x1b]0;t\x07",
+                         "\xc3\xa9",
+                         "\xe2\x94",
+                         "\r",
+                         "\t",
+                         "\b",
+                         "\x05",
+                         "\x7f",
+                         "\x10PLOT 1 2\r",
+                         "\x10LINE 10,10,300,200\r"};
+  std::string stream;
+  while (stream.size() < 64 * 1024) {
+    if (rng() % 3 == 0) {
+      stream += std::string(rng() % 120, char(0x20 + rng() % 95));
+    } else {
+      stream += parts[rng() % std::size(parts)];
+    }
+  }
+  for (const bool consoleMode : {false, true}) {
+    std::vector<std::string> want;
+    for (const bool stamped : {false, true}) {
+      ResetAllState();
+      TConsoleDecoder console;
+      if (consoleMode) RxRing.Console = &console;
+      TScreenStamps stamps;
+      stamps.Pending = false;
+      if (stamped) RxRing.Stamps = &stamps;
+      size_t n = 0;
+      for (size_t pos = 0; pos < stream.size(); pos += 4093, ++n) {
+        const std::string part = stream.substr(pos, 4093);
+        RingStore(reinterpret_cast<const uint8_t*>(part.data()), int32_t(part.size()));
+        while (RingFill() > 0) Timer2Timer();
+        // Replies still owed count too (offline they are dropped when due).
+        const std::string state = ReceivePathState() + "owed=" + std::string(PendingReply.View());
+        if (!stamped) {
+          want.push_back(state);
+        } else {
+          ASSERT_TRUE(state == want[n]) << (consoleMode ? "console mode" : "the design's decoders")
+                                        << ", after piece " << n << "\n"
+                                        << ScreenDump();
+        }
+      }
+      RxRing.Stamps = nullptr;
+      RxRing.Console = nullptr;
+    }
+  }
 }
 
 }  // namespace
