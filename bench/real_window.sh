@@ -153,7 +153,7 @@ start_pair() {
   PIDS+=($!)
   wait_for "[[ -e $dir/ttyV0 && -e $dir/ttyV1 ]]" 50 || fail "socat links did not appear for $who"
   exec {fd}<>"$dir/ttyV1"
-  HOLD_FDS+=($fd)
+  HOLD_FDS+=("$fd")
   DEV[$who]=$dir
 }
 
@@ -214,7 +214,7 @@ start_xterm() {
   start_display "$who"
   DISPLAY=${DISP[$who]} xterm -geometry 80x24+0+0 "$@" >"$T/$who.log" 2>&1 &
   local xpid=$!
-  PIDS+=($xpid)
+  PIDS+=("$xpid")
   window_of "$who" --pid "$xpid"
   local child
   wait_for "pgrep -P $xpid >/dev/null" 50 || true
@@ -387,7 +387,7 @@ if ((IDLE_SECONDS > 0)); then
     IDLE_ONLY+=(xterm_blink xterm_tenths xterm_seconds)
   fi
 fi
-ALL=(${TERMS[@]} ${IDLE_ONLY[@]+"${IDLE_ONLY[@]}"})
+ALL=("${TERMS[@]}" ${IDLE_ONLY[@]+"${IDLE_ONLY[@]}"})
 for who in "${ALL[@]}"; do focus_away "$who"; done
 
 # a_byte <who>: one byte from the device and one typed key, so both "time
