@@ -48,12 +48,12 @@ void TForm1::CreateComponents() {
     const char* hint;
   } fields[9] = {{0, 0, Qt::AlignLeft, nullptr},
                  {0, 161, Qt::AlignLeft, nullptr},  // the fields without a hint get one below
-                 {173, 35, Qt::AlignLeft, "time since last Rx"},
-                 {220, 35, Qt::AlignLeft, "time since last Tx"},
-                 {268, 35, Qt::AlignHCenter, "Rx buffer usage"},
+                 {173, 35, Qt::AlignLeft, QT_TRANSLATE_NOOP("TForm1", "time since last Rx")},
+                 {220, 35, Qt::AlignLeft, QT_TRANSLATE_NOOP("TForm1", "time since last Tx")},
+                 {268, 35, Qt::AlignHCenter, QT_TRANSLATE_NOOP("TForm1", "Rx buffer usage")},
                  {310, 65, Qt::AlignHCenter, nullptr},
                  {382, 65, Qt::AlignHCenter, nullptr},
-                 {454, 65, Qt::AlignHCenter, "size of paste buffer"},
+                 {454, 65, Qt::AlignHCenter, QT_TRANSLATE_NOOP("TForm1", "size of paste buffer")},
                  {533, 105, Qt::AlignLeft, nullptr}};
   const TStatusLine initial = InitialStatusLine();
   StatusLabels[0] = nullptr;
@@ -64,16 +64,16 @@ void TForm1::CreateComponents() {
     label->setGeometry(fields[i].left, 0, fields[i].width, StatusHeight);
     label->setAlignment(fields[i].align | Qt::AlignVCenter);
     SetBackground(label, initial.Field[i].Rgb);
-    if (fields[i].hint) label->setToolTip(fields[i].hint);
+    if (fields[i].hint) label->setToolTip(tr(fields[i].hint));
     StatusLabels[i] = label;
   }
   // What the other fields show, in the same few words as the README.
   StatusLabels[1]->setToolTip(
-      "last byte received (hex), cursor row and column, code of the last key pressed");
-  StatusLabels[5]->setToolTip("the link: online, or waiting for a device");
-  StatusLabels[6]->setToolTip("logging to a file");
-  StatusLabels[8]->setToolTip(
-      "modem lines DTR RTS CTS DSR: capitals on, small letters off (### offline, ??? not known)");
+      tr("last byte received (hex), cursor row and column, code of the last key pressed"));
+  StatusLabels[5]->setToolTip(tr("the link: online, or waiting for a device"));
+  StatusLabels[6]->setToolTip(tr("logging to a file"));
+  StatusLabels[8]->setToolTip(tr(
+      "modem lines DTR RTS CTS DSR: capitals on, small letters off (### offline, ??? not known)"));
   Label1 = StatusLabels[1];
   Label2 = StatusLabels[2];
   Label3 = StatusLabels[3];

@@ -105,8 +105,8 @@ void TForm1::MenuItem4A1and2Click(QAction* item) {
     return;
   }
   QFileDialog OpenDialog1(this, QString(), DialogFolder(PasteFolderKey, false),
-                          "Text Files (*.TXT) (*.txt);;Basic Files (*.BAS) (*.bas);;"
-                          "All Files (*.*) (*)");
+                          tr("Text Files (*.TXT) (*.txt);;Basic Files (*.BAS) (*.bas);;"
+                             "All Files (*.*) (*)"));
   OpenDialog1.setOption(QFileDialog::HideNameFilterDetails);
   OpenDialog1.setOption(QFileDialog::ReadOnly);
   OpenDialog1.setAcceptMode(QFileDialog::AcceptOpen);
@@ -245,7 +245,7 @@ void TForm1::MenuItem5Click() {
   const int oldWidth = CellWidth, oldHeight = CellHeight;
   QFontDialog FontDialog1(ScreenFont, this);
   FontDialog1.setObjectName("FontDialog1");
-  FontDialog1.setWindowTitle("Select screen font");
+  FontDialog1.setWindowTitle(tr("Select screen font"));
   // A proportional font would be drawn clipped, one glyph to a cell.
   FontDialog1.setOption(QFontDialog::MonospacedFonts);
 
@@ -271,14 +271,13 @@ void TForm1::MenuItem5Click() {
     const QSize have = WorkArea();
     switch (CheckCellFit(CellWidth, CellHeight, size() - Image1->size(), have, need)) {
       case TCellFit::TooSmall:
-        ShowMessage(FramedMessage({"Selected font size is too small"}));
+        ShowMessage(FramedMessage({tr("Selected font size is too small").toStdString()}));
         break;
       case TCellFit::TooLarge:
-        ShowMessage(FramedMessage({"Selected font size is too large", "",
-                                   "need: " + std::to_string(need.width()) + " x " +
-                                       std::to_string(need.height()) + " pixels",
-                                   "have: " + std::to_string(have.width()) + " x " +
-                                       std::to_string(have.height()) + " pixels"}));
+        ShowMessage(FramedMessage(
+            {tr("Selected font size is too large").toStdString(), "",
+             tr("need: %1 x %2 pixels").arg(need.width()).arg(need.height()).toStdString(),
+             tr("have: %1 x %2 pixels").arg(have.width()).arg(have.height()).toStdString()}));
         break;
       case TCellFit::Fits:
         // 8. Everything follows the new cell; the window is fixed at its new size.

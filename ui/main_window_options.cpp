@@ -74,13 +74,13 @@ void TForm1::SendMacro(int n) {
   if (text.empty()) return;
   const TSendText parsed = ParseSendText(text, false);
   if (!parsed.Ok) {
-    ShowMessage(FramedMessage({"Macro Ctrl+F" + std::to_string(n) + " not sent:", parsed.Error}));
+    ShowMessage(FramedMessage({tr("Macro Ctrl+F%1 not sent:").arg(n).toStdString(), parsed.Error}));
     return;
   }
   // Whole or not at all (nothing during a paste, as for typed keys); what
   // did not go is said.
   const std::string why = SendResultText(DeliverSendText(parsed.Bytes));
-  if (!why.empty()) ShowMessage(FramedMessage({"Macro Ctrl+F" + std::to_string(n) + ":", why}));
+  if (!why.empty()) ShowMessage(FramedMessage({tr("Macro Ctrl+F%1:").arg(n).toStdString(), why}));
 }
 
 void TForm1::EditMacros() {

@@ -102,12 +102,13 @@ void TForm1::SaveScreenPictureAs() {
   RepaintScreen();
   const QImage picture = ScreenPicture();
   const QString name = ScreenPictureName(QDateTime::currentDateTime());
-  const QString path = QFileDialog::getSaveFileName(this, "save screen as PNG", folder + "/" + name,
-                                                    "PNG pictures (*.png)");
+  const QString path = QFileDialog::getSaveFileName(
+      this, tr("save screen as PNG"), folder + "/" + name, tr("PNG pictures (*.png)"));
   if (path.isEmpty()) return;
   std::string why;
   if (!SaveScreenPicture(path, picture, why)) {
-    ShowMessage(FramedMessage({"Failed to save the screen picture", path.toStdString(), why}));
+    ShowMessage(FramedMessage(
+        {tr("Failed to save the screen picture").toStdString(), path.toStdString(), why}));
     return;
   }
   Options.SetText("dialogs.picture.folder", QFileInfo(path).absolutePath().toStdString());
@@ -124,6 +125,9 @@ void TForm1::SaveScreenshotOnExit() {
   RepaintScreen();
   std::string why;
   if (!SaveScreenPicture(QString::fromStdString(path), ScreenPicture(), why))
-    std::fprintf(stderr, "Vantrel64: could not save the screen picture %s: %s\n", path.c_str(),
-                 why.c_str());
+    std::fputs(tr("Vantrel64: could not save the screen picture %1: %2\n")
+                   .arg(QString::fromStdString(path), QString::fromStdString(why))
+                   .toLocal8Bit()
+                   .constData(),
+               stderr);
 }

@@ -64,8 +64,8 @@ bool TForm1::ChooseProtocol(bool sending, TTransferProtocol& protocol) {
   ParseProtocol(Options.Text(ProtocolKey), last);
   const int current = std::max<int>(0, int(captions.indexOf(ProtocolCaption(last))));
   bool ok = false;
-  const QString chosen = QInputDialog::getItem(this, sending ? "send file" : "receive file",
-                                               "protocol:", captions, current, false, &ok);
+  const QString chosen = QInputDialog::getItem(this, sending ? tr("send file") : tr("receive file"),
+                                               tr("protocol:"), captions, current, false, &ok);
   if (!ok) return false;
   for (int i = 0; i < TransferProtocolCount; ++i)
     if (chosen == ProtocolCaption(TTransferProtocol(i))) protocol = TTransferProtocol(i);
@@ -75,15 +75,15 @@ bool TForm1::ChooseProtocol(bool sending, TTransferProtocol& protocol) {
 
 bool TForm1::TransferRefused() {
   if (Transfer.Running()) {
-    ShowMessage(FramedMessage({"A file transfer is running"}));
+    ShowMessage(FramedMessage({tr("A file transfer is running").toStdString()}));
     return true;
   }
   if (PasteInProgress()) {
-    ShowMessage(FramedMessage({"A paste is running: cancel it first"}));
+    ShowMessage(FramedMessage({tr("A paste is running: cancel it first").toStdString()}));
     return true;
   }
   if (!PortOnline()) {
-    ShowMessage(FramedMessage({"Not connected: connect to the device first"}));
+    ShowMessage(FramedMessage({tr("Not connected: connect to the device first").toStdString()}));
     return true;
   }
   return false;
@@ -93,7 +93,7 @@ void TForm1::SendFileClick() {
   if (TransferRefused()) return;
   TTransferProtocol protocol = TTransferProtocol::Xmodem1K;
   if (!ChooseProtocol(true, protocol)) return;
-  QFileDialog OpenDialog(this, "send file", DialogFolder(TransferFolderKey, false));
+  QFileDialog OpenDialog(this, tr("send file"), DialogFolder(TransferFolderKey, false));
   OpenDialog.setAcceptMode(QFileDialog::AcceptOpen);
   OpenDialog.setFileMode(QFileDialog::ExistingFile);
   OpenDialog.setOption(QFileDialog::ReadOnly);
@@ -114,7 +114,7 @@ void TForm1::ReceiveFileClick() {
     // XMODEM carries no name: the file is named here.
     const QString name =
         "Vantrel64-" + QDateTime::currentDateTime().toString("yyyy-MM-dd-HHmmss") + ".bin";
-    const QString path = QFileDialog::getSaveFileName(this, "receive file", start + "/" + name);
+    const QString path = QFileDialog::getSaveFileName(this, tr("receive file"), start + "/" + name);
     if (path.isEmpty()) return;
     RememberDialogFolder(Options, ReceiveFolderKey, path.toStdString());
     const QFileInfo info(path);
@@ -122,7 +122,7 @@ void TForm1::ReceiveFileClick() {
                   info.fileName().toStdString());
     return;
   }
-  const QString folder = QFileDialog::getExistingDirectory(this, "receive into folder", start);
+  const QString folder = QFileDialog::getExistingDirectory(this, tr("receive into folder"), start);
   if (folder.isEmpty()) return;
   Options.SetText(ReceiveFolderKey, QDir(folder).absolutePath().toStdString());
   StartTransfer(protocol, false, folder.toStdString());
@@ -165,7 +165,8 @@ void TForm1::OfferZmodemReceive() {
   if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
   ZmodemOfferOpen = true;
   const auto answer = QMessageBox::question(
-      this, "Vantrel64", "The device starts a ZMODEM send.\nReceive it into " + folder + "?");
+      this, QStringLiteral("Vantrel64"),
+      tr("The device starts a ZMODEM send.\nReceive it into %1?").arg(folder));
   ZmodemOfferOpen = false;
   if (answer == QMessageBox::Yes && !Transfer.Running() && PortOnline())
     StartTransfer(TTransferProtocol::Zmodem, false, folder.toStdString());
