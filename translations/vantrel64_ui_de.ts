@@ -5,567 +5,843 @@
     <name>TFileTransferWindow</name>
     <message>
         <source>%1 MB/s</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 MB/s</translation>
     </message>
     <message>
         <source>%1 kB/s</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 kB/s</translation>
     </message>
     <message>
         <source>Vantrel64 file transfer</source>
-        <translation type="unfinished"></translation>
+        <translation>Vantrel64 – Dateiübertragung</translation>
     </message>
     <message>
         <source>file:</source>
-        <translation type="unfinished"></translation>
+        <translation>Datei:</translation>
     </message>
     <message>
         <source>protocol:</source>
-        <translation type="unfinished"></translation>
+        <translation>Protokoll:</translation>
     </message>
     <message>
         <source>done:</source>
-        <translation type="unfinished"></translation>
+        <translation>übertragen:</translation>
     </message>
     <message>
         <source>rate:</source>
-        <translation type="unfinished"></translation>
+        <translation>Rate:</translation>
     </message>
     <message>
         <source>time left:</source>
-        <translation type="unfinished"></translation>
+        <translation>Restzeit:</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>(named by the sender)</source>
-        <translation type="unfinished"></translation>
+        <translation>(vom Sender benannt)</translation>
     </message>
     <message>
         <source>%1, sending</source>
-        <translation type="unfinished"></translation>
+        <translation>%1, senden</translation>
     </message>
     <message>
         <source>%1, receiving</source>
-        <translation type="unfinished"></translation>
+        <translation>%1, empfangen</translation>
     </message>
     <message>
         <source>%1 of %2 bytes</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 von %2 Bytes</translation>
     </message>
     <message>
         <source>%1 bytes</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Bytes</translation>
     </message>
     <message>
         <source>unknown</source>
-        <translation type="unfinished"></translation>
+        <translation>unbekannt</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>Schließen</translation>
     </message>
 </context>
 <context>
     <name>TForm1</name>
     <message>
         <source>Failed to read options file</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Optionsdatei konnte nicht gelesen werden</translation>
     </message>
     <message>
         <source>It is kept as it is: this run&apos;s changes to it will not be saved</source>
-        <translation type="unfinished"></translation>
+        <translation>Sie bleibt unverändert: Änderungen in dieser Sitzung werden nicht gespeichert</translation>
     </message>
     <message>
         <source>Select the text you want to copy using the mouse,
 then press control-C to copy it to the clipboard.
 When finished, press ENTER to exit this view.</source>
-        <translation type="unfinished"></translation>
+        <translation>Wählen Sie den zu kopierenden Text mit der Maus aus
+und drücken Sie Strg+C, um ihn in die Zwischenablage zu kopieren.
+Drücken Sie danach die EINGABETASTE, um diese Ansicht zu verlassen.</translation>
     </message>
     <message>
         <source>Vantrel64: %1 was not read whole (%2): kept as it is, not saved
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Vantrel64: %1 wurde nicht vollständig gelesen (%2): unverändert behalten, nicht gespeichert
+</translation>
     </message>
     <message>
         <source>Failed to write to options file</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Optionsdatei konnte nicht geschrieben werden</translation>
     </message>
     <message>
         <source>console mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Konsolenmodus</translation>
     </message>
     <message>
         <source>script: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Skript: %1</translation>
     </message>
     <message>
         <source>time since last Rx</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeit seit dem letzten Empfang (Rx)</translation>
     </message>
     <message>
         <source>time since last Tx</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeit seit dem letzten Senden (Tx)</translation>
     </message>
     <message>
         <source>Rx buffer usage</source>
-        <translation type="unfinished"></translation>
+        <translation>Belegung des Empfangspuffers</translation>
     </message>
     <message>
         <source>size of paste buffer</source>
-        <translation type="unfinished"></translation>
+        <translation>Größe des Einfügepuffers</translation>
     </message>
     <message>
         <source>last byte received (hex), cursor row and column, code of the last key pressed</source>
-        <translation type="unfinished"></translation>
+        <translation>zuletzt empfangenes Byte (hex), Zeile und Spalte des Cursors, Code der zuletzt gedrückten Taste</translation>
     </message>
     <message>
         <source>the link: online, or waiting for a device</source>
-        <translation type="unfinished"></translation>
+        <translation>die Verbindung: online oder wartet auf ein Gerät</translation>
     </message>
     <message>
         <source>logging to a file</source>
-        <translation type="unfinished"></translation>
+        <translation>Protokoll in eine Datei</translation>
     </message>
     <message>
         <source>modem lines DTR RTS CTS DSR: capitals on, small letters off (### offline, ??? not known)</source>
-        <translation type="unfinished"></translation>
+        <translation>Modemleitungen DTR RTS CTS DSR: Großbuchstaben an, Kleinbuchstaben aus (### offline, ??? unbekannt)</translation>
     </message>
     <message>
         <source>Text Files (*.TXT) (*.txt);;Basic Files (*.BAS) (*.bas);;All Files (*.*) (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Textdateien (*.TXT) (*.txt);;Basic-Dateien (*.BAS) (*.bas);;Alle Dateien (*.*) (*)</translation>
     </message>
     <message>
         <source>Select screen font</source>
-        <translation type="unfinished"></translation>
+        <translation>Bildschirmschrift wählen</translation>
     </message>
     <message>
         <source>Selected font size is too small</source>
-        <translation type="unfinished"></translation>
+        <translation>Die gewählte Schriftgröße ist zu klein</translation>
     </message>
     <message>
         <source>Selected font size is too large</source>
-        <translation type="unfinished"></translation>
+        <translation>Die gewählte Schriftgröße ist zu groß</translation>
     </message>
     <message>
         <source>need: %1 x %2 pixels</source>
-        <translation type="unfinished"></translation>
+        <translation>benötigt: %1 x %2 Pixel</translation>
     </message>
     <message>
         <source>have: %1 x %2 pixels</source>
-        <translation type="unfinished"></translation>
+        <translation>vorhanden: %1 x %2 Pixel</translation>
     </message>
     <message>
         <source>Macro Ctrl+F%1 not sent:</source>
-        <translation type="unfinished"></translation>
+        <translation>Makro Strg+F%1 nicht gesendet:</translation>
     </message>
     <message>
         <source>Macro Ctrl+F%1:</source>
-        <translation type="unfinished"></translation>
+        <translation>Makro Strg+F%1:</translation>
     </message>
     <message>
         <source>run script</source>
-        <translation type="unfinished"></translation>
+        <translation>Skript ausführen</translation>
     </message>
     <message>
         <source>Lua scripts (*.lua);;All Files (*.*) (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Lua-Skripte (*.lua);;Alle Dateien (*.*) (*)</translation>
     </message>
     <message>
         <source>Script failed:</source>
-        <translation type="unfinished"></translation>
+        <translation>Skript fehlgeschlagen:</translation>
     </message>
     <message>
         <source>failed: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>fehlgeschlagen: %1</translation>
     </message>
     <message>
         <source>stopped</source>
-        <translation type="unfinished"></translation>
+        <translation>angehalten</translation>
     </message>
     <message>
         <source>ended: status %1</source>
-        <translation type="unfinished"></translation>
+        <translation>beendet: Status %1</translation>
     </message>
     <message>
         <source>save screen as PNG</source>
-        <translation type="unfinished"></translation>
+        <translation>Bildschirm als PNG speichern</translation>
     </message>
     <message>
         <source>PNG pictures (*.png)</source>
-        <translation type="unfinished"></translation>
+        <translation>PNG-Bilder (*.png)</translation>
     </message>
     <message>
         <source>Failed to save the screen picture</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Bildschirmbild konnte nicht gespeichert werden</translation>
     </message>
     <message>
         <source>Vantrel64: could not save the screen picture %1: %2
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Vantrel64: Das Bildschirmbild %1 konnte nicht gespeichert werden: %2
+</translation>
     </message>
     <message>
         <source>send file</source>
-        <translation type="unfinished"></translation>
+        <translation>Datei senden</translation>
     </message>
     <message>
         <source>receive file</source>
-        <translation type="unfinished"></translation>
+        <translation>Datei empfangen</translation>
     </message>
     <message>
         <source>protocol:</source>
-        <translation type="unfinished"></translation>
+        <translation>Protokoll:</translation>
     </message>
     <message>
         <source>A file transfer is running</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine Dateiübertragung läuft</translation>
     </message>
     <message>
         <source>A paste is running: cancel it first</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Einfügen läuft: brechen Sie es zuerst ab</translation>
     </message>
     <message>
         <source>Not connected: connect to the device first</source>
-        <translation type="unfinished"></translation>
+        <translation>Nicht verbunden: verbinden Sie sich zuerst mit dem Gerät</translation>
     </message>
     <message>
         <source>receive into folder</source>
-        <translation type="unfinished"></translation>
+        <translation>in Ordner empfangen</translation>
     </message>
     <message>
         <source>The device starts a ZMODEM send.
 Receive it into %1?</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Gerät beginnt eine ZMODEM-Sendung.
+In %1 empfangen?</translation>
+    </message>
+    <message>
+        <source>console mode (VT220 / xterm subset, UTF-8)</source>
+        <translation>Konsolenmodus (VT220-/xterm-Teilmenge, UTF-8)</translation>
+    </message>
+    <message>
+        <source>CONNECT</source>
+        <translation>VERBINDEN</translation>
+    </message>
+    <message>
+        <source>DISCONNECT</source>
+        <translation>TRENNEN</translation>
+    </message>
+    <message>
+        <source>LOG to file</source>
+        <translation>PROTOKOLL in Datei</translation>
+    </message>
+    <message>
+        <source>STOP logging</source>
+        <translation>Protokoll BEENDEN</translation>
+    </message>
+    <message>
+        <source>select/copy text</source>
+        <translation>Text auswählen/kopieren</translation>
+    </message>
+    <message>
+        <source>paste</source>
+        <translation>einfügen</translation>
+    </message>
+    <message>
+        <source>from clipboard</source>
+        <translation>aus der Zwischenablage</translation>
+    </message>
+    <message>
+        <source>from text file</source>
+        <translation>aus einer Textdatei</translation>
+    </message>
+    <message>
+        <source>CANCEL paste</source>
+        <translation>Einfügen ABBRECHEN</translation>
+    </message>
+    <message>
+        <source>screen font</source>
+        <translation>Bildschirmschrift</translation>
+    </message>
+    <message>
+        <source>font colour</source>
+        <translation>Schriftfarbe</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>Rot</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>Grün</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>Gelb</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>Blau</translation>
+    </message>
+    <message>
+        <source>Magenta</source>
+        <translation>Magenta</translation>
+    </message>
+    <message>
+        <source>Cyan</source>
+        <translation>Cyan</translation>
+    </message>
+    <message>
+        <source>WHITE</source>
+        <translation>WEISS</translation>
+    </message>
+    <message>
+        <source>swap B/W</source>
+        <translation>S/W tauschen</translation>
+    </message>
+    <message>
+        <source>dimmable text</source>
+        <translation>dimmbarer Text</translation>
+    </message>
+    <message>
+        <source>enabled</source>
+        <translation>aktiviert</translation>
+    </message>
+    <message>
+        <source>bright #1</source>
+        <translation>hell #1</translation>
+    </message>
+    <message>
+        <source>bright #2</source>
+        <translation>hell #2</translation>
+    </message>
+    <message>
+        <source>palette editor</source>
+        <translation>Palette bearbeiten</translation>
+    </message>
+    <message>
+        <source>clear/reset</source>
+        <translation>löschen/zurücksetzen</translation>
+    </message>
+    <message>
+        <source>graphics layer</source>
+        <translation>Grafikebene</translation>
+    </message>
+    <message>
+        <source>text layer</source>
+        <translation>Textebene</translation>
+    </message>
+    <message>
+        <source>ring buffer</source>
+        <translation>Ringpuffer</translation>
+    </message>
+    <message>
+        <source>RESET terminal</source>
+        <translation>Terminal ZURÜCKSETZEN</translation>
+    </message>
+    <message>
+        <source>diagnostics</source>
+        <translation>Diagnose</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>aus</translation>
+    </message>
+    <message>
+        <source>Rx Data -&gt; console</source>
+        <translation>Rx-Daten -&gt; Konsole</translation>
+    </message>
+    <message>
+        <source>VT and GFX codes</source>
+        <translation>VT- und GFX-Codes</translation>
+    </message>
+    <message>
+        <source>OPTIONS</source>
+        <translation>OPTIONEN</translation>
+    </message>
+    <message>
+        <source>keys and about…</source>
+        <translation>Tasten und Info…</translation>
+    </message>
+    <message>
+        <source>exit</source>
+        <translation>beenden</translation>
+    </message>
+    <message>
+        <source>Vantrel64 serial terminal</source>
+        <translation>Vantrel64 – serielles Terminal</translation>
+    </message>
+    <message>
+        <source>auto-reconnect</source>
+        <translation>automatisch neu verbinden</translation>
+    </message>
+    <message>
+        <source>wait for a new device</source>
+        <translation>auf ein neues Gerät warten</translation>
+    </message>
+    <message>
+        <source>traffic monitor</source>
+        <translation>Datenverkehr-Monitor</translation>
+    </message>
+    <message>
+        <source>send line</source>
+        <translation>Zeile senden</translation>
+    </message>
+    <message>
+        <source>macros…</source>
+        <translation>Makros…</translation>
+    </message>
+    <message>
+        <source>log: time stamps</source>
+        <translation>Protokoll: Zeitstempel</translation>
+    </message>
+    <message>
+        <source>log: raw log (every received byte)</source>
+        <translation>Protokoll: Rohdaten (jedes empfangene Byte)</translation>
+    </message>
+    <message>
+        <source>paste: wait after each echoed line...</source>
+        <translation>Einfügen: Wartezeit nach jeder Echozeile...</translation>
+    </message>
+    <message>
+        <source>paste: delay per byte in line mode...</source>
+        <translation>Einfügen: Verzögerung je Byte im Zeilenmodus...</translation>
+    </message>
+    <message>
+        <source>run script...</source>
+        <translation>Skript ausführen...</translation>
+    </message>
+    <message>
+        <source>stop script</source>
+        <translation>Skript anhalten</translation>
+    </message>
+    <message>
+        <source>history view</source>
+        <translation>Verlauf anzeigen</translation>
+    </message>
+    <message>
+        <source>clear history</source>
+        <translation>Verlauf löschen</translation>
+    </message>
+    <message>
+        <source>LF as CR LF</source>
+        <translation>LF als CR LF</translation>
+    </message>
+    <message>
+        <source>CR as CR LF</source>
+        <translation>CR als CR LF</translation>
+    </message>
+    <message>
+        <source>Enter sends CR</source>
+        <translation>Eingabe sendet CR</translation>
+    </message>
+    <message>
+        <source>Enter sends LF</source>
+        <translation>Eingabe sendet LF</translation>
+    </message>
+    <message>
+        <source>Enter sends CR LF</source>
+        <translation>Eingabe sendet CR LF</translation>
+    </message>
+    <message>
+        <source>copy screen picture</source>
+        <translation>Bildschirmbild kopieren</translation>
+    </message>
+    <message>
+        <source>send file...</source>
+        <translation>Datei senden...</translation>
+    </message>
+    <message>
+        <source>receive file...</source>
+        <translation>Datei empfangen...</translation>
+    </message>
+    <message>
+        <source>ZMODEM: offer to receive when the device sends</source>
+        <translation>ZMODEM: Empfang anbieten, wenn das Gerät sendet</translation>
     </message>
 </context>
 <context>
     <name>TForm2</name>
     <message>
         <source>BLACK</source>
-        <translation type="unfinished"></translation>
+        <translation>SCHWARZ</translation>
     </message>
     <message>
         <source>Red</source>
-        <translation type="unfinished"></translation>
+        <translation>Rot</translation>
     </message>
     <message>
         <source>Green</source>
-        <translation type="unfinished"></translation>
+        <translation>Grün</translation>
     </message>
     <message>
         <source>Yellow</source>
-        <translation type="unfinished"></translation>
+        <translation>Gelb</translation>
     </message>
     <message>
         <source>Blue</source>
-        <translation type="unfinished"></translation>
+        <translation>Blau</translation>
     </message>
     <message>
         <source>Magenta</source>
-        <translation type="unfinished"></translation>
+        <translation>Magenta</translation>
     </message>
     <message>
         <source>Cyan</source>
-        <translation type="unfinished"></translation>
+        <translation>Cyan</translation>
     </message>
     <message>
         <source>WHITE</source>
-        <translation type="unfinished"></translation>
+        <translation>WEISS</translation>
     </message>
     <message>
         <source>Gray</source>
-        <translation type="unfinished"></translation>
+        <translation>Grau</translation>
     </message>
     <message>
         <source>dimmed</source>
-        <translation type="unfinished"></translation>
+        <translation>gedimmt</translation>
     </message>
     <message>
         <source>normal</source>
-        <translation type="unfinished"></translation>
+        <translation>normal</translation>
     </message>
     <message>
         <source>Red:</source>
-        <translation type="unfinished"></translation>
+        <translation>Rot:</translation>
     </message>
     <message>
         <source>Green:</source>
-        <translation type="unfinished"></translation>
+        <translation>Grün:</translation>
     </message>
     <message>
         <source>Blue:</source>
-        <translation type="unfinished"></translation>
+        <translation>Blau:</translation>
     </message>
     <message>
         <source>Reset ONE</source>
-        <translation type="unfinished"></translation>
+        <translation>EINE zurück</translation>
     </message>
     <message>
         <source>Reset ALL</source>
-        <translation type="unfinished"></translation>
+        <translation>ALLE zurück</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Palette Editor</source>
+        <translation>Paletteneditor</translation>
     </message>
 </context>
 <context>
     <name>TForm3</name>
     <message>
         <source>none</source>
-        <translation type="unfinished"></translation>
+        <translation>keine</translation>
     </message>
     <message>
         <source>even</source>
-        <translation type="unfinished"></translation>
+        <translation>gerade</translation>
     </message>
     <message>
         <source>odd</source>
-        <translation type="unfinished"></translation>
+        <translation>ungerade</translation>
     </message>
     <message>
         <source>mark</source>
-        <translation type="unfinished"></translation>
+        <translation>Mark</translation>
     </message>
     <message>
         <source>space</source>
-        <translation type="unfinished"></translation>
+        <translation>Space</translation>
     </message>
     <message>
         <source>Connect . . .</source>
-        <translation type="unfinished"></translation>
+        <translation>Verbinden . . .</translation>
     </message>
     <message>
         <source>Serial port:</source>
-        <translation type="unfinished"></translation>
+        <translation>Serielle Schnittstelle:</translation>
     </message>
     <message>
         <source>Baud rate:</source>
-        <translation type="unfinished"></translation>
+        <translation>Baudrate:</translation>
     </message>
     <message>
         <source>edit</source>
-        <translation type="unfinished"></translation>
+        <translation>bearbeiten</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Line:</source>
-        <translation type="unfinished"></translation>
+        <translation>Leitung:</translation>
     </message>
     <message>
         <source>data bits</source>
-        <translation type="unfinished"></translation>
+        <translation>Datenbits</translation>
     </message>
     <message>
         <source>parity</source>
-        <translation type="unfinished"></translation>
+        <translation>Parität</translation>
     </message>
     <message>
         <source>stop bits</source>
-        <translation type="unfinished"></translation>
+        <translation>Stoppbits</translation>
     </message>
     <message>
         <source>flow control</source>
-        <translation type="unfinished"></translation>
+        <translation>Flusssteuerung</translation>
     </message>
 </context>
 <context>
     <name>THistoryWindow</name>
     <message>
         <source>find (Ctrl+F)</source>
-        <translation type="unfinished"></translation>
+        <translation>suchen (Strg+F)</translation>
     </message>
     <message>
         <source>previous</source>
-        <translation type="unfinished"></translation>
+        <translation>vorheriger</translation>
     </message>
     <message>
         <source>next</source>
-        <translation type="unfinished"></translation>
+        <translation>nächster</translation>
     </message>
     <message>
         <source>not found</source>
-        <translation type="unfinished"></translation>
+        <translation>nicht gefunden</translation>
     </message>
     <message>
         <source>line %1 of %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeile %1 von %2</translation>
+    </message>
+    <message>
+        <source>Vantrel64 history</source>
+        <translation>Vantrel64 – Verlauf</translation>
     </message>
 </context>
 <context>
     <name>TKeysAboutBox</name>
     <message>
         <source>not written yet</source>
-        <translation type="unfinished"></translation>
+        <translation>noch nicht geschrieben</translation>
     </message>
     <message>
         <source>A serial terminal. Licence: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein serielles Terminal. Lizenz: %1.</translation>
     </message>
     <message>
         <source>Settings file:</source>
-        <translation type="unfinished"></translation>
+        <translation>Einstellungsdatei:</translation>
     </message>
     <message>
         <source>Options file:</source>
-        <translation type="unfinished"></translation>
+        <translation>Optionsdatei:</translation>
     </message>
     <message>
         <source>Palette file:</source>
-        <translation type="unfinished"></translation>
+        <translation>Palettendatei:</translation>
     </message>
     <message>
         <source>none; looked for %1 and %2</source>
-        <translation type="unfinished"></translation>
+        <translation>keine; gesucht wurden %1 und %2</translation>
     </message>
     <message>
         <source>unreadable: default colours</source>
-        <translation type="unfinished"></translation>
+        <translation>unlesbar: Standardfarben</translation>
     </message>
     <message>
         <source>menu: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Menü: %1</translation>
     </message>
     <message>
         <source>“%1”</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“</translation>
     </message>
     <message>
         <source>Vantrel64: keys and about</source>
-        <translation type="unfinished"></translation>
+        <translation>Vantrel64: Tasten und Info</translation>
     </message>
 </context>
 <context>
     <name>TMacroDialog</name>
     <message>
         <source>key</source>
-        <translation type="unfinished"></translation>
+        <translation>Taste</translation>
     </message>
     <message>
         <source>name</source>
-        <translation type="unfinished"></translation>
+        <translation>Name</translation>
     </message>
     <message>
         <source>text (\r \n \t \\ \xNN)</source>
-        <translation type="unfinished"></translation>
+        <translation>Text (\r \n \t \\ \xNN)</translation>
     </message>
     <message>
         <source>Ctrl+F%1, %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Strg+F%1, %2</translation>
+    </message>
+    <message>
+        <source>Macros</source>
+        <translation>Makros</translation>
     </message>
 </context>
 <context>
     <name>TNameOnlyFileIcons</name>
     <message>
         <source>Drive</source>
-        <translation type="unfinished"></translation>
+        <translation>Laufwerk</translation>
     </message>
     <message>
         <source>Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Ordner</translation>
+    </message>
+</context>
+<context>
+    <name>TScriptOutputWindow</name>
+    <message>
+        <source>Vantrel64 script output</source>
+        <translation>Vantrel64 – Skriptausgabe</translation>
+    </message>
+    <message>
+        <source>Vantrel64 script output: %1</source>
+        <translation>Vantrel64 – Skriptausgabe: %1</translation>
     </message>
 </context>
 <context>
     <name>TSendLineWindow</name>
     <message>
         <source>text to send: \r \n \t \\ \xNN</source>
-        <translation type="unfinished"></translation>
+        <translation>zu sendender Text: \r \n \t \\ \xNN</translation>
     </message>
     <message>
         <source>hex</source>
-        <translation type="unfinished"></translation>
+        <translation>hex</translation>
     </message>
     <message>
         <source>the text is hex bytes: 01 02 ff</source>
-        <translation type="unfinished"></translation>
+        <translation>der Text sind Hex-Bytes: 01 02 ff</translation>
     </message>
     <message>
         <source>Not taken: the text would be longer than %1 characters, more than one send can hold.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nicht übernommen: Der Text wäre länger als %1 Zeichen, mehr als ein Sendevorgang fasst.</translation>
+    </message>
+    <message>
+        <source>Vantrel64 send line</source>
+        <translation>Vantrel64 – Zeile senden</translation>
     </message>
 </context>
 <context>
     <name>TTrafficMonitorWindow</name>
     <message>
         <source>pause</source>
-        <translation type="unfinished"></translation>
+        <translation>Pause</translation>
     </message>
     <message>
         <source>clear</source>
-        <translation type="unfinished"></translation>
+        <translation>leeren</translation>
     </message>
     <message>
         <source>save as text...</source>
-        <translation type="unfinished"></translation>
+        <translation>als Text speichern...</translation>
     </message>
     <message>
         <source> ms</source>
-        <translation type="unfinished"></translation>
+        <translation> ms</translation>
     </message>
     <message>
         <source>a quiet time longer than this starts a new line</source>
-        <translation type="unfinished"></translation>
+        <translation>eine längere Pause beginnt eine neue Zeile</translation>
     </message>
     <message>
         <source>keep </source>
-        <translation type="unfinished"></translation>
+        <translation>behalte </translation>
     </message>
     <message>
         <source> MB</source>
-        <translation type="unfinished"></translation>
+        <translation> MB</translation>
     </message>
     <message>
         <source>the memory the newest traffic may take; older lines go</source>
-        <translation type="unfinished"></translation>
+        <translation>der Speicher für den neuesten Verkehr; ältere Zeilen entfallen</translation>
     </message>
     <message>
         <source>time of day</source>
-        <translation type="unfinished"></translation>
+        <translation>Uhrzeit</translation>
     </message>
     <message>
         <source>since connect</source>
-        <translation type="unfinished"></translation>
+        <translation>seit Verbindung</translation>
     </message>
     <message>
         <source>new line after</source>
-        <translation type="unfinished"></translation>
+        <translation>neue Zeile nach</translation>
     </message>
     <message>
         <source>resume</source>
-        <translation type="unfinished"></translation>
+        <translation>fortsetzen</translation>
     </message>
     <message>
         <source>paused: recording goes on</source>
-        <translation type="unfinished"></translation>
+        <translation>angehalten: Aufzeichnung läuft weiter</translation>
     </message>
     <message>
         <source>Save the traffic as text</source>
-        <translation type="unfinished"></translation>
+        <translation>Datenverkehr als Text speichern</translation>
     </message>
     <message>
         <source>saving...</source>
-        <translation type="unfinished"></translation>
+        <translation>wird gespeichert...</translation>
     </message>
     <message>
         <source>could not save: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>konnte nicht speichern: %1</translation>
     </message>
     <message>
         <source>saved %1</source>
-        <translation type="unfinished"></translation>
+        <translation>gespeichert: %1</translation>
+    </message>
+    <message>
+        <source>Vantrel64 traffic monitor</source>
+        <translation>Vantrel64 – Datenverkehr-Monitor</translation>
     </message>
 </context>
 </TS>

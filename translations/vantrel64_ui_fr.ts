@@ -5,567 +5,843 @@
     <name>TFileTransferWindow</name>
     <message>
         <source>%1 MB/s</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Mo/s</translation>
     </message>
     <message>
         <source>%1 kB/s</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 ko/s</translation>
     </message>
     <message>
         <source>Vantrel64 file transfer</source>
-        <translation type="unfinished"></translation>
+        <translation>Vantrel64 – transfert de fichier</translation>
     </message>
     <message>
         <source>file:</source>
-        <translation type="unfinished"></translation>
+        <translation>fichier :</translation>
     </message>
     <message>
         <source>protocol:</source>
-        <translation type="unfinished"></translation>
+        <translation>protocole :</translation>
     </message>
     <message>
         <source>done:</source>
-        <translation type="unfinished"></translation>
+        <translation>transféré :</translation>
     </message>
     <message>
         <source>rate:</source>
-        <translation type="unfinished"></translation>
+        <translation>débit :</translation>
     </message>
     <message>
         <source>time left:</source>
-        <translation type="unfinished"></translation>
+        <translation>temps restant :</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler</translation>
     </message>
     <message>
         <source>(named by the sender)</source>
-        <translation type="unfinished"></translation>
+        <translation>(nommé par l&apos;expéditeur)</translation>
     </message>
     <message>
         <source>%1, sending</source>
-        <translation type="unfinished"></translation>
+        <translation>%1, envoi</translation>
     </message>
     <message>
         <source>%1, receiving</source>
-        <translation type="unfinished"></translation>
+        <translation>%1, réception</translation>
     </message>
     <message>
         <source>%1 of %2 bytes</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 sur %2 octets</translation>
     </message>
     <message>
         <source>%1 bytes</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 octets</translation>
     </message>
     <message>
         <source>unknown</source>
-        <translation type="unfinished"></translation>
+        <translation>inconnu</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>Fermer</translation>
     </message>
 </context>
 <context>
     <name>TForm1</name>
     <message>
         <source>Failed to read options file</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de lire le fichier d&apos;options</translation>
     </message>
     <message>
         <source>It is kept as it is: this run&apos;s changes to it will not be saved</source>
-        <translation type="unfinished"></translation>
+        <translation>Il est conservé tel quel : les modifications de cette session ne seront pas enregistrées</translation>
     </message>
     <message>
         <source>Select the text you want to copy using the mouse,
 then press control-C to copy it to the clipboard.
 When finished, press ENTER to exit this view.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sélectionnez à la souris le texte à copier,
+puis appuyez sur Ctrl+C pour le copier dans le presse-papiers.
+Une fois terminé, appuyez sur ENTRÉE pour quitter cette vue.</translation>
     </message>
     <message>
         <source>Vantrel64: %1 was not read whole (%2): kept as it is, not saved
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Vantrel64 : %1 n&apos;a pas été lu en entier (%2) : conservé tel quel, non enregistré
+</translation>
     </message>
     <message>
         <source>Failed to write to options file</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d&apos;écrire le fichier d&apos;options</translation>
     </message>
     <message>
         <source>console mode</source>
-        <translation type="unfinished"></translation>
+        <translation>mode console</translation>
     </message>
     <message>
         <source>script: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>script : %1</translation>
     </message>
     <message>
         <source>time since last Rx</source>
-        <translation type="unfinished"></translation>
+        <translation>temps depuis la dernière réception (Rx)</translation>
     </message>
     <message>
         <source>time since last Tx</source>
-        <translation type="unfinished"></translation>
+        <translation>temps depuis le dernier envoi (Tx)</translation>
     </message>
     <message>
         <source>Rx buffer usage</source>
-        <translation type="unfinished"></translation>
+        <translation>remplissage du tampon de réception</translation>
     </message>
     <message>
         <source>size of paste buffer</source>
-        <translation type="unfinished"></translation>
+        <translation>taille du tampon de collage</translation>
     </message>
     <message>
         <source>last byte received (hex), cursor row and column, code of the last key pressed</source>
-        <translation type="unfinished"></translation>
+        <translation>dernier octet reçu (hex), ligne et colonne du curseur, code de la dernière touche pressée</translation>
     </message>
     <message>
         <source>the link: online, or waiting for a device</source>
-        <translation type="unfinished"></translation>
+        <translation>la liaison : en ligne, ou en attente d&apos;un périphérique</translation>
     </message>
     <message>
         <source>logging to a file</source>
-        <translation type="unfinished"></translation>
+        <translation>journal dans un fichier</translation>
     </message>
     <message>
         <source>modem lines DTR RTS CTS DSR: capitals on, small letters off (### offline, ??? not known)</source>
-        <translation type="unfinished"></translation>
+        <translation>lignes du modem DTR RTS CTS DSR : majuscules actives, minuscules inactives (### hors ligne, ??? inconnu)</translation>
     </message>
     <message>
         <source>Text Files (*.TXT) (*.txt);;Basic Files (*.BAS) (*.bas);;All Files (*.*) (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichiers texte (*.TXT) (*.txt);;Fichiers Basic (*.BAS) (*.bas);;Tous les fichiers (*.*) (*)</translation>
     </message>
     <message>
         <source>Select screen font</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisir la police de l&apos;écran</translation>
     </message>
     <message>
         <source>Selected font size is too small</source>
-        <translation type="unfinished"></translation>
+        <translation>La taille de police choisie est trop petite</translation>
     </message>
     <message>
         <source>Selected font size is too large</source>
-        <translation type="unfinished"></translation>
+        <translation>La taille de police choisie est trop grande</translation>
     </message>
     <message>
         <source>need: %1 x %2 pixels</source>
-        <translation type="unfinished"></translation>
+        <translation>nécessaire : %1 x %2 pixels</translation>
     </message>
     <message>
         <source>have: %1 x %2 pixels</source>
-        <translation type="unfinished"></translation>
+        <translation>disponible : %1 x %2 pixels</translation>
     </message>
     <message>
         <source>Macro Ctrl+F%1 not sent:</source>
-        <translation type="unfinished"></translation>
+        <translation>Macro Ctrl+F%1 non envoyée :</translation>
     </message>
     <message>
         <source>Macro Ctrl+F%1:</source>
-        <translation type="unfinished"></translation>
+        <translation>Macro Ctrl+F%1 :</translation>
     </message>
     <message>
         <source>run script</source>
-        <translation type="unfinished"></translation>
+        <translation>exécuter un script</translation>
     </message>
     <message>
         <source>Lua scripts (*.lua);;All Files (*.*) (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Scripts Lua (*.lua);;Tous les fichiers (*.*) (*)</translation>
     </message>
     <message>
         <source>Script failed:</source>
-        <translation type="unfinished"></translation>
+        <translation>Échec du script :</translation>
     </message>
     <message>
         <source>failed: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>échec : %1</translation>
     </message>
     <message>
         <source>stopped</source>
-        <translation type="unfinished"></translation>
+        <translation>arrêté</translation>
     </message>
     <message>
         <source>ended: status %1</source>
-        <translation type="unfinished"></translation>
+        <translation>terminé : état %1</translation>
     </message>
     <message>
         <source>save screen as PNG</source>
-        <translation type="unfinished"></translation>
+        <translation>enregistrer l&apos;écran en PNG</translation>
     </message>
     <message>
         <source>PNG pictures (*.png)</source>
-        <translation type="unfinished"></translation>
+        <translation>Images PNG (*.png)</translation>
     </message>
     <message>
         <source>Failed to save the screen picture</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d&apos;enregistrer l&apos;image de l&apos;écran</translation>
     </message>
     <message>
         <source>Vantrel64: could not save the screen picture %1: %2
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Vantrel64 : impossible d&apos;enregistrer l&apos;image de l&apos;écran %1 : %2
+</translation>
     </message>
     <message>
         <source>send file</source>
-        <translation type="unfinished"></translation>
+        <translation>envoyer un fichier</translation>
     </message>
     <message>
         <source>receive file</source>
-        <translation type="unfinished"></translation>
+        <translation>recevoir un fichier</translation>
     </message>
     <message>
         <source>protocol:</source>
-        <translation type="unfinished"></translation>
+        <translation>protocole :</translation>
     </message>
     <message>
         <source>A file transfer is running</source>
-        <translation type="unfinished"></translation>
+        <translation>Un transfert de fichier est en cours</translation>
     </message>
     <message>
         <source>A paste is running: cancel it first</source>
-        <translation type="unfinished"></translation>
+        <translation>Un collage est en cours : annulez-le d&apos;abord</translation>
     </message>
     <message>
         <source>Not connected: connect to the device first</source>
-        <translation type="unfinished"></translation>
+        <translation>Non connecté : connectez-vous d&apos;abord au périphérique</translation>
     </message>
     <message>
         <source>receive into folder</source>
-        <translation type="unfinished"></translation>
+        <translation>recevoir dans le dossier</translation>
     </message>
     <message>
         <source>The device starts a ZMODEM send.
 Receive it into %1?</source>
-        <translation type="unfinished"></translation>
+        <translation>Le périphérique commence un envoi ZMODEM.
+Le recevoir dans %1 ?</translation>
+    </message>
+    <message>
+        <source>console mode (VT220 / xterm subset, UTF-8)</source>
+        <translation>mode console (sous-ensemble VT220 / xterm, UTF-8)</translation>
+    </message>
+    <message>
+        <source>CONNECT</source>
+        <translation>CONNEXION</translation>
+    </message>
+    <message>
+        <source>DISCONNECT</source>
+        <translation>DÉCONNEXION</translation>
+    </message>
+    <message>
+        <source>LOG to file</source>
+        <translation>JOURNAL dans un fichier</translation>
+    </message>
+    <message>
+        <source>STOP logging</source>
+        <translation>ARRÊTER le journal</translation>
+    </message>
+    <message>
+        <source>select/copy text</source>
+        <translation>sélectionner/copier le texte</translation>
+    </message>
+    <message>
+        <source>paste</source>
+        <translation>coller</translation>
+    </message>
+    <message>
+        <source>from clipboard</source>
+        <translation>depuis le presse-papiers</translation>
+    </message>
+    <message>
+        <source>from text file</source>
+        <translation>depuis un fichier texte</translation>
+    </message>
+    <message>
+        <source>CANCEL paste</source>
+        <translation>ANNULER le collage</translation>
+    </message>
+    <message>
+        <source>screen font</source>
+        <translation>police de l&apos;écran</translation>
+    </message>
+    <message>
+        <source>font colour</source>
+        <translation>couleur du texte</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>Rouge</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>Vert</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>Jaune</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>Bleu</translation>
+    </message>
+    <message>
+        <source>Magenta</source>
+        <translation>Magenta</translation>
+    </message>
+    <message>
+        <source>Cyan</source>
+        <translation>Cyan</translation>
+    </message>
+    <message>
+        <source>WHITE</source>
+        <translation>BLANC</translation>
+    </message>
+    <message>
+        <source>swap B/W</source>
+        <translation>inverser N/B</translation>
+    </message>
+    <message>
+        <source>dimmable text</source>
+        <translation>texte atténuable</translation>
+    </message>
+    <message>
+        <source>enabled</source>
+        <translation>activé</translation>
+    </message>
+    <message>
+        <source>bright #1</source>
+        <translation>clair nº 1</translation>
+    </message>
+    <message>
+        <source>bright #2</source>
+        <translation>clair nº 2</translation>
+    </message>
+    <message>
+        <source>palette editor</source>
+        <translation>éditeur de palette</translation>
+    </message>
+    <message>
+        <source>clear/reset</source>
+        <translation>effacer/réinitialiser</translation>
+    </message>
+    <message>
+        <source>graphics layer</source>
+        <translation>couche graphique</translation>
+    </message>
+    <message>
+        <source>text layer</source>
+        <translation>couche texte</translation>
+    </message>
+    <message>
+        <source>ring buffer</source>
+        <translation>tampon circulaire</translation>
+    </message>
+    <message>
+        <source>RESET terminal</source>
+        <translation>RÉINITIALISER le terminal</translation>
+    </message>
+    <message>
+        <source>diagnostics</source>
+        <translation>diagnostic</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>désactivé</translation>
+    </message>
+    <message>
+        <source>Rx Data -&gt; console</source>
+        <translation>données Rx -&gt; console</translation>
+    </message>
+    <message>
+        <source>VT and GFX codes</source>
+        <translation>codes VT et GFX</translation>
+    </message>
+    <message>
+        <source>OPTIONS</source>
+        <translation>OPTIONS</translation>
+    </message>
+    <message>
+        <source>keys and about…</source>
+        <translation>touches et à propos…</translation>
+    </message>
+    <message>
+        <source>exit</source>
+        <translation>quitter</translation>
+    </message>
+    <message>
+        <source>Vantrel64 serial terminal</source>
+        <translation>Vantrel64 – terminal série</translation>
+    </message>
+    <message>
+        <source>auto-reconnect</source>
+        <translation>reconnexion automatique</translation>
+    </message>
+    <message>
+        <source>wait for a new device</source>
+        <translation>attendre un nouveau périphérique</translation>
+    </message>
+    <message>
+        <source>traffic monitor</source>
+        <translation>moniteur de trafic</translation>
+    </message>
+    <message>
+        <source>send line</source>
+        <translation>envoyer une ligne</translation>
+    </message>
+    <message>
+        <source>macros…</source>
+        <translation>macros…</translation>
+    </message>
+    <message>
+        <source>log: time stamps</source>
+        <translation>journal : horodatage</translation>
+    </message>
+    <message>
+        <source>log: raw log (every received byte)</source>
+        <translation>journal : brut (chaque octet reçu)</translation>
+    </message>
+    <message>
+        <source>paste: wait after each echoed line...</source>
+        <translation>coller : attente après chaque ligne renvoyée...</translation>
+    </message>
+    <message>
+        <source>paste: delay per byte in line mode...</source>
+        <translation>coller : délai par octet en mode ligne...</translation>
+    </message>
+    <message>
+        <source>run script...</source>
+        <translation>exécuter un script...</translation>
+    </message>
+    <message>
+        <source>stop script</source>
+        <translation>arrêter le script</translation>
+    </message>
+    <message>
+        <source>history view</source>
+        <translation>historique</translation>
+    </message>
+    <message>
+        <source>clear history</source>
+        <translation>effacer l&apos;historique</translation>
+    </message>
+    <message>
+        <source>LF as CR LF</source>
+        <translation>LF en CR LF</translation>
+    </message>
+    <message>
+        <source>CR as CR LF</source>
+        <translation>CR en CR LF</translation>
+    </message>
+    <message>
+        <source>Enter sends CR</source>
+        <translation>Entrée envoie CR</translation>
+    </message>
+    <message>
+        <source>Enter sends LF</source>
+        <translation>Entrée envoie LF</translation>
+    </message>
+    <message>
+        <source>Enter sends CR LF</source>
+        <translation>Entrée envoie CR LF</translation>
+    </message>
+    <message>
+        <source>copy screen picture</source>
+        <translation>copier l&apos;image de l&apos;écran</translation>
+    </message>
+    <message>
+        <source>send file...</source>
+        <translation>envoyer un fichier...</translation>
+    </message>
+    <message>
+        <source>receive file...</source>
+        <translation>recevoir un fichier...</translation>
+    </message>
+    <message>
+        <source>ZMODEM: offer to receive when the device sends</source>
+        <translation>ZMODEM : proposer la réception quand le périphérique envoie</translation>
     </message>
 </context>
 <context>
     <name>TForm2</name>
     <message>
         <source>BLACK</source>
-        <translation type="unfinished"></translation>
+        <translation>NOIR</translation>
     </message>
     <message>
         <source>Red</source>
-        <translation type="unfinished"></translation>
+        <translation>Rouge</translation>
     </message>
     <message>
         <source>Green</source>
-        <translation type="unfinished"></translation>
+        <translation>Vert</translation>
     </message>
     <message>
         <source>Yellow</source>
-        <translation type="unfinished"></translation>
+        <translation>Jaune</translation>
     </message>
     <message>
         <source>Blue</source>
-        <translation type="unfinished"></translation>
+        <translation>Bleu</translation>
     </message>
     <message>
         <source>Magenta</source>
-        <translation type="unfinished"></translation>
+        <translation>Magenta</translation>
     </message>
     <message>
         <source>Cyan</source>
-        <translation type="unfinished"></translation>
+        <translation>Cyan</translation>
     </message>
     <message>
         <source>WHITE</source>
-        <translation type="unfinished"></translation>
+        <translation>BLANC</translation>
     </message>
     <message>
         <source>Gray</source>
-        <translation type="unfinished"></translation>
+        <translation>Gris</translation>
     </message>
     <message>
         <source>dimmed</source>
-        <translation type="unfinished"></translation>
+        <translation>atténué</translation>
     </message>
     <message>
         <source>normal</source>
-        <translation type="unfinished"></translation>
+        <translation>normal</translation>
     </message>
     <message>
         <source>Red:</source>
-        <translation type="unfinished"></translation>
+        <translation>Rouge :</translation>
     </message>
     <message>
         <source>Green:</source>
-        <translation type="unfinished"></translation>
+        <translation>Vert :</translation>
     </message>
     <message>
         <source>Blue:</source>
-        <translation type="unfinished"></translation>
+        <translation>Bleu :</translation>
     </message>
     <message>
         <source>Reset ONE</source>
-        <translation type="unfinished"></translation>
+        <translation>Réinit. UNE</translation>
     </message>
     <message>
         <source>Reset ALL</source>
-        <translation type="unfinished"></translation>
+        <translation>Réinit. TOUT</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Palette Editor</source>
+        <translation>Éditeur de palette</translation>
     </message>
 </context>
 <context>
     <name>TForm3</name>
     <message>
         <source>none</source>
-        <translation type="unfinished"></translation>
+        <translation>aucune</translation>
     </message>
     <message>
         <source>even</source>
-        <translation type="unfinished"></translation>
+        <translation>paire</translation>
     </message>
     <message>
         <source>odd</source>
-        <translation type="unfinished"></translation>
+        <translation>impaire</translation>
     </message>
     <message>
         <source>mark</source>
-        <translation type="unfinished"></translation>
+        <translation>marque</translation>
     </message>
     <message>
         <source>space</source>
-        <translation type="unfinished"></translation>
+        <translation>espace</translation>
     </message>
     <message>
         <source>Connect . . .</source>
-        <translation type="unfinished"></translation>
+        <translation>Connexion . . .</translation>
     </message>
     <message>
         <source>Serial port:</source>
-        <translation type="unfinished"></translation>
+        <translation>Port série :</translation>
     </message>
     <message>
         <source>Baud rate:</source>
-        <translation type="unfinished"></translation>
+        <translation>Débit en bauds :</translation>
     </message>
     <message>
         <source>edit</source>
-        <translation type="unfinished"></translation>
+        <translation>modifier</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Line:</source>
-        <translation type="unfinished"></translation>
+        <translation>Ligne :</translation>
     </message>
     <message>
         <source>data bits</source>
-        <translation type="unfinished"></translation>
+        <translation>bits de données</translation>
     </message>
     <message>
         <source>parity</source>
-        <translation type="unfinished"></translation>
+        <translation>parité</translation>
     </message>
     <message>
         <source>stop bits</source>
-        <translation type="unfinished"></translation>
+        <translation>bits d&apos;arrêt</translation>
     </message>
     <message>
         <source>flow control</source>
-        <translation type="unfinished"></translation>
+        <translation>contrôle de flux</translation>
     </message>
 </context>
 <context>
     <name>THistoryWindow</name>
     <message>
         <source>find (Ctrl+F)</source>
-        <translation type="unfinished"></translation>
+        <translation>rechercher (Ctrl+F)</translation>
     </message>
     <message>
         <source>previous</source>
-        <translation type="unfinished"></translation>
+        <translation>précédent</translation>
     </message>
     <message>
         <source>next</source>
-        <translation type="unfinished"></translation>
+        <translation>suivant</translation>
     </message>
     <message>
         <source>not found</source>
-        <translation type="unfinished"></translation>
+        <translation>introuvable</translation>
     </message>
     <message>
         <source>line %1 of %2</source>
-        <translation type="unfinished"></translation>
+        <translation>ligne %1 sur %2</translation>
+    </message>
+    <message>
+        <source>Vantrel64 history</source>
+        <translation>Vantrel64 – historique</translation>
     </message>
 </context>
 <context>
     <name>TKeysAboutBox</name>
     <message>
         <source>not written yet</source>
-        <translation type="unfinished"></translation>
+        <translation>pas encore écrit</translation>
     </message>
     <message>
         <source>A serial terminal. Licence: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Un terminal série. Licence : %1.</translation>
     </message>
     <message>
         <source>Settings file:</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichier de réglages :</translation>
     </message>
     <message>
         <source>Options file:</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichier d&apos;options :</translation>
     </message>
     <message>
         <source>Palette file:</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichier de palette :</translation>
     </message>
     <message>
         <source>none; looked for %1 and %2</source>
-        <translation type="unfinished"></translation>
+        <translation>aucun ; cherché %1 et %2</translation>
     </message>
     <message>
         <source>unreadable: default colours</source>
-        <translation type="unfinished"></translation>
+        <translation>illisible : couleurs par défaut</translation>
     </message>
     <message>
         <source>menu: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>menu : %1</translation>
     </message>
     <message>
         <source>“%1”</source>
-        <translation type="unfinished"></translation>
+        <translation>« %1 »</translation>
     </message>
     <message>
         <source>Vantrel64: keys and about</source>
-        <translation type="unfinished"></translation>
+        <translation>Vantrel64 : touches et à propos</translation>
     </message>
 </context>
 <context>
     <name>TMacroDialog</name>
     <message>
         <source>key</source>
-        <translation type="unfinished"></translation>
+        <translation>touche</translation>
     </message>
     <message>
         <source>name</source>
-        <translation type="unfinished"></translation>
+        <translation>nom</translation>
     </message>
     <message>
         <source>text (\r \n \t \\ \xNN)</source>
-        <translation type="unfinished"></translation>
+        <translation>texte (\r \n \t \\ \xNN)</translation>
     </message>
     <message>
         <source>Ctrl+F%1, %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+F%1, %2</translation>
+    </message>
+    <message>
+        <source>Macros</source>
+        <translation>Macros</translation>
     </message>
 </context>
 <context>
     <name>TNameOnlyFileIcons</name>
     <message>
         <source>Drive</source>
-        <translation type="unfinished"></translation>
+        <translation>Lecteur</translation>
     </message>
     <message>
         <source>Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Dossier</translation>
+    </message>
+</context>
+<context>
+    <name>TScriptOutputWindow</name>
+    <message>
+        <source>Vantrel64 script output</source>
+        <translation>Vantrel64 – sortie du script</translation>
+    </message>
+    <message>
+        <source>Vantrel64 script output: %1</source>
+        <translation>Vantrel64 – sortie du script : %1</translation>
     </message>
 </context>
 <context>
     <name>TSendLineWindow</name>
     <message>
         <source>text to send: \r \n \t \\ \xNN</source>
-        <translation type="unfinished"></translation>
+        <translation>texte à envoyer : \r \n \t \\ \xNN</translation>
     </message>
     <message>
         <source>hex</source>
-        <translation type="unfinished"></translation>
+        <translation>hex</translation>
     </message>
     <message>
         <source>the text is hex bytes: 01 02 ff</source>
-        <translation type="unfinished"></translation>
+        <translation>le texte est en octets hexadécimaux : 01 02 ff</translation>
     </message>
     <message>
         <source>Not taken: the text would be longer than %1 characters, more than one send can hold.</source>
-        <translation type="unfinished"></translation>
+        <translation>Refusé : le texte dépasserait %1 caractères, plus qu&apos;un envoi ne peut contenir.</translation>
+    </message>
+    <message>
+        <source>Vantrel64 send line</source>
+        <translation>Vantrel64 – envoyer une ligne</translation>
     </message>
 </context>
 <context>
     <name>TTrafficMonitorWindow</name>
     <message>
         <source>pause</source>
-        <translation type="unfinished"></translation>
+        <translation>pause</translation>
     </message>
     <message>
         <source>clear</source>
-        <translation type="unfinished"></translation>
+        <translation>effacer</translation>
     </message>
     <message>
         <source>save as text...</source>
-        <translation type="unfinished"></translation>
+        <translation>enregistrer en texte...</translation>
     </message>
     <message>
         <source> ms</source>
-        <translation type="unfinished"></translation>
+        <translation> ms</translation>
     </message>
     <message>
         <source>a quiet time longer than this starts a new line</source>
-        <translation type="unfinished"></translation>
+        <translation>un silence plus long commence une nouvelle ligne</translation>
     </message>
     <message>
         <source>keep </source>
-        <translation type="unfinished"></translation>
+        <translation>garder </translation>
     </message>
     <message>
         <source> MB</source>
-        <translation type="unfinished"></translation>
+        <translation> Mo</translation>
     </message>
     <message>
         <source>the memory the newest traffic may take; older lines go</source>
-        <translation type="unfinished"></translation>
+        <translation>la mémoire que peut occuper le trafic le plus récent ; les lignes plus anciennes partent</translation>
     </message>
     <message>
         <source>time of day</source>
-        <translation type="unfinished"></translation>
+        <translation>heure du jour</translation>
     </message>
     <message>
         <source>since connect</source>
-        <translation type="unfinished"></translation>
+        <translation>depuis la connexion</translation>
     </message>
     <message>
         <source>new line after</source>
-        <translation type="unfinished"></translation>
+        <translation>nouvelle ligne après</translation>
     </message>
     <message>
         <source>resume</source>
-        <translation type="unfinished"></translation>
+        <translation>reprendre</translation>
     </message>
     <message>
         <source>paused: recording goes on</source>
-        <translation type="unfinished"></translation>
+        <translation>en pause : l&apos;enregistrement continue</translation>
     </message>
     <message>
         <source>Save the traffic as text</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer le trafic en texte</translation>
     </message>
     <message>
         <source>saving...</source>
-        <translation type="unfinished"></translation>
+        <translation>enregistrement...</translation>
     </message>
     <message>
         <source>could not save: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>enregistrement impossible : %1</translation>
     </message>
     <message>
         <source>saved %1</source>
-        <translation type="unfinished"></translation>
+        <translation>enregistré : %1</translation>
+    </message>
+    <message>
+        <source>Vantrel64 traffic monitor</source>
+        <translation>Vantrel64 – moniteur de trafic</translation>
     </message>
 </context>
 </TS>

@@ -192,7 +192,7 @@ void THistoryView::keyPressEvent(QKeyEvent* event) {
 }
 
 THistoryWindow::THistoryWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
-  setWindowTitle("Vantrel64 history");
+  setWindowTitle(tr("Vantrel64 history"));
   setWindowModality(Qt::WindowModal);
   View = new THistoryView(this);
   FindText = new QLineEdit(this);

@@ -15,7 +15,7 @@ std::string MacroTextKey(int n) { return "macro." + std::to_string(n) + ".text";
 TMacroDialog::TMacroDialog(TOptionsFile& options, QWidget* parent)
     : QDialog(parent), Options(options) {
   setObjectName("MacroDialog");
-  setWindowTitle("Macros");
+  setWindowTitle(tr("Macros"));
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
   grid->addWidget(new QLabel(tr("key"), this), 0, 0);

@@ -9,7 +9,7 @@
 
 void TForm1::AddConsoleOption() {
   MenuConsoleMode =
-      AddOptionsEntry("console mode (VT220 / xterm subset, UTF-8)", true, [this](bool on) {
+      AddOptionsEntry(tr("console mode (VT220 / xterm subset, UTF-8)"), true, [this](bool on) {
         SetConsoleMode(on);
         Options.SetText(ConsoleModeKey, on ? "console" : "design");
       });

@@ -19,12 +19,12 @@ void TForm1::SetUpLinkOptions() {
     SyncReconnectWatch();  // the first waiting makes the watch: heard from at once
     return taken;
   });
-  MenuAutoReconnect = AddOptionsEntry("auto-reconnect", true, [this](bool on) {
+  MenuAutoReconnect = AddOptionsEntry(tr("auto-reconnect"), true, [this](bool on) {
     AutoReconnect.SetEnabled(on);
     Options.SetFlag(ReconnectKey, on);
   });
   MenuAutoReconnect->setChecked(AutoReconnect.Enabled());
-  MenuNewDevice = AddOptionsEntry("wait for a new device", true, [this](bool on) {
+  MenuNewDevice = AddOptionsEntry(tr("wait for a new device"), true, [this](bool on) {
     on ? StartWaitingForNew(0) : StopWaitingForNew();
   });
 }

@@ -26,20 +26,20 @@ void TForm1::CreateAddedEntries() {
   Paste.CharDelayMs = int32_t(Options.Integer("paste.char-delay-ms", 0, 0, MaxCharDelayMs));
   CommandLineLogPending = !Options.Text("log.file").empty();
 
-  AddOptionsEntry("traffic monitor", false, [this](bool) { OpenTrafficMonitor(); });
-  AddOptionsEntry("send line", false, [this](bool) { OpenSendLine(); });
-  AddOptionsEntry("macros\u2026", false, [this](bool) { EditMacros(); });
-  QAction* stamps = AddOptionsEntry("log: time stamps", true, [this](bool on) {
+  AddOptionsEntry(tr("traffic monitor"), false, [this](bool) { OpenTrafficMonitor(); });
+  AddOptionsEntry(tr("send line"), false, [this](bool) { OpenSendLine(); });
+  AddOptionsEntry(tr("macros\u2026"), false, [this](bool) { EditMacros(); });
+  QAction* stamps = AddOptionsEntry(tr("log: time stamps"), true, [this](bool on) {
     Log.TimeStamps = on;
     Options.SetFlag("log.timestamps", on);
   });
   stamps->setChecked(Log.TimeStamps);
-  QAction* raw = AddOptionsEntry("log: raw log (every received byte)", true, [this](bool on) {
+  QAction* raw = AddOptionsEntry(tr("log: raw log (every received byte)"), true, [this](bool on) {
     Log.Raw = on;
     Options.SetFlag("log.raw", on);
   });
   raw->setChecked(Log.Raw);
-  AddOptionsEntry("paste: wait after each echoed line...", false, [this](bool) {
+  AddOptionsEntry(tr("paste: wait after each echoed line..."), false, [this](bool) {
     bool ok = false;
     const int ms = QInputDialog::getInt(this, "Paste",
                                         "Extra wait after each echoed line (ms):", Paste.LineWaitMs,
@@ -48,7 +48,7 @@ void TForm1::CreateAddedEntries() {
     Paste.LineWaitMs = ms;
     Options.SetInteger("paste.line-wait-ms", ms);
   });
-  AddOptionsEntry("paste: delay per byte in line mode...", false, [this](bool) {
+  AddOptionsEntry(tr("paste: delay per byte in line mode..."), false, [this](bool) {
     bool ok = false;
     const int ms = QInputDialog::getInt(
         this, "Paste", "Delay per byte for devices that do not echo (ms):", Paste.CharDelayMs, 0,

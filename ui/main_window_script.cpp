@@ -37,8 +37,8 @@ void TForm1::AddScriptOptions() {
   host.Ended = [this](int status, const std::string& failure) { ScriptEnded(status, failure); };
   Script = std::make_unique<TScriptEngine>(std::move(host));
 
-  MenuRunScript = AddOptionsEntry("run script...", false, [this](bool) { RunScriptClick(); });
-  MenuStopScript = AddOptionsEntry("stop script", false, [this](bool) { Script->Stop(); });
+  MenuRunScript = AddOptionsEntry(tr("run script..."), false, [this](bool) { RunScriptClick(); });
+  MenuStopScript = AddOptionsEntry(tr("stop script"), false, [this](bool) { Script->Stop(); });
   MenuStopScript->setVisible(false);
 
   // "--script FILE": run once the port is online; with --exit-after the run

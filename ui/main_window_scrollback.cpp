@@ -49,29 +49,30 @@ void TForm1::AddScrollbackOptions() {
     map.CrAsCrLf = Options.Flag("map.in.cr-crlf", false);
   }
 
-  MenuHistoryView = AddOptionsEntry("history view", false, [this](bool) { ShowHistoryView(); });
-  MenuClearHistory = AddOptionsEntry("clear history", false, [this](bool) { ClearHistory(); });
-  MenuMapLfCrLf = AddOptionsEntry("LF as CR LF", true, [this](bool on) {
+  MenuHistoryView = AddOptionsEntry(tr("history view"), false, [this](bool) { ShowHistoryView(); });
+  MenuClearHistory = AddOptionsEntry(tr("clear history"), false, [this](bool) { ClearHistory(); });
+  MenuMapLfCrLf = AddOptionsEntry(tr("LF as CR LF"), true, [this](bool on) {
     RxRing.MapIn.LfAsCrLf = on;
     Options.SetFlag("map.in.lf-crlf", on);
   });
-  MenuMapCrCrLf = AddOptionsEntry("CR as CR LF", true, [this](bool on) {
+  MenuMapCrCrLf = AddOptionsEntry(tr("CR as CR LF"), true, [this](bool on) {
     RxRing.MapIn.CrAsCrLf = on;
     Options.SetFlag("map.in.cr-crlf", on);
   });
   MenuMapLfCrLf->setChecked(map.LfAsCrLf);
   MenuMapCrCrLf->setChecked(map.CrAsCrLf);
-  const char* const enterCaptions[3] = {"Enter sends CR", "Enter sends LF", "Enter sends CR LF"};
+  const char* const enterCaptions[3] = {QT_TR_NOOP("Enter sends CR"), QT_TR_NOOP("Enter sends LF"),
+                                        QT_TR_NOOP("Enter sends CR LF")};
   for (int i = 0; i < 3; ++i)
-    MenuEnter[i] = AddOptionsEntry(enterCaptions[i], true, [this, i](bool) {
+    MenuEnter[i] = AddOptionsEntry(tr(enterCaptions[i]), true, [this, i](bool) {
       ChooseEnter(i);
       Options.SetText("keys.enter", EnterNames[i]);
     });
   ChooseEnter(EnterChoice(Options.Text("keys.enter", "cr")));
   MenuSavePicture =
-      AddOptionsEntry("save screen as PNG", false, [this](bool) { SaveScreenPictureAs(); });
+      AddOptionsEntry(tr("save screen as PNG"), false, [this](bool) { SaveScreenPictureAs(); });
   MenuCopyPicture =
-      AddOptionsEntry("copy screen picture", false, [this](bool) { CopyScreenPicture(); });
+      AddOptionsEntry(tr("copy screen picture"), false, [this](bool) { CopyScreenPicture(); });
 
   // "--exit-after SECONDS": ends as "exit" does (the picture at exit with
   // it), also while a dialog or a message box waits for an answer.

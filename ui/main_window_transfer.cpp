@@ -43,10 +43,10 @@ void TForm1::CreateTransferEntries() {
   SyncReceiveHook();
   SendFilePending = !Options.Text(SendFileKey).empty();
 
-  AddOptionsEntry("send file...", false, [this](bool) { SendFileClick(); });
-  AddOptionsEntry("receive file...", false, [this](bool) { ReceiveFileClick(); });
+  AddOptionsEntry(tr("send file..."), false, [this](bool) { SendFileClick(); });
+  AddOptionsEntry(tr("receive file..."), false, [this](bool) { ReceiveFileClick(); });
   QAction* autoStart =
-      AddOptionsEntry("ZMODEM: offer to receive when the device sends", true, [this](bool on) {
+      AddOptionsEntry(tr("ZMODEM: offer to receive when the device sends"), true, [this](bool on) {
         Transfer.ZmodemAutoStart = on;
         Options.SetFlag(ZmodemAutoStartKey, on);
         SyncReceiveHook();

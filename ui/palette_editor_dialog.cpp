@@ -58,7 +58,7 @@ void SetLabelFont(QLabel* label, bool selected) {
 }  // namespace
 
 TForm2::TForm2(QWidget* parent) : QDialog(parent) {
-  setWindowTitle("Palette Editor");
+  setWindowTitle(tr("Palette Editor"));
   // A fixed border with the system menu only.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);

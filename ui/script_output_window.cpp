@@ -7,7 +7,7 @@
 TScriptOutputWindow::TScriptOutputWindow(QWidget* beside)
     : QWidget(nullptr, Qt::Window), Beside(beside) {
   setObjectName("ScriptOutput");
-  setWindowTitle("Vantrel64 script output");
+  setWindowTitle(tr("Vantrel64 script output"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   Text = new QPlainTextEdit(this);
@@ -25,7 +25,7 @@ TScriptOutputWindow::TScriptOutputWindow(QWidget* beside)
 void TScriptOutputWindow::Begin(const QString& name) {
   ShowPending();
   Text->clear();
-  setWindowTitle("Vantrel64 script output: " + name);
+  setWindowTitle(tr("Vantrel64 script output: %1").arg(name));
 }
 
 void TScriptOutputWindow::AddLine(const QString& line) {

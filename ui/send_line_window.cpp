@@ -41,7 +41,7 @@ class TLengthGuard : public QValidator {
 TSendLineWindow::TSendLineWindow(TOptionsFile& options, QWidget* beside)
     : QWidget(nullptr, Qt::Window), Options(options), Beside(beside) {
   setObjectName("SendLine");
-  setWindowTitle("Vantrel64 send line");
+  setWindowTitle(tr("Vantrel64 send line"));
   auto* layout = new QVBoxLayout(this);
   auto* row = new QHBoxLayout;
   Field = new QLineEdit(this);

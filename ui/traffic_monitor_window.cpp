@@ -35,7 +35,7 @@ TTrafficMonitorWindow::TTrafficMonitorWindow(TTrafficMonitor& recorder, TOptions
                                              QWidget* beside)
     : QWidget(nullptr, Qt::Window), Recorder(recorder), Options(options), Beside(beside) {
   setObjectName("TrafficMonitor");
-  setWindowTitle("Vantrel64 traffic monitor");
+  setWindowTitle(tr("Vantrel64 traffic monitor"));
   auto* layout = new QVBoxLayout(this);
   auto* row = new QHBoxLayout;
   PauseButton = new QPushButton(tr("pause"), this);
