@@ -11,10 +11,13 @@ namespace {
 
 constexpr const char* Catalogs[] = {"vantrel64_ui_", "vantrel64_core_"};
 
-bool EnglishOrC(const QString& name) {
-  return name == QLatin1String("C") || name == QLatin1String("POSIX") ||
-         name.startsWith(QLatin1String("C.")) || name == QLatin1String("en") ||
-         name.startsWith(QLatin1String("en_")) || name.startsWith(QLatin1String("en-"));
+bool CLocale(const QString& name) {
+  const QString base = name.section(QLatin1Char('.'), 0, 0).section(QLatin1Char('@'), 0, 0);
+  return base.isEmpty() || base == QLatin1String("C") || base == QLatin1String("POSIX");
+}
+
+bool English(const QString& language) {
+  return language == QLatin1String("en") || language.startsWith(QLatin1String("en_"));
 }
 
 QString CatalogFile(const QStringList& folders, const QString& base) {
@@ -30,11 +33,10 @@ QString CatalogFile(const QStringList& folders, const QString& base) {
 QString TranslationLanguage(const QStringList& languages, const QString& messageLocale,
                             const std::function<bool(const QString&)>& catalogExists) {
   // gettext's rule: the C locale ignores LANGUAGE.
-  if (messageLocale.isEmpty() || EnglishOrC(messageLocale.section(QLatin1Char('.'), 0, 0)))
-    return {};
+  if (CLocale(messageLocale)) return {};
   for (QString language : languages) {
     language.replace(QLatin1Char('-'), QLatin1Char('_'));
-    if (EnglishOrC(language)) return {};  // English is wanted before any catalog
+    if (CLocale(language) || English(language)) return {};  // wanted before any catalog
     // "de_DE" first, then the language alone ("de-Latn-AT" gives "de").
     const QStringList names{language, language.section(QLatin1Char('_'), 0, 0)};
     for (const QString& name : names)
@@ -44,7 +46,11 @@ QString TranslationLanguage(const QStringList& languages, const QString& message
 }
 
 QStringList TranslationFolders() {
-  QStringList folders{QCoreApplication::applicationDirPath() + QLatin1String("/translations")};
+  // A build tree; then an installed tree wherever its prefix is (the .deb's
+  // /usr, an unpacked package); then the prefix this build was made for.
+  const QString programFolder = QCoreApplication::applicationDirPath();
+  QStringList folders{programFolder + QLatin1String("/translations"),
+                      programFolder + QLatin1String("/../share/vantrel64/translations")};
 #ifdef VANTREL_TRANSLATIONS_DIR
   folders << QStringLiteral(VANTREL_TRANSLATIONS_DIR);
 #endif
@@ -61,10 +67,14 @@ void TUiTranslations::LoadForSystemLocale(const QStringList& folders) {
     messageLocale = qEnvironmentVariable(variable);
     if (!messageLocale.isEmpty()) break;
   }
-  Language = TranslationLanguage(
-      QLocale::system().uiLanguages(), messageLocale, [&folders](const QString& name) {
-        return !CatalogFile(folders, QLatin1String(Catalogs[0]) + name).isEmpty();
-      });
+  Load(QLocale::system().uiLanguages(), messageLocale, folders);
+}
+
+void TUiTranslations::Load(const QStringList& languages, const QString& messageLocale,
+                           const QStringList& folders) {
+  Language = TranslationLanguage(languages, messageLocale, [&folders](const QString& name) {
+    return !CatalogFile(folders, QLatin1String(Catalogs[0]) + name).isEmpty();
+  });
   if (Language.isEmpty()) return;
   // Qt's own (dialog buttons, the file dialog): Debian's qt6-translations-l10n,
   // for the language and region ("pt_BR") or else the language alone.

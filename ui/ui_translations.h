@@ -16,14 +16,15 @@
 // QLocale::uiLanguages gives them, "de-DE" or "de"), given the message
 // locale's name (LC_ALL, else LC_MESSAGES, else LANG) and whether a
 // program catalog exists for a language name ("de_DE", "de"). Empty for
-// English, for the C locale (whatever LANGUAGE says, as gettext does) and
-// where no catalog fits.
+// English first, for the C locale (whatever LANGUAGE says, as gettext does)
+// and where no catalog fits.
 QString TranslationLanguage(const QStringList& languages, const QString& messageLocale,
                             const std::function<bool(const QString&)>& catalogExists);
 
 // The folders the program's catalogs are looked for in, in order: the
 // "translations" folder next to the program (a build tree), then the
-// installed one.
+// installed one beside the program's folder, then the installed one of the
+// prefix the build was configured with.
 QStringList TranslationFolders();
 
 // The loaded translators, installed into the application while it lives.
@@ -37,6 +38,9 @@ class TUiTranslations {
   // Chooses the language from the system locale and loads Qt's catalog
   // and the program's from folders. Call it once the application exists.
   void LoadForSystemLocale(const QStringList& folders = TranslationFolders());
+  // The same for the given locale languages and message locale (see
+  // TranslationLanguage). Call it once.
+  void Load(const QStringList& languages, const QString& messageLocale, const QStringList& folders);
 
   QString Language;    // the chosen language ("de"), empty while English
   QStringList Loaded;  // the files loaded, Qt's first
