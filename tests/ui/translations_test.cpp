@@ -39,7 +39,8 @@ TEST(TranslationLanguage, FollowsTheLocaleLanguagesThatHaveACatalog) {
       {{"de-DE@euro"}, "de_DE@euro", "de"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(TranslationLanguage(c.Languages, c.MessageLocale, exists), c.Expected)
+    EXPECT_EQ(TranslationLanguage(c.Languages, c.MessageLocale, exists).toStdString(),
+              c.Expected.toStdString())
         << c.Languages.join(',').toStdString() << " / " << c.MessageLocale.toStdString();
 }
 
