@@ -533,15 +533,15 @@ Le recevoir dans %1 ?</translation>
     </message>
     <message>
         <source>Red:</source>
-        <translation>Rouge :</translation>
+        <translation>Rouge</translation>
     </message>
     <message>
         <source>Green:</source>
-        <translation>Vert :</translation>
+        <translation>Vert</translation>
     </message>
     <message>
         <source>Blue:</source>
-        <translation>Bleu :</translation>
+        <translation>Bleu</translation>
     </message>
     <message>
         <source>Reset ONE</source>

@@ -166,9 +166,10 @@ ROWS = [
     ("TForm2", "Gray", "Grau", "Gris"),
     ("TForm2", "dimmed", "gedimmt", "atténué"),
     ("TForm2", "normal", "normal", "normal"),
-    ("TForm2", "Red:", "Rot:", "Rouge :"),
-    ("TForm2", "Green:", "Grün:", "Vert :"),
-    ("TForm2", "Blue:", "Blau:", "Bleu :"),
+    # The editor's labels are 40 pixels wide: French goes without its colon.
+    ("TForm2", "Red:", "Rot:", "Rouge"),
+    ("TForm2", "Green:", "Grün:", "Vert"),
+    ("TForm2", "Blue:", "Blau:", "Bleu"),
     ("TForm2", "Reset ONE", "EINE zurück", "Réinit. UNE"),
     ("TForm2", "Reset ALL", "ALLE zurück", "Réinit. TOUT"),
     ("*", "Cancel", "Abbrechen", "Annuler"),
