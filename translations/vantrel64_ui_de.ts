@@ -484,6 +484,18 @@ In %1 empfangen?</translation>
         <source>ZMODEM: offer to receive when the device sends</source>
         <translation>ZMODEM: Empfang anbieten, wenn das Gerät sendet</translation>
     </message>
+    <message>
+        <source>Paste</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Extra wait after each echoed line (ms):</source>
+        <translation>Zusätzliche Wartezeit nach jeder Echozeile (ms):</translation>
+    </message>
+    <message>
+        <source>Delay per byte for devices that do not echo (ms):</source>
+        <translation>Verzögerung je Byte für Geräte ohne Echo (ms):</translation>
+    </message>
 </context>
 <context>
     <name>TForm2</name>

@@ -484,6 +484,18 @@ Le recevoir dans %1 ?</translation>
         <source>ZMODEM: offer to receive when the device sends</source>
         <translation>ZMODEM : proposer la réception quand le périphérique envoie</translation>
     </message>
+    <message>
+        <source>Paste</source>
+        <translation>Collage</translation>
+    </message>
+    <message>
+        <source>Extra wait after each echoed line (ms):</source>
+        <translation>Attente supplémentaire après chaque ligne renvoyée (ms) :</translation>
+    </message>
+    <message>
+        <source>Delay per byte for devices that do not echo (ms):</source>
+        <translation>Délai par octet pour les périphériques sans écho (ms) :</translation>
+    </message>
 </context>
 <context>
     <name>TForm2</name>

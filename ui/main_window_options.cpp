@@ -41,18 +41,18 @@ void TForm1::CreateAddedEntries() {
   raw->setChecked(Log.Raw);
   AddOptionsEntry(tr("paste: wait after each echoed line..."), false, [this](bool) {
     bool ok = false;
-    const int ms = QInputDialog::getInt(this, "Paste",
-                                        "Extra wait after each echoed line (ms):", Paste.LineWaitMs,
-                                        0, MaxLineWaitMs, 10, &ok);
+    const int ms =
+        QInputDialog::getInt(this, tr("Paste"), tr("Extra wait after each echoed line (ms):"),
+                             Paste.LineWaitMs, 0, MaxLineWaitMs, 10, &ok);
     if (!ok) return;
     Paste.LineWaitMs = ms;
     Options.SetInteger("paste.line-wait-ms", ms);
   });
   AddOptionsEntry(tr("paste: delay per byte in line mode..."), false, [this](bool) {
     bool ok = false;
-    const int ms = QInputDialog::getInt(
-        this, "Paste", "Delay per byte for devices that do not echo (ms):", Paste.CharDelayMs, 0,
-        MaxCharDelayMs, 1, &ok);
+    const int ms = QInputDialog::getInt(this, tr("Paste"),
+                                        tr("Delay per byte for devices that do not echo (ms):"),
+                                        Paste.CharDelayMs, 0, MaxCharDelayMs, 1, &ok);
     if (!ok) return;
     Paste.CharDelayMs = ms;
     Options.SetInteger("paste.char-delay-ms", ms);
