@@ -12,10 +12,6 @@
         <translation>%1 kB/s</translation>
     </message>
     <message>
-        <source>Vantrel64 file transfer</source>
-        <translation>Vantrel64 – Dateiübertragung</translation>
-    </message>
-    <message>
         <source>file:</source>
         <translation>Datei:</translation>
     </message>
@@ -66,6 +62,10 @@
     <message>
         <source>Close</source>
         <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>file transfer</source>
+        <translation>Dateiübertragung</translation>
     </message>
 </context>
 <context>
@@ -405,44 +405,12 @@ In %1 empfangen?</translation>
         <translation>auf ein neues Gerät warten</translation>
     </message>
     <message>
-        <source>traffic monitor</source>
-        <translation>Datenverkehr-Monitor</translation>
-    </message>
-    <message>
-        <source>send line</source>
-        <translation>Zeile senden</translation>
-    </message>
-    <message>
         <source>macros…</source>
         <translation>Makros…</translation>
     </message>
     <message>
-        <source>log: time stamps</source>
-        <translation>Protokoll: Zeitstempel</translation>
-    </message>
-    <message>
-        <source>log: raw log (every received byte)</source>
-        <translation>Protokoll: Rohdaten (jedes empfangene Byte)</translation>
-    </message>
-    <message>
-        <source>paste: wait after each echoed line...</source>
-        <translation>Einfügen: Wartezeit nach jeder Echozeile...</translation>
-    </message>
-    <message>
-        <source>paste: delay per byte in line mode...</source>
-        <translation>Einfügen: Verzögerung je Byte im Zeilenmodus...</translation>
-    </message>
-    <message>
-        <source>run script...</source>
-        <translation>Skript ausführen...</translation>
-    </message>
-    <message>
         <source>stop script</source>
         <translation>Skript anhalten</translation>
-    </message>
-    <message>
-        <source>history view</source>
-        <translation>Verlauf anzeigen</translation>
     </message>
     <message>
         <source>clear history</source>
@@ -473,20 +441,8 @@ In %1 empfangen?</translation>
         <translation>Bildschirmbild kopieren</translation>
     </message>
     <message>
-        <source>send file...</source>
-        <translation>Datei senden...</translation>
-    </message>
-    <message>
-        <source>receive file...</source>
-        <translation>Datei empfangen...</translation>
-    </message>
-    <message>
         <source>ZMODEM: offer to receive when the device sends</source>
         <translation>ZMODEM: Empfang anbieten, wenn das Gerät sendet</translation>
-    </message>
-    <message>
-        <source>Paste</source>
-        <translation>Einfügen</translation>
     </message>
     <message>
         <source>Extra wait after each echoed line (ms):</source>
@@ -495,6 +451,74 @@ In %1 empfangen?</translation>
     <message>
         <source>Delay per byte for devices that do not echo (ms):</source>
         <translation>Verzögerung je Byte für Geräte ohne Echo (ms):</translation>
+    </message>
+    <message>
+        <source>link and console</source>
+        <translation>Verbindung und Konsole</translation>
+    </message>
+    <message>
+        <source>keys and line endings</source>
+        <translation>Tasten und Zeilenenden</translation>
+    </message>
+    <message>
+        <source>paste pacing</source>
+        <translation>Einfügetempo</translation>
+    </message>
+    <message>
+        <source>log</source>
+        <translation>Protokoll</translation>
+    </message>
+    <message>
+        <source>monitor and views</source>
+        <translation>Monitor und Ansichten</translation>
+    </message>
+    <message>
+        <source>files</source>
+        <translation>Dateien</translation>
+    </message>
+    <message>
+        <source>traffic monitor…</source>
+        <translation>Datenverkehr-Monitor…</translation>
+    </message>
+    <message>
+        <source>send line…</source>
+        <translation>Zeile senden…</translation>
+    </message>
+    <message>
+        <source>time stamps</source>
+        <translation>Zeitstempel</translation>
+    </message>
+    <message>
+        <source>raw log (every received byte)</source>
+        <translation>Rohprotokoll (jedes empfangene Byte)</translation>
+    </message>
+    <message>
+        <source>wait after each echoed line…</source>
+        <translation>Wartezeit nach jeder Echozeile…</translation>
+    </message>
+    <message>
+        <source>delay per byte in line mode…</source>
+        <translation>Verzögerung je Byte im Zeilenmodus…</translation>
+    </message>
+    <message>
+        <source>run script…</source>
+        <translation>Skript ausführen…</translation>
+    </message>
+    <message>
+        <source>history view…</source>
+        <translation>Verlauf anzeigen…</translation>
+    </message>
+    <message>
+        <source>save screen as PNG…</source>
+        <translation>Bildschirm als PNG speichern…</translation>
+    </message>
+    <message>
+        <source>send file…</source>
+        <translation>Datei senden…</translation>
+    </message>
+    <message>
+        <source>receive file…</source>
+        <translation>Datei empfangen…</translation>
     </message>
 </context>
 <context>
@@ -666,8 +690,8 @@ In %1 empfangen?</translation>
         <translation>Zeile %1 von %2</translation>
     </message>
     <message>
-        <source>Vantrel64 history</source>
-        <translation>Vantrel64 – Verlauf</translation>
+        <source>history</source>
+        <translation>Verlauf</translation>
     </message>
 </context>
 <context>
@@ -709,8 +733,8 @@ In %1 empfangen?</translation>
         <translation>„%1“</translation>
     </message>
     <message>
-        <source>Vantrel64: keys and about</source>
-        <translation>Vantrel64: Tasten und Info</translation>
+        <source>keys and about</source>
+        <translation>Tasten und Info</translation>
     </message>
 </context>
 <context>
@@ -732,7 +756,7 @@ In %1 empfangen?</translation>
         <translation>Strg+F%1, %2</translation>
     </message>
     <message>
-        <source>Macros</source>
+        <source>macros</source>
         <translation>Makros</translation>
     </message>
 </context>
@@ -750,12 +774,12 @@ In %1 empfangen?</translation>
 <context>
     <name>TScriptOutputWindow</name>
     <message>
-        <source>Vantrel64 script output</source>
-        <translation>Vantrel64 – Skriptausgabe</translation>
+        <source>script output</source>
+        <translation>Skriptausgabe</translation>
     </message>
     <message>
-        <source>Vantrel64 script output: %1</source>
-        <translation>Vantrel64 – Skriptausgabe: %1</translation>
+        <source>script output: %1</source>
+        <translation>Skriptausgabe: %1</translation>
     </message>
 </context>
 <context>
@@ -777,8 +801,8 @@ In %1 empfangen?</translation>
         <translation>Nicht übernommen: Der Text wäre länger als %1 Zeichen, mehr als ein Sendevorgang fasst.</translation>
     </message>
     <message>
-        <source>Vantrel64 send line</source>
-        <translation>Vantrel64 – Zeile senden</translation>
+        <source>send line</source>
+        <translation>Zeile senden</translation>
     </message>
 </context>
 <context>
@@ -790,10 +814,6 @@ In %1 empfangen?</translation>
     <message>
         <source>clear</source>
         <translation>leeren</translation>
-    </message>
-    <message>
-        <source>save as text...</source>
-        <translation>als Text speichern...</translation>
     </message>
     <message>
         <source> ms</source>
@@ -836,10 +856,6 @@ In %1 empfangen?</translation>
         <translation>angehalten: Aufzeichnung läuft weiter</translation>
     </message>
     <message>
-        <source>Save the traffic as text</source>
-        <translation>Datenverkehr als Text speichern</translation>
-    </message>
-    <message>
         <source>saving...</source>
         <translation>wird gespeichert...</translation>
     </message>
@@ -852,8 +868,16 @@ In %1 empfangen?</translation>
         <translation>gespeichert: %1</translation>
     </message>
     <message>
-        <source>Vantrel64 traffic monitor</source>
-        <translation>Vantrel64 – Datenverkehr-Monitor</translation>
+        <source>traffic monitor</source>
+        <translation>Datenverkehr-Monitor</translation>
+    </message>
+    <message>
+        <source>save as text…</source>
+        <translation>als Text speichern…</translation>
+    </message>
+    <message>
+        <source>save the traffic as text</source>
+        <translation>Datenverkehr als Text speichern</translation>
     </message>
 </context>
 </TS>

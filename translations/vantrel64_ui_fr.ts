@@ -12,10 +12,6 @@
         <translation>%1 ko/s</translation>
     </message>
     <message>
-        <source>Vantrel64 file transfer</source>
-        <translation>Vantrel64 – transfert de fichier</translation>
-    </message>
-    <message>
         <source>file:</source>
         <translation>fichier :</translation>
     </message>
@@ -66,6 +62,10 @@
     <message>
         <source>Close</source>
         <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>file transfer</source>
+        <translation>transfert de fichier</translation>
     </message>
 </context>
 <context>
@@ -405,44 +405,12 @@ Le recevoir dans %1 ?</translation>
         <translation>attendre un nouveau périphérique</translation>
     </message>
     <message>
-        <source>traffic monitor</source>
-        <translation>moniteur de trafic</translation>
-    </message>
-    <message>
-        <source>send line</source>
-        <translation>envoyer une ligne</translation>
-    </message>
-    <message>
         <source>macros…</source>
         <translation>macros…</translation>
     </message>
     <message>
-        <source>log: time stamps</source>
-        <translation>journal : horodatage</translation>
-    </message>
-    <message>
-        <source>log: raw log (every received byte)</source>
-        <translation>journal : brut (chaque octet reçu)</translation>
-    </message>
-    <message>
-        <source>paste: wait after each echoed line...</source>
-        <translation>coller : attente après chaque ligne renvoyée...</translation>
-    </message>
-    <message>
-        <source>paste: delay per byte in line mode...</source>
-        <translation>coller : délai par octet en mode ligne...</translation>
-    </message>
-    <message>
-        <source>run script...</source>
-        <translation>exécuter un script...</translation>
-    </message>
-    <message>
         <source>stop script</source>
         <translation>arrêter le script</translation>
-    </message>
-    <message>
-        <source>history view</source>
-        <translation>historique</translation>
     </message>
     <message>
         <source>clear history</source>
@@ -473,20 +441,8 @@ Le recevoir dans %1 ?</translation>
         <translation>copier l&apos;image de l&apos;écran</translation>
     </message>
     <message>
-        <source>send file...</source>
-        <translation>envoyer un fichier...</translation>
-    </message>
-    <message>
-        <source>receive file...</source>
-        <translation>recevoir un fichier...</translation>
-    </message>
-    <message>
         <source>ZMODEM: offer to receive when the device sends</source>
         <translation>ZMODEM : proposer la réception quand le périphérique envoie</translation>
-    </message>
-    <message>
-        <source>Paste</source>
-        <translation>Collage</translation>
     </message>
     <message>
         <source>Extra wait after each echoed line (ms):</source>
@@ -495,6 +451,74 @@ Le recevoir dans %1 ?</translation>
     <message>
         <source>Delay per byte for devices that do not echo (ms):</source>
         <translation>Délai par octet pour les périphériques sans écho (ms) :</translation>
+    </message>
+    <message>
+        <source>link and console</source>
+        <translation>liaison et console</translation>
+    </message>
+    <message>
+        <source>keys and line endings</source>
+        <translation>touches et fins de ligne</translation>
+    </message>
+    <message>
+        <source>paste pacing</source>
+        <translation>rythme du collage</translation>
+    </message>
+    <message>
+        <source>log</source>
+        <translation>journal</translation>
+    </message>
+    <message>
+        <source>monitor and views</source>
+        <translation>moniteur et vues</translation>
+    </message>
+    <message>
+        <source>files</source>
+        <translation>fichiers</translation>
+    </message>
+    <message>
+        <source>traffic monitor…</source>
+        <translation>moniteur de trafic…</translation>
+    </message>
+    <message>
+        <source>send line…</source>
+        <translation>envoyer une ligne…</translation>
+    </message>
+    <message>
+        <source>time stamps</source>
+        <translation>horodatage</translation>
+    </message>
+    <message>
+        <source>raw log (every received byte)</source>
+        <translation>journal brut (chaque octet reçu)</translation>
+    </message>
+    <message>
+        <source>wait after each echoed line…</source>
+        <translation>attente après chaque ligne renvoyée…</translation>
+    </message>
+    <message>
+        <source>delay per byte in line mode…</source>
+        <translation>délai par octet en mode ligne…</translation>
+    </message>
+    <message>
+        <source>run script…</source>
+        <translation>exécuter un script…</translation>
+    </message>
+    <message>
+        <source>history view…</source>
+        <translation>historique…</translation>
+    </message>
+    <message>
+        <source>save screen as PNG…</source>
+        <translation>enregistrer l&apos;écran en PNG…</translation>
+    </message>
+    <message>
+        <source>send file…</source>
+        <translation>envoyer un fichier…</translation>
+    </message>
+    <message>
+        <source>receive file…</source>
+        <translation>recevoir un fichier…</translation>
     </message>
 </context>
 <context>
@@ -666,8 +690,8 @@ Le recevoir dans %1 ?</translation>
         <translation>ligne %1 sur %2</translation>
     </message>
     <message>
-        <source>Vantrel64 history</source>
-        <translation>Vantrel64 – historique</translation>
+        <source>history</source>
+        <translation>historique</translation>
     </message>
 </context>
 <context>
@@ -709,8 +733,8 @@ Le recevoir dans %1 ?</translation>
         <translation>« %1 »</translation>
     </message>
     <message>
-        <source>Vantrel64: keys and about</source>
-        <translation>Vantrel64 : touches et à propos</translation>
+        <source>keys and about</source>
+        <translation>touches et à propos</translation>
     </message>
 </context>
 <context>
@@ -732,8 +756,8 @@ Le recevoir dans %1 ?</translation>
         <translation>Ctrl+F%1, %2</translation>
     </message>
     <message>
-        <source>Macros</source>
-        <translation>Macros</translation>
+        <source>macros</source>
+        <translation>macros</translation>
     </message>
 </context>
 <context>
@@ -750,12 +774,12 @@ Le recevoir dans %1 ?</translation>
 <context>
     <name>TScriptOutputWindow</name>
     <message>
-        <source>Vantrel64 script output</source>
-        <translation>Vantrel64 – sortie du script</translation>
+        <source>script output</source>
+        <translation>sortie du script</translation>
     </message>
     <message>
-        <source>Vantrel64 script output: %1</source>
-        <translation>Vantrel64 – sortie du script : %1</translation>
+        <source>script output: %1</source>
+        <translation>sortie du script : %1</translation>
     </message>
 </context>
 <context>
@@ -777,8 +801,8 @@ Le recevoir dans %1 ?</translation>
         <translation>Refusé : le texte dépasserait %1 caractères, plus qu&apos;un envoi ne peut contenir.</translation>
     </message>
     <message>
-        <source>Vantrel64 send line</source>
-        <translation>Vantrel64 – envoyer une ligne</translation>
+        <source>send line</source>
+        <translation>envoyer une ligne</translation>
     </message>
 </context>
 <context>
@@ -790,10 +814,6 @@ Le recevoir dans %1 ?</translation>
     <message>
         <source>clear</source>
         <translation>effacer</translation>
-    </message>
-    <message>
-        <source>save as text...</source>
-        <translation>enregistrer en texte...</translation>
     </message>
     <message>
         <source> ms</source>
@@ -836,10 +856,6 @@ Le recevoir dans %1 ?</translation>
         <translation>en pause : l&apos;enregistrement continue</translation>
     </message>
     <message>
-        <source>Save the traffic as text</source>
-        <translation>Enregistrer le trafic en texte</translation>
-    </message>
-    <message>
         <source>saving...</source>
         <translation>enregistrement...</translation>
     </message>
@@ -852,8 +868,16 @@ Le recevoir dans %1 ?</translation>
         <translation>enregistré : %1</translation>
     </message>
     <message>
-        <source>Vantrel64 traffic monitor</source>
-        <translation>Vantrel64 – moniteur de trafic</translation>
+        <source>traffic monitor</source>
+        <translation>moniteur de trafic</translation>
+    </message>
+    <message>
+        <source>save as text…</source>
+        <translation>enregistrer en texte…</translation>
+    </message>
+    <message>
+        <source>save the traffic as text</source>
+        <translation>enregistrer le trafic en texte</translation>
     </message>
 </context>
 </TS>

@@ -8,6 +8,7 @@
 
 #include "app/command_line.h"
 #include "input/key_table.h"
+#include "ui/ui_added_window.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ QString KeysAboutHtml(const TAboutFiles& files) {
 
 TKeysAboutBox::TKeysAboutBox(QWidget* parent) : QDialog(parent) {
   setObjectName("KeysAboutBox");
-  setWindowTitle(tr("Vantrel64: keys and about"));
+  setWindowTitle(AddedWindowTitle(tr("keys and about")));
   setModal(false);
   auto* layout = new QVBoxLayout(this);
   Text = new QTextBrowser(this);

@@ -230,8 +230,11 @@ void TForm1::CreatePopupMenu() {
   MenuItem10C = radio(MenuItem10, DiagnosticsGroup, tr("VT and GFX codes"), false);
   connect(DiagnosticsGroup, &QActionGroup::triggered, this, &TForm1::MenuItem10MultiClick);
   MenuOptions = m->addMenu(tr("OPTIONS"));
-  MenuKeysAndAbout =
-      AddOptionsEntry(tr("keys and about\u2026"), false, [this](bool) { KeysAndAboutClick(); });
+  for (int g = 0; g < OptionsGroupCount; ++g)
+    MenuOptionsGroups[g] = MenuOptions->addMenu(tr(OptionsGroupCaption(TOptionsGroup(g))));
+  MenuOptionsDivider = MenuOptions->addSeparator();
+  MenuKeysAndAbout = MenuOptions->addAction(tr("keys and about\u2026"));
+  connect(MenuKeysAndAbout, &QAction::triggered, this, &TForm1::KeysAndAboutClick);
   MenuItem11 = entry(m, tr("exit"), &TForm1::MenuItem11Click);
   m->addSeparator();  // MenuDivider3
   MenuItem12 = entry(m, tr("Vantrel64 serial terminal"), nullptr);

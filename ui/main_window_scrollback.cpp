@@ -18,6 +18,7 @@
 #include "terminal/screen.h"
 #include "ui/history_window.h"
 #include "ui/main_window.h"
+#include "ui/ui_added_window.h"
 
 namespace {
 
@@ -49,30 +50,51 @@ void TForm1::AddScrollbackOptions() {
     map.CrAsCrLf = Options.Flag("map.in.cr-crlf", false);
   }
 
-  MenuHistoryView = AddOptionsEntry(tr("history view"), false, [this](bool) { ShowHistoryView(); });
-  MenuClearHistory = AddOptionsEntry(tr("clear history"), false, [this](bool) { ClearHistory(); });
-  MenuMapLfCrLf = AddOptionsEntry(tr("LF as CR LF"), true, [this](bool on) {
-    RxRing.MapIn.LfAsCrLf = on;
-    Options.SetFlag("map.in.lf-crlf", on);
-  });
-  MenuMapCrCrLf = AddOptionsEntry(tr("CR as CR LF"), true, [this](bool on) {
-    RxRing.MapIn.CrAsCrLf = on;
-    Options.SetFlag("map.in.cr-crlf", on);
-  });
-  MenuMapLfCrLf->setChecked(map.LfAsCrLf);
-  MenuMapCrCrLf->setChecked(map.CrAsCrLf);
+  const TOptionsGroup views = TOptionsGroup::MonitorAndViews;
+  const TOptionsGroup keys = TOptionsGroup::KeysAndLineEndings;
+  MenuHistoryView = AddOptionsEntry(
+      tr("history view\u2026"), false, [this](bool) { ShowHistoryView(); }, views);
+  MenuClearHistory = AddOptionsEntry(
+      tr("clear history"), false, [this](bool) { ClearHistory(); }, views);
+  // What Enter sends: one of three, a radio group.
+  AddOptionsSeparator(keys);
+  EnterGroup = new QActionGroup(this);
+  EnterGroup->setExclusive(true);
   const char* const enterCaptions[3] = {QT_TR_NOOP("Enter sends CR"), QT_TR_NOOP("Enter sends LF"),
                                         QT_TR_NOOP("Enter sends CR LF")};
-  for (int i = 0; i < 3; ++i)
-    MenuEnter[i] = AddOptionsEntry(tr(enterCaptions[i]), true, [this, i](bool) {
-      ChooseEnter(i);
-      Options.SetText("keys.enter", EnterNames[i]);
-    });
+  for (int i = 0; i < 3; ++i) {
+    MenuEnter[i] = AddOptionsEntry(
+        tr(enterCaptions[i]), true,
+        [this, i](bool) {
+          ChooseEnter(i);
+          Options.SetText("keys.enter", EnterNames[i]);
+        },
+        keys);
+    EnterGroup->addAction(MenuEnter[i]);
+  }
   ChooseEnter(EnterChoice(Options.Text("keys.enter", "cr")));
-  MenuSavePicture =
-      AddOptionsEntry(tr("save screen as PNG"), false, [this](bool) { SaveScreenPictureAs(); });
-  MenuCopyPicture =
-      AddOptionsEntry(tr("copy screen picture"), false, [this](bool) { CopyScreenPicture(); });
+  AddOptionsSeparator(keys);
+  MenuMapLfCrLf = AddOptionsEntry(
+      tr("LF as CR LF"), true,
+      [this](bool on) {
+        RxRing.MapIn.LfAsCrLf = on;
+        Options.SetFlag("map.in.lf-crlf", on);
+      },
+      keys);
+  MenuMapCrCrLf = AddOptionsEntry(
+      tr("CR as CR LF"), true,
+      [this](bool on) {
+        RxRing.MapIn.CrAsCrLf = on;
+        Options.SetFlag("map.in.cr-crlf", on);
+      },
+      keys);
+  MenuMapLfCrLf->setChecked(map.LfAsCrLf);
+  MenuMapCrCrLf->setChecked(map.CrAsCrLf);
+  AddOptionsSeparator(views);
+  MenuSavePicture = AddOptionsEntry(
+      tr("save screen as PNG\u2026"), false, [this](bool) { SaveScreenPictureAs(); }, views);
+  MenuCopyPicture = AddOptionsEntry(
+      tr("copy screen picture"), false, [this](bool) { CopyScreenPicture(); }, views);
 
   // "--exit-after SECONDS": ends as "exit" does (the picture at exit with
   // it), also while a dialog or a message box waits for an answer.
@@ -103,8 +125,9 @@ void TForm1::SaveScreenPictureAs() {
   RepaintScreen();
   const QImage picture = ScreenPicture();
   const QString name = ScreenPictureName(QDateTime::currentDateTime());
-  const QString path = QFileDialog::getSaveFileName(
-      this, tr("save screen as PNG"), folder + "/" + name, tr("PNG pictures (*.png)"));
+  const QString path =
+      QFileDialog::getSaveFileName(this, AddedWindowTitle(tr("save screen as PNG")),
+                                   folder + "/" + name, tr("PNG pictures (*.png)"));
   if (path.isEmpty()) return;
   std::string why;
   if (!SaveScreenPicture(path, picture, why)) {
