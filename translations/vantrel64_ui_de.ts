@@ -520,6 +520,10 @@ In %1 empfangen?</translation>
         <source>receive file…</source>
         <translation>Datei empfangen…</translation>
     </message>
+    <message>
+        <source>time stamps on screen</source>
+        <translation>Zeitstempel auf dem Bildschirm</translation>
+    </message>
 </context>
 <context>
     <name>TForm2</name>

@@ -520,6 +520,10 @@ Le recevoir dans %1 ?</translation>
         <source>receive file…</source>
         <translation>recevoir un fichier…</translation>
     </message>
+    <message>
+        <source>time stamps on screen</source>
+        <translation>horodatage à l&apos;écran</translation>
+    </message>
 </context>
 <context>
     <name>TForm2</name>

@@ -79,6 +79,7 @@ ROWS = [
     ("TForm1", "traffic monitor…", "Datenverkehr-Monitor…", "moniteur de trafic…"),
     ("TForm1", "send line…", "Zeile senden…", "envoyer une ligne…"),
     ("TForm1", "time stamps", "Zeitstempel", "horodatage"),
+    ("TForm1", "time stamps on screen", "Zeitstempel auf dem Bildschirm", "horodatage à l'écran"),
     ("TForm1", "raw log (every received byte)", "Rohprotokoll (jedes empfangene Byte)",
      "journal brut (chaque octet reçu)"),
     ("TForm1", "wait after each echoed line…", "Wartezeit nach jeder Echozeile…",
