@@ -14,8 +14,10 @@ namespace {
 // dozen characters in its places, in a few colours).
 constexpr int InkLimit = 2048;
 
-std::string InkKey(const QString& part, int length, int at) {
-  return std::to_string(length) + ':' + std::to_string(at) + ':' + part.toStdString();
+std::u16string InkKey(const QString& part, int length, int at) {
+  std::u16string key{char16_t(length), char16_t(at)};
+  key.append(reinterpret_cast<const char16_t*>(part.utf16()), size_t(part.size()));
+  return key;
 }
 
 }  // namespace
@@ -26,6 +28,7 @@ void TStatusLabel::DropCache() {
   Drawn.clear();  // taken again from fresh pictures at the next paint
   Blanks.clear();
   Inks.clear();
+  Fits.clear();
   TwinReady = false;
 }
 
@@ -79,7 +82,7 @@ const QImage& TStatusLabel::Blank(int length) {
 }
 
 const TStatusLabel::TInk& TStatusLabel::InkOf(const QString& part, int length, int at) {
-  const std::string key = InkKey(part, length, at);
+  const std::u16string key = InkKey(part, length, at);
   auto it = Inks.find(key);
   if (it != Inks.end()) return it->second;
   QString text(length, QLatin1Char(' '));
@@ -107,13 +110,18 @@ const TStatusLabel::TInk& TStatusLabel::InkOf(const QString& part, int length, i
 bool TStatusLabel::Pieces(const QString& text, std::vector<TPiece>* pieces) {
   pieces->clear();
   if (text.isEmpty() || text.size() > 255 || devicePixelRatio() != 1) return false;
-  const QFontMetricsF fm(font());
-  const QRawFont raw = QRawFont::fromFont(font());
-  const qreal advance = fm.horizontalAdvance(QLatin1Char(' '));
-  for (const QChar c : text)
-    // Drawn by the font itself (not a fallback), at the same advance.
-    if (c.isSurrogate() || !raw.supportsCharacter(c) || fm.horizontalAdvance(c) != advance)
-      return false;
+  for (const QChar c : text) {
+    uint8_t& fits = Fits[c.unicode()];
+    if (fits == 0) {
+      // Drawn by the font itself (not a fallback), at the same advance.
+      const QFontMetricsF fm(font());
+      fits = c.isSurrogate() || !QRawFont::fromFont(font()).supportsCharacter(c) ||
+                     fm.horizontalAdvance(c) != fm.horizontalAdvance(QLatin1Char(' '))
+                 ? 2
+                 : 1;
+    }
+    if (fits != 1) return false;
+  }
   // Characters whose inks share a column (a wide "w" reaching under the
   // "=" after it) are one piece, drawn together; every other character is
   // a piece of its own. A column then holds the ink of one piece only.
@@ -147,7 +155,8 @@ void TStatusLabel::SetFieldText(const QString& text) {
   if (Inks.size() > InkLimit) DropCache();
   const QString before = this->text();
   std::vector<TPiece> old;
-  const bool drawnBefore = before.size() == text.size() && Pieces(before, &old);
+  const bool drawnBefore = before.size() == text.size() &&
+                           (Drawn.empty() ? Pieces(before, &old) : (old.swap(Drawn), true));
   Shown = text;
   if (drawnBefore && Pieces(text, &Drawn)) {
     // The pieces that hold a changed character, before and after.

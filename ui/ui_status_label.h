@@ -62,8 +62,11 @@ class TStatusLabel : public QLabel {
   std::vector<TPiece> Drawn;  // its pieces (empty: QLabel draws it)
   QRect LastUpdate;           // the area the last change repainted
   // Node-based maps: the pieces keep pointers into them.
-  std::unordered_map<int, QImage> Blanks;      // by length
-  std::unordered_map<std::string, TInk> Inks;  // by length, index and characters
-  std::unique_ptr<QLabel> Twin;                // draws the references, never shown
-  bool TwinReady = false;                      // the twin has this label's look
+  std::unordered_map<int, QImage> Blanks;         // by length
+  std::unordered_map<std::u16string, TInk> Inks;  // by length, index and characters
+  std::unique_ptr<QLabel> Twin;                   // draws the references, never shown
+  bool TwinReady = false;                         // the twin has this label's look
+  // By character: 1 set by the font itself at the common advance, 2 not (a
+  // fallback font's, or another width).
+  std::unordered_map<char16_t, uint8_t> Fits;
 };
