@@ -129,7 +129,7 @@ TEST(StatusLabel, ShowsQLabelsPixelsPaintingOnlyTheChangedCells) {
       for (const QRect& r : log.Rects) painted |= r;
       if (before.size() == text.size()) {
         // Only the changed cells, never the whole field again.
-        EXPECT_TRUE(label.LastUpdateRect().contains(painted)) << f.What << ": " << f.Texts[i] << " " << label.LastUpdateRect().x() << "," << label.LastUpdateRect().width() << " painted " << painted.x() << "," << painted.width() << " n=" << log.Rects.size();
+        EXPECT_TRUE(label.LastUpdateRect().contains(painted)) << f.What << ": " << f.Texts[i];
         if (painted.width() < f.Width) ++narrow;
       }
     }
