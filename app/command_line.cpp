@@ -244,6 +244,11 @@ const std::vector<TAddedOption>& AddedOptions() {
        "full-screen programs use (set TERM=xterm-256color on the board).",
        ConsoleModeKey,
        "console"},
+      {{"time-stamps"},
+       "",
+       "Start each received line on the screen with the time of its first byte (hh:mm:ss.mmm).",
+       ScreenStampsKey,
+       "1"},
       {{"script"},
        "FILE",
        "Run the Lua script FILE once the port is online (with --exit-after: end with it, its "

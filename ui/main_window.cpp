@@ -52,6 +52,7 @@ TForm1::TForm1(const std::vector<std::pair<std::string, std::string>>& forThisRu
 
 TForm1::~TForm1() {
   RxRing.Console = nullptr;  // the decoder goes with the window
+  RxRing.Stamps = nullptr;   // so do the stamps
   if (!ShutDownDone) FormDestroy();
   Port.BeforeClose = nullptr;
   SetDeviceGoneHandler({});
@@ -92,12 +93,14 @@ void TForm1::FormCreate() {
     ShowMessage(FramedMessage({"Failed to read options file", optionsPath, std::strerror(error),
                                "It is kept as it is: this run's changes to it will not be saved"}));
   for (const auto& [key, value] : OptionsForThisRun) Options.SetForThisRun(key, value);
+  // Each unit's OPTIONS entries go to the end of their groups, in this order.
   SetUpLinkOptions();
-  AddScriptOptions();  // after "auto-reconnect", before the entries counted from the end
-  CreateAddedEntries();
-  CreateTransferEntries();
   AddConsoleOption();
+  CreateAddedEntries();
   AddScrollbackOptions();
+  AddScreenStampsOption();
+  CreateTransferEntries();
+  AddScriptOptions();
   SettleScreenFont(WindowSizeFor(MinCellWidth, MinCellWidth) -
                        QSize(ScreenCols * MinCellWidth, ScreenRows * MinCellWidth),
                    WorkArea());

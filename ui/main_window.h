@@ -23,6 +23,7 @@
 #include "bell/bell_thread.h"
 #include "decoders/console_decoder.h"
 #include "link/auto_reconnect.h"
+#include "link/screen_stamps.h"
 #include "link/traffic_monitor.h"
 #include "terminal/scroll_history.h"
 #include "ui/ui_controls.h"
@@ -39,6 +40,21 @@ class TFileTransferWindow;
 class THistoryWindow;
 class TScriptEngine;
 class TScriptOutputWindow;
+
+// The groups of the OPTIONS submenu, each a small submenu of its own, in
+// their order; Ungrouped entries stand in OPTIONS itself, below the groups.
+enum class TOptionsGroup {
+  LinkAndConsole,
+  KeysAndLineEndings,
+  PastePacing,
+  LogChoices,
+  MonitorAndViews,
+  Files,
+  Ungrouped
+};
+inline constexpr int OptionsGroupCount = int(TOptionsGroup::Ungrouped);
+// A group's submenu caption ("link and console", "keys and line endings" ...).
+const char* OptionsGroupCaption(TOptionsGroup group);
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -128,19 +144,22 @@ class TForm1 : public QWidget {
   QAction* MenuItem10C;  // "VT and GFX codes"
   QActionGroup* DiagnosticsGroup;
   QMenu* MenuOptions;  // "OPTIONS" submenu: the additions' switches (hidden while empty)
-  QAction* MenuAutoReconnect = nullptr;  // OPTIONS "auto-reconnect"
-  QAction* MenuNewDevice = nullptr;      // OPTIONS "wait for a new device": checked while waiting
-  QAction* MenuKeysAndAbout = nullptr;   // OPTIONS "keys and about…" (also Shift+F1)
-  QAction* MenuItem11;                   // "exit"
-  QAction* MenuItem12;                   // caption line
+  QMenu* MenuOptionsGroups[OptionsGroupCount];  // its groups' submenus (each hidden while empty)
+  QAction* MenuOptionsDivider;                  // above "keys and about…"
+  QAction* MenuAutoReconnect = nullptr;         // OPTIONS "auto-reconnect"
+  QAction* MenuNewDevice = nullptr;     // OPTIONS "wait for a new device": checked while waiting
+  QAction* MenuKeysAndAbout = nullptr;  // OPTIONS "keys and about…" (also Shift+F1)
+  QAction* MenuItem11;                  // "exit"
+  QAction* MenuItem12;                  // caption line
 
   // OPTIONS entries of the history, line endings and screen pictures.
-  QAction* MenuHistoryView;   // "history view"
+  QAction* MenuHistoryView;   // "history view…"
   QAction* MenuClearHistory;  // "clear history"
   QAction* MenuMapLfCrLf;     // "LF as CR LF"
   QAction* MenuMapCrCrLf;     // "CR as CR LF"
   QAction* MenuEnter[3];      // "Enter sends CR", "... LF", "... CR LF"
-  QAction* MenuSavePicture;   // "save screen as PNG"
+  QActionGroup* EnterGroup;   // the three Enter choices, one at a time
+  QAction* MenuSavePicture;   // "save screen as PNG…"
   QAction* MenuCopyPicture;   // "copy screen picture"
 
   // Lifecycle.
@@ -191,10 +210,14 @@ class TForm1 : public QWidget {
   QString DialogFolder(const char* key, bool forSaving) const;
   // The "font colour" and "dimmable text" check marks from their records.
   void SyncColourMenus();
-  // Adds an entry to the OPTIONS submenu: a check-marked switch when
-  // checkable (onTriggered gets its new state), else a plain entry.
+  // Adds an entry to the OPTIONS submenu, at the end of its group: a
+  // check-marked switch when checkable (onTriggered gets its new state), else
+  // a plain entry. An entry that opens a window or asks for input ends in "…".
   QAction* AddOptionsEntry(const QString& caption, bool checkable,
-                           std::function<void(bool)> onTriggered);
+                           std::function<void(bool)> onTriggered,
+                           TOptionsGroup group = TOptionsGroup::Ungrouped);
+  // A line between the entries a group holds so far and the next ones.
+  void AddOptionsSeparator(TOptionsGroup group);
 
   // The monitor, the send line, the macros, the log and paste choices.
   void CreateAddedEntries();
@@ -211,8 +234,8 @@ class TForm1 : public QWidget {
   TFileTransfer Transfer;
   TFileTransferWindow* TransferWindow = nullptr;  // made at the first transfer
   void CreateTransferEntries();
-  void SendFileClick();     // "send file...": protocol, then the file
-  void ReceiveFileClick();  // "receive file...": protocol, then the folder (XMODEM: the file)
+  void SendFileClick();     // "send file…": protocol, then the file
+  void ReceiveFileClick();  // "receive file…": protocol, then the folder (XMODEM: the file)
   // Starts a transfer and opens the progress window; why it could not start
   // (StartTransfer shows it in a box), else empty.
   std::string BeginTransfer(TTransferProtocol protocol, bool sending, const std::string& path,
@@ -233,6 +256,12 @@ class TForm1 : public QWidget {
   QString ShownCaption() const;
   // ResetTerminal, and console mode's own reset while it is on.
   void ResetTerminalAndConsole();
+  // Time stamps on the screen ("screen.timestamps", --time-stamps): their
+  // state while they are on (RxRing.Stamps) and the OPTIONS entry.
+  std::unique_ptr<TScreenStamps> Stamps;
+  QAction* MenuScreenStamps = nullptr;
+  void AddScreenStampsOption();
+  void SetScreenStamps(bool on);
   // Scrollback, line endings and screen pictures.
   TScrollHistory History;  // the rows that left the top of the screen (ScreenState.History)
   THistoryWindow* HistoryWindow = nullptr;  // the history view, made at its first opening
@@ -248,7 +277,7 @@ class TForm1 : public QWidget {
   void SaveScreenshotOnExit();
   // Scripts: the engine, its OPTIONS entries, --script.
   std::unique_ptr<TScriptEngine> Script;
-  QAction* MenuRunScript = nullptr;                   // "run script..."
+  QAction* MenuRunScript = nullptr;                   // "run script…"
   QAction* MenuStopScript = nullptr;                  // "stop script"
   TScriptOutputWindow* ScriptOutputWindow = nullptr;  // made at a script's first line
   TScriptOutputWindow& ScriptOutput();
