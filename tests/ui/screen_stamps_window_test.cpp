@@ -39,8 +39,9 @@ class ScreenStampsEntry : public ::testing::Test {
     while (ProcessRingStep() > 0) {
     }
   }
+  // Found by caption through the submenus, where a user would look.
   QAction* Entry() const {
-    for (QAction* a : Form->MenuOptions->actions())
+    for (QAction* a : Form->MenuOptions->findChildren<QAction*>())
       if (a->text() == "time stamps on screen") return a;
     return nullptr;
   }
