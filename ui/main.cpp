@@ -8,6 +8,7 @@
 #include "ui/ui_display_check.h"
 #include "ui/ui_file_dialog.h"
 #include "ui/ui_message_box.h"
+#include "ui/ui_translations.h"
 
 int main(int argc, char** argv) {
   // Before the application object: --help and --version need no display.
@@ -28,6 +29,9 @@ int main(int argc, char** argv) {
   }
   KeepQtSettingsUnwritten();
   QApplication app(argc, argv);
+  // Before any text is made: the user's language, Qt's dialogs included.
+  TUiTranslations translations;
+  translations.LoadForSystemLocale();
   // The desktop entry's id as Wayland's app id and X11's WM_CLASS class (Qt
   // takes the class from the application name), so the task bar finds the
   // entry's icon and name on both. The instance name stays "Vantrel64".
