@@ -7,10 +7,12 @@
 set -euo pipefail
 
 # The program and the demo device: Qt Widgets, ALSA, X11, libtelnet (network
-# ports), Lua 5.4 (scripts) and the screen font.
+# ports), Lua 5.4 (scripts), Qt's translation tools (the catalogs) and the
+# screen font.
 PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libasound2-dev libx11-dev libtelnet-dev liblua5.4-dev
+  qt6-tools-dev qt6-l10n-tools
   fonts-dejavu-core
 )
 # CPack's Debian package: dpkg-shlibdeps works out its Depends line.

@@ -49,7 +49,8 @@ QString KeysAboutHtml(const TAboutFiles& files) {
   for (const TKeyRow& row : KeyTable()) {
     if (place != KeyPlaceTitle(row.Place)) {
       place = KeyPlaceTitle(row.Place);
-      html += QStringLiteral("<tr><td colspan=\"3\"><br><b>%1</b></td></tr>").arg(Html(place));
+      html += QStringLiteral("<tr><td colspan=\"3\"><br><b>%1</b></td></tr>")
+                  .arg(Html(ShownPlaceTitle(row.Place)));
     }
     QString menu;
     for (const char* entry : row.Menu)
@@ -57,7 +58,7 @@ QString KeysAboutHtml(const TAboutFiles& files) {
     html += QStringLiteral(
                 "<tr><td nowrap><b>%1</b>&nbsp;&nbsp;</td><td>%2&nbsp;&nbsp;</td>"
                 "<td nowrap><i>%3</i></td></tr>")
-                .arg(Html(row.Keys), Html(row.Action), menu);
+                .arg(Html(ShownKeys(row)), Html(ShownAction(row)), menu);
   }
   html += "</table>";
   return html;
