@@ -33,15 +33,16 @@ const char* const VersionNotice =
 // The link: line settings beyond the rate.
 bool CheckDataBits(std::string& value, std::string& why) {
   if (ParseDataBits(value)) return true;
-  why = Filled(Translated("CommandLine", "data bits '%1' are not 5, 6, 7 or 8"), {value});
+  why = Filled(TText::translate("CommandLine", "data bits '%1' are not 5, 6, 7 or 8"), {value});
   return false;
 }
 
 bool CheckParity(std::string& value, std::string& why) {
   const std::optional<int32_t> p = ParseParity(value);
   if (!p) {
-    why = Filled(Translated("CommandLine", "parity '%1' is not none, even, odd, mark or space"),
-                 {value});
+    why =
+        Filled(TText::translate("CommandLine", "parity '%1' is not none, even, odd, mark or space"),
+               {value});
     return false;
   }
   value = ParityName(*p);
@@ -50,15 +51,16 @@ bool CheckParity(std::string& value, std::string& why) {
 
 bool CheckStopBits(std::string& value, std::string& why) {
   if (ParseStopBits(value)) return true;
-  why = Filled(Translated("CommandLine", "stop bits '%1' are not 1 or 2"), {value});
+  why = Filled(TText::translate("CommandLine", "stop bits '%1' are not 1 or 2"), {value});
   return false;
 }
 
 bool CheckFlow(std::string& value, std::string& why) {
   const std::optional<int32_t> f = ParseFlow(value);
   if (!f) {
-    why = Filled(Translated("CommandLine", "flow control '%1' is not none, rtscts or xonxoff"),
-                 {value});
+    why =
+        Filled(TText::translate("CommandLine", "flow control '%1' is not none, rtscts or xonxoff"),
+               {value});
     return false;
   }
   value = FlowName(*f);
@@ -68,9 +70,10 @@ bool CheckFlow(std::string& value, std::string& why) {
 bool CheckFrame(std::string& value, std::string& why) {
   TLineSetting line;
   if (ParseFrameText(value, line)) return true;
-  why = Filled(Translated("CommandLine",
-                          "line '%1' is not data bits, parity and stop bits such as 8N1 or 7E1"),
-               {value});
+  why = Filled(
+      TText::translate("CommandLine",
+                       "line '%1' is not data bits, parity and stop bits such as 8N1 or 7E1"),
+      {value});
   return false;
 }
 
@@ -85,8 +88,8 @@ std::vector<std::pair<std::string, std::string>> FrameKeys(const std::string& va
 TCommandLine Refused(const std::string& why) {
   TCommandLine result;
   result.Action = TCommandAction::Refuse;
-  result.Text = "Vantrel64: " + why + "\n" + Translated("CommandLine", Usage) + "\n" +
-                Translated("CommandLine", "Try 'Vantrel64 --help' for more.") + "\n";
+  result.Text = "Vantrel64: " + why + "\n" + TText::translate("CommandLine", Usage) + "\n" +
+                TText::translate("CommandLine", "Try 'Vantrel64 --help' for more.") + "\n";
   return result;
 }
 
@@ -108,10 +111,10 @@ bool CheckMapIn(std::string& value, std::string& why) {
     } else if (item == "cr-crlf") {
       cr = true;
     } else if (item != "none") {
-      why =
-          Filled(Translated("CommandLine",
-                            "--map-in takes lf-crlf, cr-crlf (comma-separated) or none, not '%1'"),
-                 {item});
+      why = Filled(
+          TText::translate("CommandLine",
+                           "--map-in takes lf-crlf, cr-crlf (comma-separated) or none, not '%1'"),
+          {item});
       return false;
     }
     start = comma + 1;
@@ -126,11 +129,11 @@ bool CheckSendFile(std::string& value, std::string& why) {
   TTransferProtocol protocol;
   if (colon == std::string::npos || !ParseProtocol(value.substr(0, colon), protocol) ||
       colon + 1 >= value.size()) {
-    why = Filled(
-        Translated("CommandLine",
-                   "--send-file takes PROTOCOL:FILE, PROTOCOL one of xmodem, xmodem-1k, ymodem, "
-                   "zmodem, kermit, raw; not '%1'"),
-        {value});
+    why = Filled(TText::translate(
+                     "CommandLine",
+                     "--send-file takes PROTOCOL:FILE, PROTOCOL one of xmodem, xmodem-1k, ymodem, "
+                     "zmodem, kermit, raw; not '%1'"),
+                 {value});
     return false;
   }
   return true;
@@ -138,7 +141,7 @@ bool CheckSendFile(std::string& value, std::string& why) {
 
 bool CheckEnter(std::string& value, std::string& why) {
   if (value == "cr" || value == "lf" || value == "crlf") return true;
-  why = Filled(Translated("CommandLine", "--enter takes cr, lf or crlf, not '%1'"), {value});
+  why = Filled(TText::translate("CommandLine", "--enter takes cr, lf or crlf, not '%1'"), {value});
   return false;
 }
 
@@ -148,14 +151,14 @@ bool CheckSeconds(std::string& value, std::string& why) {
     value = std::to_string(n);
     return true;
   }
-  why =
-      Filled(Translated("CommandLine", "--exit-after takes 1 to 86400 seconds, not '%1'"), {value});
+  why = Filled(TText::translate("CommandLine", "--exit-after takes 1 to 86400 seconds, not '%1'"),
+               {value});
   return false;
 }
 
 bool CheckPictureFile(std::string& value, std::string& why) {
   if (!value.empty()) return true;
-  why = Translated("CommandLine", "--screenshot-on-exit needs a FILE");
+  why = TText::translate("CommandLine", "--screenshot-on-exit needs a FILE");
   return false;
 }
 
@@ -222,7 +225,7 @@ const std::vector<TAddedOption>& AddedOptions() {
        "log.file",
        "",
        [](std::string& value, std::string& why) {
-         why = Translated("CommandLine", "--log needs a FILE");
+         why = TText::translate("CommandLine", "--log needs a FILE");
          return !value.empty();
        }},
       {{"log-append"},
@@ -288,7 +291,7 @@ const std::vector<TAddedOption>& AddedOptions() {
        "script.file",
        "",
        [](std::string& value, std::string& why) {
-         why = Translated("CommandLine", "--script needs a FILE");
+         why = TText::translate("CommandLine", "--script needs a FILE");
          return !value.empty();
        }},
       {{"every-tick"},
@@ -349,7 +352,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments,
     // usage line names the program instead.
     QString text = parser.helpText();
     text = text.mid(text.indexOf('\n'));
-    result.Text = Translated("CommandLine", Usage) + text.toStdString();
+    result.Text = TText::translate("CommandLine", Usage) + text.toStdString();
     return result;
   }
   if (parser.isSet(version)) {
@@ -358,31 +361,33 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments,
     return result;
   }
   const QStringList ports = parser.positionalArguments();
-  if (ports.size() > 1) return Refused(Translated("CommandLine", "only one PORT may be given"));
+  if (ports.size() > 1)
+    return Refused(TText::translate("CommandLine", "only one PORT may be given"));
   if (!ports.isEmpty()) result.PortName = TrimControls(ports[0].toStdString());
   if (!ports.isEmpty() && result.PortName.empty())
-    return Refused(Translated("CommandLine", "PORT is empty"));
+    return Refused(TText::translate("CommandLine", "PORT is empty"));
   if (parser.isSet(baud)) {
     const std::string text = TrimControls(parser.value(baud).toStdString());
     // Read as the connect dialog reads its baud text, except that text that
     // is no number is refused rather than taken as 38400.
     const std::optional<int32_t> rate = ParseBaudText(text);
     if (!rate)
-      return Refused(Filled(Translated("CommandLine", "baud rate '%1' is not a number"), {text}));
+      return Refused(
+          Filled(TText::translate("CommandLine", "baud rate '%1' is not a number"), {text}));
     result.Baud = *rate;
     if (!UsableRate(result.Baud))
       return Refused(
-          Filled(Translated("CommandLine", "baud rate %1 is not a whole rate from %2 to %3"),
+          Filled(TText::translate("CommandLine", "baud rate %1 is not a whole rate from %2 to %3"),
                  {std::to_string(result.Baud), std::to_string(MinBaud), std::to_string(MaxBaud)}));
   }
   bool waitForNew = false;
   for (size_t i = 0; i < added.size(); ++i)
     if (added[i].Key == NewDeviceKey && parser.isSet(addedOptions[i])) waitForNew = true;
   if (waitForNew && !result.PortName.empty())
-    return Refused(Translated(
+    return Refused(TText::translate(
         "CommandLine", "--new connects to the next device that appears: give no PORT with it"));
   if (result.Baud != 0 && result.PortName.empty() && !waitForNew)
-    return Refused(Translated("CommandLine", "--baud needs a PORT"));
+    return Refused(TText::translate("CommandLine", "--baud needs a PORT"));
   for (size_t i = 0; i < added.size(); ++i) {
     const TAddedOption& a = added[i];
     if (!parser.isSet(addedOptions[i])) continue;

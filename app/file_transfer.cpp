@@ -273,17 +273,17 @@ std::string TFileTransfer::StartSend(TTransferProtocol protocol, const std::stri
 std::string TFileTransfer::StartReceive(TTransferProtocol protocol, const std::string& folder,
                                         const std::string& xmodemName) {
   if (protocol == TTransferProtocol::Raw)
-    return FramedMessage({Translated("FileTransfer", "A raw transfer can only send")});
+    return FramedMessage({TText::translate("FileTransfer", "A raw transfer can only send")});
   return Begin(protocol, false, {}, folder, xmodemName);
 }
 
 std::string TFileTransfer::Begin(TTransferProtocol protocol, bool sending, const std::string& path,
                                  const std::string& folder, const std::string& xmodemName) {
   if (Active || (Engine > 0 && !EngineDone))
-    return FramedMessage({Translated("FileTransfer", "A file transfer is running")});
+    return FramedMessage({TText::translate("FileTransfer", "A file transfer is running")});
   if (!PortOnline())
     return FramedMessage(
-        {Translated("FileTransfer", "Not connected: connect to the device first")});
+        {TText::translate("FileTransfer", "Not connected: connect to the device first")});
   const TEngineCommand command = EngineCommand(
       protocol, sending,
       sending ? BaseName(path)
@@ -295,9 +295,10 @@ std::string TFileTransfer::Begin(TTransferProtocol protocol, bool sending, const
     program = FindProgram(command.Program);
     if (program.empty())
       return FramedMessage(
-          {Filled(Translated("FileTransfer", "%1 needs %2, which is not installed"),
+          {Filled(TText::translate("FileTransfer", "%1 needs %2, which is not installed"),
                   {ProtocolCaption(protocol), command.Program}),
-           Filled(Translated("FileTransfer", "install the Debian package %1: sudo apt install %1"),
+           Filled(TText::translate("FileTransfer",
+                                   "install the Debian package %1: sudo apt install %1"),
                   {command.Package})});
   }
   int64_t total = -1;
@@ -307,8 +308,8 @@ std::string TFileTransfer::Begin(TTransferProtocol protocol, bool sending, const
     if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
       const int error = fd < 0 ? errno : EINVAL;
       if (fd >= 0) close(fd);
-      return FramedMessage({Filled(Translated("FileTransfer", "Cannot send %1"), {path}),
-                            "- " + (error == EINVAL ? Translated("FileTransfer", "not a file")
+      return FramedMessage({Filled(TText::translate("FileTransfer", "Cannot send %1"), {path}),
+                            "- " + (error == EINVAL ? TText::translate("FileTransfer", "not a file")
                                                     : std::string(std::strerror(error)))});
     }
     total = st.st_size;
@@ -319,11 +320,13 @@ std::string TFileTransfer::Begin(TTransferProtocol protocol, bool sending, const
   } else {
     struct stat st;
     if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-      return FramedMessage({Filled(Translated("FileTransfer", "Cannot receive into %1"), {folder}),
-                            Translated("FileTransfer", "- not a folder")});
+      return FramedMessage(
+          {Filled(TText::translate("FileTransfer", "Cannot receive into %1"), {folder}),
+           TText::translate("FileTransfer", "- not a folder")});
     if (access(folder.c_str(), W_OK | X_OK) != 0)
-      return FramedMessage({Filled(Translated("FileTransfer", "Cannot receive into %1"), {folder}),
-                            std::string("- ") + std::strerror(errno)});
+      return FramedMessage(
+          {Filled(TText::translate("FileTransfer", "Cannot receive into %1"), {folder}),
+           std::string("- ") + std::strerror(errno)});
   }
 
   Protocol = protocol;
@@ -369,16 +372,16 @@ std::string TFileTransfer::Spawn(const TEngineCommand& command, const std::strin
   int in[2], out[2], err[2];
   if (pipe2(in, O_CLOEXEC) != 0)
     return FramedMessage(
-        {Filled(Translated("FileTransfer", "Cannot start %1"), {command.Program})});
+        {Filled(TText::translate("FileTransfer", "Cannot start %1"), {command.Program})});
   if (pipe2(out, O_CLOEXEC) != 0) {
     close(in[0]), close(in[1]);
     return FramedMessage(
-        {Filled(Translated("FileTransfer", "Cannot start %1"), {command.Program})});
+        {Filled(TText::translate("FileTransfer", "Cannot start %1"), {command.Program})});
   }
   if (pipe2(err, O_CLOEXEC) != 0) {
     close(in[0]), close(in[1]), close(out[0]), close(out[1]);
     return FramedMessage(
-        {Filled(Translated("FileTransfer", "Cannot start %1"), {command.Program})});
+        {Filled(TText::translate("FileTransfer", "Cannot start %1"), {command.Program})});
   }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -416,7 +419,7 @@ std::string TFileTransfer::Spawn(const TEngineCommand& command, const std::strin
   close(err[1]);
   if (error != 0) {
     close(in[1]), close(out[0]), close(err[0]);
-    return FramedMessage({Filled(Translated("FileTransfer", "Cannot start %1"), {path}),
+    return FramedMessage({Filled(TText::translate("FileTransfer", "Cannot start %1"), {path}),
                           std::string("- ") + std::strerror(error)});
   }
   Engine = pid;
@@ -650,7 +653,7 @@ void TFileTransfer::RawStep() {
         pread(RawFile, s.Data, size_t(std::min<int64_t>(allowance, ByteString::Capacity)), RawSent);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      Finish(false, Filled(Translated("FileTransfer", "cannot read %1: %2"),
+      Finish(false, Filled(TText::translate("FileTransfer", "cannot read %1: %2"),
                            {SendPath, std::strerror(errno)}));
       return;
     }
@@ -676,13 +679,13 @@ void TFileTransfer::Tick() {
   }
   if (!PortOnline() || Port.PortHandle != PortHandle) {
     Signal(SIGTERM);
-    Finish(
-        false,
-        Sending
-            ? Filled(Translated("FileTransfer", "the port closed: %1 not sent (%2 bytes done)"),
-                     {FileName, std::to_string(Done)})
-            : Filled(Translated("FileTransfer", "the port closed: %1 not received (%2 bytes done)"),
-                     {FileName, std::to_string(Done)}));
+    Finish(false, Sending
+                      ? Filled(TText::translate("FileTransfer",
+                                                "the port closed: %1 not sent (%2 bytes done)"),
+                               {FileName, std::to_string(Done)})
+                      : Filled(TText::translate("FileTransfer",
+                                                "the port closed: %1 not received (%2 bytes done)"),
+                               {FileName, std::to_string(Done)}));
     return;
   }
   if (Raw()) {
@@ -710,11 +713,12 @@ void TFileTransfer::Tick() {
         if (it->find("Bytes Sent:") == std::string::npos &&
             it->find("Bytes received:") == std::string::npos)
           reason = *it;
-      const std::string how = WIFSIGNALED(EngineStatus)
-                                  ? Filled(Translated("FileTransfer", "%1 was ended by signal %2"),
-                                           {EngineName, std::to_string(WTERMSIG(EngineStatus))})
-                                  : Filled(Translated("FileTransfer", "%1 ended with status %2"),
-                                           {EngineName, std::to_string(WEXITSTATUS(EngineStatus))});
+      const std::string how =
+          WIFSIGNALED(EngineStatus)
+              ? Filled(TText::translate("FileTransfer", "%1 was ended by signal %2"),
+                       {EngineName, std::to_string(WTERMSIG(EngineStatus))})
+              : Filled(TText::translate("FileTransfer", "%1 ended with status %2"),
+                       {EngineName, std::to_string(WEXITSTATUS(EngineStatus))});
       Finish(false, reason.empty() ? how : reason + " (" + how + ")");
     }
     return;
@@ -791,10 +795,10 @@ void TFileTransfer::SendCancel() {
 std::string TFileTransfer::SummaryLine() const {
   const int64_t ms = EndTime - StartTime;
   if (Sending)
-    return Filled(Translated("FileTransfer", "sent %1, %2 bytes in %3"),
+    return Filled(TText::translate("FileTransfer", "sent %1, %2 bytes in %3"),
                   {FileName, std::to_string(Done), Seconds(ms)});
-  return Filled(Translated("FileTransfer", "received %1, %2 bytes in %3"),
-                {FileName.empty() ? Translated("FileTransfer", "nothing") : FileName,
+  return Filled(TText::translate("FileTransfer", "received %1, %2 bytes in %3"),
+                {FileName.empty() ? TText::translate("FileTransfer", "nothing") : FileName,
                  std::to_string(Done), Seconds(ms)});
 }
 
@@ -828,7 +832,7 @@ void TFileTransfer::Finish(bool ok, const std::string& line) {
   if (ok)
     EndLine = SummaryLine();
   else if (Cancelling)
-    EndLine = Filled(Translated("FileTransfer", "cancelled: %1, %2 bytes in %3"),
+    EndLine = Filled(TText::translate("FileTransfer", "cancelled: %1, %2 bytes in %3"),
                      {FileName, std::to_string(Done), Seconds(EndTime - StartTime)});
   else
     EndLine = line;

@@ -117,14 +117,15 @@ void TakePrepared(bool now) {
   const std::string name = BaseName(job->Path);
   switch (job->Result) {
     case TPasteFileResult::Unreadable:
-      ShowMessageLater(FramedMessage({Translated("PasteEngine", "Could not read file:"), name,
+      ShowMessageLater(FramedMessage({TText::translate("PasteEngine", "Could not read file:"), name,
                                       FileFailureReason(job->Error)}));
       return;
     case TPasteFileResult::TooLarge:
       ShowMessageLater(
           job->Path.empty()
-              ? FramedMessage({Translated("PasteEngine", "Clipboard text too large to paste")})
-              : FramedMessage({Translated("PasteEngine", "File too large to paste:"), name}));
+              ? FramedMessage(
+                    {TText::translate("PasteEngine", "Clipboard text too large to paste")})
+              : FramedMessage({TText::translate("PasteEngine", "File too large to paste:"), name}));
       return;
     case TPasteFileResult::Ok: break;
   }

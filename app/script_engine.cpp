@@ -188,7 +188,7 @@ void TScriptEngine::CountHook(lua_State* T, lua_Debug* ar) {
   }
   {  // the text is gone before lua_error jumps out of this frame
     const std::string text =
-        Filled(Translated("ScriptEngine", "the script ran %1 instructions without waiting"),
+        Filled(TText::translate("ScriptEngine", "the script ran %1 instructions without waiting"),
                {std::to_string(InstructionLimit)});
     luaL_where(T, 1);
     lua_pushlstring(T, text.data(), text.size());
@@ -239,16 +239,16 @@ VANTREL_SCRIPT_FUNCTION(LuaExit, DoExit(T, count))
 
 bool TScriptEngine::FromScript(lua_State* T, const char* name) {
   if (T == Script) return true;
-  ErrorText =
-      Filled(Translated("ScriptEngine",
-                        "%1: call it from the script itself, not from a coroutine of its own"),
-             {name});
+  ErrorText = Filled(
+      TText::translate("ScriptEngine",
+                       "%1: call it from the script itself, not from a coroutine of its own"),
+      {name});
   return false;
 }
 
 bool TScriptEngine::Online(const char* name) {
   if (PortOnline()) return true;
-  ErrorText = Filled(Translated("ScriptEngine", "%1: the port is offline"), {name});
+  ErrorText = Filled(TText::translate("ScriptEngine", "%1: the port is offline"), {name});
   return false;
 }
 
@@ -276,7 +276,7 @@ TScriptEngine::TNext TScriptEngine::DoSend(lua_State* T, int&) {
 TScriptEngine::TNext TScriptEngine::SendPending() {
   if (!PortOnline()) {
     if (Host.ReconnectWaiting && Host.ReconnectWaiting()) return TNext::Yield;
-    ErrorText = Filled(Translated("ScriptEngine", "%1: the port is offline"), {"send"});
+    ErrorText = Filled(TText::translate("ScriptEngine", "%1: the port is offline"), {"send"});
     return TNext::Raise;
   }
   // A file transfer's engine alone talks to the device: bytes of ours would
@@ -326,7 +326,7 @@ TScriptEngine::TNext TScriptEngine::DoWait(lua_State* T, int&) {
   const lua_Integer ms = luaL_checkinteger(T, 1);
   if (!FromScript(T, "wait")) return TNext::Raise;
   if (ms < 0) {
-    ErrorText = Translated("ScriptEngine", "wait: a time below 0 ms");
+    ErrorText = TText::translate("ScriptEngine", "wait: a time below 0 ms");
     return TNext::Raise;
   }
   Waiting = TWait::Timer;
@@ -356,7 +356,7 @@ TScriptEngine::TNext TScriptEngine::DoPaste(lua_State* T, int&) {
   if (!FromScript(T, "paste") || !Online("paste")) return TNext::Raise;
   // Refused here rather than by the engine's box, so the script hears of it.
   if (!ReadableFile(path)) {
-    ErrorText = Filled(Translated("ScriptEngine", "%1: cannot read %2"), {"paste", path});
+    ErrorText = Filled(TText::translate("ScriptEngine", "%1: cannot read %2"), {"paste", path});
     return TNext::Raise;
   }
   PastePath = path;
@@ -378,15 +378,15 @@ TScriptEngine::TNext TScriptEngine::DoSendFile(lua_State* T, int& count) {
   if (!FromScript(T, "send_file")) return TNext::Raise;
   if (!ParseProtocol(word, SendProtocol)) {
     ErrorText =
-        Filled(Translated("ScriptEngine",
-                          "send_file: no protocol \"%1\" (xmodem, xmodem-1k, ymodem, zmodem, "
-                          "kermit or raw)"),
+        Filled(TText::translate("ScriptEngine",
+                                "send_file: no protocol \"%1\" (xmodem, xmodem-1k, ymodem, zmodem, "
+                                "kermit or raw)"),
                {word});
     return TNext::Raise;
   }
   if (!Online("send_file")) return TNext::Raise;
   if (!ReadableFile(path)) {
-    ErrorText = Filled(Translated("ScriptEngine", "%1: cannot read %2"), {"send_file", path});
+    ErrorText = Filled(TText::translate("ScriptEngine", "%1: cannot read %2"), {"send_file", path});
     return TNext::Raise;
   }
   SendPath = path;
@@ -410,7 +410,7 @@ bool TScriptEngine::StartTransfer(lua_State* T) {
   // Waiting first: a transfer that ends at once has its end seen.
   Waiting = TWait::Transferring;
   SendWhy = Host.SendFile ? Host.SendFile(SendProtocol, SendPath)
-                          : Translated("ScriptEngine", "no window to send it from");
+                          : TText::translate("ScriptEngine", "no window to send it from");
   if (SendWhy.empty()) return true;
   Waiting = TWait::None;
   lua_pushnil(T);
@@ -455,7 +455,7 @@ TScriptEngine::TNext TScriptEngine::DoBrk(lua_State* T, int& count) {
   const lua_Integer ms = luaL_optinteger(T, 1, 250);
   if (!FromScript(T, "brk") || !Online("brk")) return TNext::Raise;
   if (ms < 1 || ms > 10000) {
-    ErrorText = Translated("ScriptEngine", "brk: a break lasts 1 to 10000 ms");
+    ErrorText = TText::translate("ScriptEngine", "brk: a break lasts 1 to 10000 ms");
     return TNext::Raise;
   }
   // The line is held in break for ms by the script's timer, never by a
@@ -500,7 +500,7 @@ TScriptEngine::TNext TScriptEngine::DoLog(lua_State* T, int&) {
 TScriptEngine::TNext TScriptEngine::DoScreenshot(lua_State* T, int& count) {
   const char* path = luaL_checkstring(T, 1);
   std::string& why = ScreenshotWhy;  // a member: the push may raise an error
-  why = Translated("ScriptEngine", "no window to take it from");
+  why = TText::translate("ScriptEngine", "no window to take it from");
   if (Host.SaveScreenshot && Host.SaveScreenshot(path, why)) {
     lua_pushboolean(T, 1);
     count = 1;
@@ -516,7 +516,7 @@ TScriptEngine::TNext TScriptEngine::DoExit(lua_State* T, int&) {
   const lua_Integer code = luaL_optinteger(T, 1, 0);
   if (!FromScript(T, "exit")) return TNext::Raise;
   if (code < 0 || code > 255) {
-    ErrorText = Translated("ScriptEngine", "exit: a code from 0 to 255");
+    ErrorText = TText::translate("ScriptEngine", "exit: a code from 0 to 255");
     return TNext::Raise;
   }
   ExitCode = int(code);
@@ -560,7 +560,7 @@ bool TScriptEngine::Start(const std::string& path) {
   Main = lua_newstate(&TScriptEngine::Allocate, this);
   if (!Main) {
     const std::string failure =
-        Filled(Translated("ScriptEngine", "%1: not enough memory for a script"), {path});
+        Filled(TText::translate("ScriptEngine", "%1: not enough memory for a script"), {path});
     std::fprintf(stderr, "Vantrel64: %s\n", failure.c_str());
     if (Host.Ended) Host.Ended(ScriptFailed, failure);
     return true;
@@ -627,12 +627,12 @@ void TScriptEngine::Resume(int count) {
     if (Waiting == TWait::Exit)
       Finish(ExitCode, {});
     else if (Waiting == TWait::RunAway)
-      Finish(
-          ScriptFailed,
-          RunAwayWhere + ": " +
-              Filled(Translated("ScriptEngine",
-                                "the script ran %1 instructions without waiting and was stopped"),
-                     {std::to_string(InstructionLimit)}));
+      Finish(ScriptFailed,
+             RunAwayWhere + ": " +
+                 Filled(TText::translate(
+                            "ScriptEngine",
+                            "the script ran %1 instructions without waiting and was stopped"),
+                        {std::to_string(InstructionLimit)}));
     else if (Waiting == TWait::None)  // coroutine.yield() from the script itself
       QMetaObject::invokeMethod(
           Context.get(), [this] { Resume(0); }, Qt::QueuedConnection);
@@ -643,10 +643,10 @@ void TScriptEngine::Resume(int count) {
     return;
   }
   if (status == LUA_ERRMEM) {  // no position: the script's name instead
-    Finish(ScriptFailed,
-           ScriptPath + ": " +
-               Filled(Translated("ScriptEngine", "not enough memory (a script may hold %1 MB)"),
-                      {std::to_string(MemoryLimit >> 20)}));
+    Finish(ScriptFailed, ScriptPath + ": " +
+                             Filled(TText::translate("ScriptEngine",
+                                                     "not enough memory (a script may hold %1 MB)"),
+                                    {std::to_string(MemoryLimit >> 20)}));
     return;
   }
   size_t length = 0;
@@ -676,7 +676,7 @@ void TScriptEngine::Finish(int status, const std::string& failure) {
   PendingSend.clear();
   if (!failure.empty())
     std::fprintf(stderr, "Vantrel64: %s\n",
-                 Filled(Translated("ScriptEngine", "script %1"), {failure}).c_str());
+                 Filled(TText::translate("ScriptEngine", "script %1"), {failure}).c_str());
   if (Host.Changed) Host.Changed();
   if (Host.Ended) Host.Ended(status, failure);
 }
@@ -740,8 +740,8 @@ TScriptEngine::TMatch TScriptEngine::Match(lua_State* T) {
   lua_pushcfunction(T, &TScriptEngine::FindStep);
   if (lua_pcall(T, 0, LUA_MULTRET, 0) != LUA_OK) {
     const char* why = lua_tostring(T, -1);
-    ErrorText =
-        std::string("expect: ") + (why ? why : Translated("ScriptEngine", "error in the pattern"));
+    ErrorText = std::string("expect: ") +
+                (why ? why : TText::translate("ScriptEngine", "error in the pattern"));
     lua_settop(T, base);
     return TMatch::Failed;
   }
@@ -860,7 +860,8 @@ void TScriptEngine::TimerFired() {
       return;
     case TWait::PasteQueued:
       if (!PortOnline()) {
-        ResumeWithError(Filled(Translated("ScriptEngine", "%1: the port is offline"), {"paste"}));
+        ResumeWithError(
+            Filled(TText::translate("ScriptEngine", "%1: the port is offline"), {"paste"}));
         return;
       }
       if (!DeviceBusy()) {
@@ -880,7 +881,7 @@ void TScriptEngine::TimerFired() {
     case TWait::TransferQueued:
       if (!PortOnline()) {
         ResumeWithError(
-            Filled(Translated("ScriptEngine", "%1: the port is offline"), {"send_file"}));
+            Filled(TText::translate("ScriptEngine", "%1: the port is offline"), {"send_file"}));
         return;
       }
       if (DeviceBusy()) {

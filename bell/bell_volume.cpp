@@ -21,7 +21,7 @@ std::string VolumeChanged(int32_t volume) {
 std::string BellVolumeCaption() {
   const int v = BellVolume.load();
   const int bars = v < 100 ? v / 5 : 20;
-  return Translated("BellVolume", "BELL volume:") + "\r" + std::string(size_t(bars), '|') +
+  return TText::translate("BellVolume", "BELL volume:") + "\r" + std::string(size_t(bars), '|') +
          std::string(size_t(20 - bars), '-');
 }
 

@@ -50,7 +50,8 @@ int OpenRegularFile(const std::string& path, int flags, mode_t mode) {
 }
 
 std::string FileFailureReason(int error) {
-  return error == EINVAL ? Translated("TextFile", "not a regular file") : std::strerror(error);
+  return error == EINVAL ? TText::translate("TextFile", "not a regular file")
+                         : std::strerror(error);
 }
 
 TTextFileReader::~TTextFileReader() {

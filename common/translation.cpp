@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <vector>
 
-std::string Translated(const char* context, const char* text) {
+std::string TText::translate(const char* context, const char* text) {
   return QCoreApplication::translate(context, text).toStdString();
 }
 

@@ -3,15 +3,17 @@
 // installed; without one (the C locale, English, tests) the text itself,
 // byte for byte. Texts a device or a file relies on never pass through here.
 //
-// The catalogs are made by lupdate with "-tr-function-alias
-// translate+=Translated", so every call names its context and text as string
-// literals; tables mark theirs with QT_TRANSLATE_NOOP and translate them
-// where they are shown.
+// lupdate reads TText::translate("Context", "text") as it reads
+// QCoreApplication::translate, so every call names its context and text as
+// string literals; tables mark theirs with QT_TRANSLATE_NOOP and translate
+// them where they are shown.
 #include <QtGlobal>  // QT_TRANSLATE_NOOP
 #include <initializer_list>
 #include <string>
 
-std::string Translated(const char* context, const char* text);
+struct TText {
+  static std::string translate(const char* context, const char* text);
+};
 
 // The pattern with %1 … %9 replaced by the arguments in one pass (so an
 // argument that itself holds "%2" stays as it is): a text built from pieces

@@ -112,7 +112,7 @@ TPaletteFileResult ReadPaletteFile(const std::string& path) {
   // Under swap B/W the entries in memory hold 0 and 15 inverted; the defaults
   // must too, or the screen and the stored settings would show them swapped.
   if (SwapBlackWhite) InvertBlackWhite();
-  ShowMessage(
-      FramedMessage({Translated("Palette", "Error reading .PAL file, using default VT palette")}));
+  ShowMessage(FramedMessage(
+      {TText::translate("Palette", "Error reading .PAL file, using default VT palette")}));
   return TPaletteFileResult::Failed;
 }

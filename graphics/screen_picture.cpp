@@ -23,7 +23,7 @@ bool SaveScreenPicture(const QString& path, const QImage& picture, std::string& 
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);
   if (!picture.save(&buffer, "PNG")) {
-    why = Translated("ScreenPicture", "the picture could not be encoded");
+    why = TText::translate("ScreenPicture", "the picture could not be encoded");
     return false;
   }
   if (const int error = WriteFileAtomically(path.toStdString(), png.toStdString())) {

@@ -51,7 +51,7 @@ std::string ShownChords(std::string_view keys) {
       const size_t at = keys.find(s);
       if (at < end) end = at, separator = s;
     }
-    out += Translated("KeyNames", std::string(keys.substr(0, end)).c_str());
+    out += TText::translate("KeyNames", std::string(keys.substr(0, end)).c_str());
     out += separator;
     keys.remove_prefix(std::min(keys.size(), end + separator.size()));
   }
@@ -254,10 +254,10 @@ const std::vector<TKeyRow>& KeyTable() {
 
 std::string ShownKeys(const TKeyRow& row) {
   if (row.Place == P::Sent || row.Place == P::Hotkey) return ShownChords(row.Keys);
-  return Translated("KeyTable", row.Keys);
+  return TText::translate("KeyTable", row.Keys);
 }
 
-std::string ShownAction(const TKeyRow& row) { return Translated("KeyTable", row.Action); }
+std::string ShownAction(const TKeyRow& row) { return TText::translate("KeyTable", row.Action); }
 
 const char* KeyPlaceTitle(TKeyPlace place) {
   switch (place) {
@@ -271,7 +271,7 @@ const char* KeyPlaceTitle(TKeyPlace place) {
 }
 
 std::string ShownPlaceTitle(TKeyPlace place) {
-  return Translated("KeyTable", KeyPlaceTitle(place));
+  return TText::translate("KeyTable", KeyPlaceTitle(place));
 }
 
 std::optional<std::vector<TKeyChord>> ChordsOf(const std::string& keys) {

@@ -124,8 +124,8 @@ TKeyAction CtrlHotkey(int key) {
     case VK::Digit0 + 1: return TKeyAction::ToggleDoubleBuffering;
     case VK::Digit0 + 2:
       LampTest = !LampTest;
-      ShowMessage(FramedMessage({LampTest ? Translated("Keyboard", "lamp test is ON")
-                                          : Translated("Keyboard", "lamp test is OFF")}),
+      ShowMessage(FramedMessage({LampTest ? TText::translate("Keyboard", "lamp test is ON")
+                                          : TText::translate("Keyboard", "lamp test is OFF")}),
                   TMessageKind::Notice);
       break;
     case VK::Digit0 + 8: ShowMessage(InformationBoxText(), TMessageKind::Notice); break;
@@ -283,8 +283,8 @@ TKeyAction FormKeyUp(int key, TShiftState shift) {
 }
 
 void ReportDoubleBuffering(bool on) {
-  ShowMessage(FramedMessage({on ? Translated("Keyboard", "Double Buffering is ON")
-                                : Translated("Keyboard", "Double Buffering is OFF")}),
+  ShowMessage(FramedMessage({on ? TText::translate("Keyboard", "Double Buffering is ON")
+                                : TText::translate("Keyboard", "Double Buffering is OFF")}),
               TMessageKind::Notice);
 }
 
@@ -296,18 +296,18 @@ std::string InformationBoxText() {
     const int64_t d = Paste.LastPasteDuration;
     lines.insert(lines.end(),
                  {"",
-                  Filled(Translated("Keyboard", "connected for %1"),
+                  Filled(TText::translate("Keyboard", "connected for %1"),
                          {FormatDuration(Elapsed(Port.ConnectTime))}),
-                  Filled(Translated("Keyboard", "last RxD was %1 ago"),
+                  Filled(TText::translate("Keyboard", "last RxD was %1 ago"),
                          {FormatDuration(Elapsed(Port.LastRxTime))}),
-                  Filled(Translated("Keyboard", "last TxD was %1 ago"),
+                  Filled(TText::translate("Keyboard", "last TxD was %1 ago"),
                          {FormatDuration(Elapsed(Port.LastTxTime))}),
                   "",
-                  Filled(Translated("Keyboard", "last paste took %1.%2 seconds"),
+                  Filled(TText::translate("Keyboard", "last paste took %1.%2 seconds"),
                          {std::to_string(d / 1000), std::to_string((d % 1000) / 100)})});
     // Only a device that stopped reading for a second loses replies.
     if (ReplyDrops.Count > 0)
-      lines.insert(lines.end(), {"", Filled(Translated("Keyboard", "%1 replies dropped"),
+      lines.insert(lines.end(), {"", Filled(TText::translate("Keyboard", "%1 replies dropped"),
                                             {std::to_string(ReplyDrops.Count)})});
   }
   return FramedMessage(lines);

@@ -36,12 +36,12 @@ bool DevicePathPresent(const char* path) {
 
 std::string DeviceMissingMessage(const std::string& path) {
   // The advice is one text, so that a translator can break its lines anew.
-  std::vector<std::string> lines{Translated("HangUpReport", "Serial device symlink missing:"), path,
-                                 ""};
-  const std::string advice = Translated("HangUpReport",
-                                        "If you are using a USB to serial bridge,\n"
-                                        "please check that the USB cable has not\n"
-                                        "been unplugged.");
+  std::vector<std::string> lines{TText::translate("HangUpReport", "Serial device symlink missing:"),
+                                 path, ""};
+  const std::string advice = TText::translate("HangUpReport",
+                                              "If you are using a USB to serial bridge,\n"
+                                              "please check that the USB cable has not\n"
+                                              "been unplugged.");
   for (size_t start = 0; start <= advice.size();) {
     const size_t end = std::min(advice.find('\n', start), advice.size());
     lines.push_back(advice.substr(start, end - start));

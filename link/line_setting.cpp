@@ -79,7 +79,7 @@ std::string LineSuffix(const TLineSetting& line) {
 std::vector<std::string> RefusalLines(const TLineSetting& asked, const TLineSetting& taken) {
   std::vector<std::string> lines;
   const auto line = [&](const char* refused, const std::string& a, const std::string& t) {
-    if (a != t) lines.push_back(Filled(Translated("LineSetting", refused), {a, t}));
+    if (a != t) lines.push_back(Filled(TText::translate("LineSetting", refused), {a, t}));
   };
   line(QT_TRANSLATE_NOOP("LineSetting", "- data bits %1 refused, the port runs %2"),
        std::to_string(asked.DataBits), std::to_string(taken.DataBits));

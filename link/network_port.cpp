@@ -35,12 +35,12 @@ namespace {}  // namespace
 
 std::string ConnectReason(int error) {
   switch (error) {
-    case ECONNREFUSED: return Translated("NetworkPort", "connection refused");
+    case ECONNREFUSED: return TText::translate("NetworkPort", "connection refused");
     case EHOSTUNREACH:
-    case ENETUNREACH: return Translated("NetworkPort", "no route to host");
-    case ETIMEDOUT: return Translated("NetworkPort", "timed out");
+    case ENETUNREACH: return TText::translate("NetworkPort", "no route to host");
+    case ETIMEDOUT: return TText::translate("NetworkPort", "timed out");
     case EPIPE:
-    case ECONNRESET: return Translated("NetworkPort", "connection closed by the server");
+    case ECONNRESET: return TText::translate("NetworkPort", "connection closed by the server");
     default: return std::strerror(error);
   }
 }
@@ -101,8 +101,8 @@ void Work(std::shared_ptr<TConnectJob::TShared> shared, std::string host, uint16
   const int found = getaddrinfo(host.c_str(), service.c_str(), &hints, &list);
   if (found != 0) {
     failure = found == EAI_AGAIN && Steady() >= deadline
-                  ? Translated("NetworkPort", "timed out")
-                  : Translated("NetworkPort", "name not found");
+                  ? TText::translate("NetworkPort", "timed out")
+                  : TText::translate("NetworkPort", "name not found");
   } else {
     int error = ETIMEDOUT;
     for (const addrinfo* a = list; a && s < 0; a = a->ai_next) s = ConnectOne(a, deadline, error);

@@ -133,8 +133,8 @@ void LinkFailed(const char* what, int error) {
   CloseHandle();
   // An error of a device whose path has gone is its going away.
   if (!DevicePathPresent(path.c_str()) && HandOverDeviceGone(path)) return;
-  ShowMessage(
-      FramedMessage({Translated("SerialPort", what), std::string("- ") + std::strerror(error)}));
+  ShowMessage(FramedMessage(
+      {TText::translate("SerialPort", what), std::string("- ") + std::strerror(error)}));
 }
 
 // A device that has hung up: an unplugged bridge, a vanished pseudo-terminal,
@@ -151,7 +151,7 @@ void LinkHungUp(const char* what, int error) {
   const std::string path = Port.PortName;
   Port.PortState = TPortState::Offline;
   CloseHandle();
-  ReportHangUp(path, FramedMessage({Translated("SerialPort", what),
+  ReportHangUp(path, FramedMessage({TText::translate("SerialPort", what),
                                     std::string("- ") + std::strerror(error)}));
 }
 
@@ -202,10 +202,10 @@ bool ListedRate(int32_t baud) { return BaudCode(baud) != 0; }
 std::vector<std::string> ReasonLines(int error) {
   std::vector<std::string> lines{std::string("- ") + std::strerror(error)};
   if (error == EACCES || error == EPERM)
-    lines.push_back(Translated(
+    lines.push_back(TText::translate(
         "SerialPort",
         "add yourself to the dialout group: sudo adduser $USER dialout, then log in again"));
-  if (error == EBUSY) lines.push_back(Translated("SerialPort", "in use by another program"));
+  if (error == EBUSY) lines.push_back(TText::translate("SerialPort", "in use by another program"));
   return lines;
 }
 
@@ -257,7 +257,7 @@ std::string SetExactRate(int fd, int32_t baud) {
   const std::string rate = std::to_string(baud);
   if (const int error = SetArbitraryRate(fd, baud)) {
     std::vector<std::string> lines = ReasonLines(error);
-    lines.push_back(Filled(Translated("SerialPort", "the device refused %1 baud"), {rate}));
+    lines.push_back(Filled(TText::translate("SerialPort", "the device refused %1 baud"), {rate}));
     return FramedMessage(lines);
   }
   int32_t in = 0, out = 0;
@@ -265,7 +265,7 @@ std::string SetExactRate(int fd, int32_t baud) {
     const int64_t off = int64_t(out) - baud;
     if ((off < 0 ? -off : off) * 100 > int64_t(baud) * 3)
       return FramedMessage({Filled(
-          Translated("SerialPort", "- the device cannot run at %1 baud (it offers %2 baud)"),
+          TText::translate("SerialPort", "- the device cannot run at %1 baud (it offers %2 baud)"),
           {rate, std::to_string(out)})});
   }
   return {};
@@ -307,7 +307,7 @@ std::string StartConnect(const std::string& name, int32_t baud, const TLineSetti
   TPortAddress address;
   std::string error;
   if (!ParsePortAddress(name, address, error))
-    return Failure(Filled(Translated("SerialPort", "Failed to open %1"), {name}), {error});
+    return Failure(Filled(TText::translate("SerialPort", "Failed to open %1"), {name}), {error});
   Port.Connecting = std::make_unique<TConnectJob>(address.Host, address.Port);
   Port.ConnectingName = name;
   Port.ConnectingKind = address.Kind;
@@ -325,7 +325,7 @@ void ConnectFailed(const std::string& reason) {
   const bool loud = Port.ConnectingLoud;
   CloseHandle();
   const std::string text =
-      Failure(Filled(Translated("SerialPort", "Failed to open %1"), {name}), {"- " + reason});
+      Failure(Filled(TText::translate("SerialPort", "Failed to open %1"), {name}), {"- " + reason});
   Port.ConnectFailure = text;
   if (loud) ShowMessage(text);
 }
@@ -339,15 +339,16 @@ void LineAnswered(int32_t ran, const TLineSetting& taken) {
   Port.LineAwaited = false;
   Port.LineRefused = RefusalLines(asked, taken);
   if (ran != baud)
-    Port.LineRefused.insert(Port.LineRefused.begin(),
-                            Filled(Translated("SerialPort", "- rate %1 refused, the port runs %2"),
-                                   {std::to_string(baud), std::to_string(ran)}));
+    Port.LineRefused.insert(
+        Port.LineRefused.begin(),
+        Filled(TText::translate("SerialPort", "- rate %1 refused, the port runs %2"),
+               {std::to_string(baud), std::to_string(ran)}));
   Port.PortHandle = Port.Device->Handle();
   GoOnline(name, baud, ran, asked, taken);
   if (Port.ConnectingLoud && !Port.LineRefused.empty()) {
     std::vector<std::string> lines = Port.LineRefused;
     lines.insert(lines.begin(),
-                 Filled(Translated("SerialPort", "Line settings refused by %1"), {name}));
+                 Filled(TText::translate("SerialPort", "Line settings refused by %1"), {name}));
     for (const std::string& l : lines) std::fprintf(stderr, "%s\n", l.c_str());
     ShowMessage(FramedMessage(lines));
   }
@@ -369,7 +370,7 @@ void PortConnectStep() {
     if (!Port.Connecting->Done()) {
       // The worker keeps its own limit; a name lookup that overruns it ends here.
       if (SteadyMs() - Port.ConnectingSince > ConnectLimitMs + 500)
-        ConnectFailed(Translated("SerialPort", "timed out"));
+        ConnectFailed(TText::translate("SerialPort", "timed out"));
       return;
     }
     std::string failure;
@@ -409,7 +410,7 @@ void PortConnectStep() {
       break;
     if (n == 0 && !Port.Device->HungUp()) break;
     ConnectFailed(n < 0 ? ConnectReason(errno)
-                        : Translated("SerialPort", "connection closed by the server"));
+                        : TText::translate("SerialPort", "connection closed by the server"));
     return;
   }
   Port.Device->Service(NowMs());
@@ -442,23 +443,23 @@ std::string OpenAny(const std::string& name, int32_t baud, const TLineSetting& l
 
   if (!UsableRate(baud))
     return Failure(
-        Filled(Translated("SerialPort", "Failed to configure %1"), {name}),
-        {Filled(Translated("SerialPort", "- %1 baud is not a rate from %2 to %3"),
+        Filled(TText::translate("SerialPort", "Failed to configure %1"), {name}),
+        {Filled(TText::translate("SerialPort", "- %1 baud is not a rate from %2 to %3"),
                 {std::to_string(baud), std::to_string(MinBaud), std::to_string(MaxBaud)})});
   if (Port.Connecting || Port.LineAwaited) CloseHandle();  // a connect in progress gives way
   if (IsNetworkName(name)) return StartConnect(name, baud, line, keepInput, loud);
   // The programs that lock by lock file (and not by flock) are kept out
   // by one, and a port one of them holds is left to it.
   if (const pid_t holder = TakeLock(name, Port.LockFile))
-    return Failure(Filled(Translated("SerialPort", "Failed to open %1"), {name}),
-                   {Filled(Translated("SerialPort", "- locked by process %1 (%2)"),
+    return Failure(Filled(TText::translate("SerialPort", "Failed to open %1"), {name}),
+                   {Filled(TText::translate("SerialPort", "- locked by process %1 (%2)"),
                            {std::to_string(holder), LockFilePath(name)})});
   Port.PortHandle = open(name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK, 0666);
   if (Port.PortHandle < 0) {
     const int error = errno;
     Port.PortHandle = -1;
     ReleaseLock(Port.LockFile);
-    return Failure(Filled(Translated("SerialPort", "Failed to open %1"), {name}),
+    return Failure(Filled(TText::translate("SerialPort", "Failed to open %1"), {name}),
                    ReasonLines(error));
   }
   // Exclusive use as the other serial programs take it: an advisory lock
@@ -468,21 +469,21 @@ std::string OpenAny(const std::string& name, int32_t baud, const TLineSetting& l
     close(Port.PortHandle);  // not CloseHandle: the other program's exclusive mode stays
     Port.PortHandle = -1;
     ReleaseLock(Port.LockFile);
-    return Failure(Filled(Translated("SerialPort", "Failed to open %1"), {name}),
-                   {Translated("SerialPort", "- in use by another program")});
+    return Failure(Filled(TText::translate("SerialPort", "Failed to open %1"), {name}),
+                   {TText::translate("SerialPort", "- in use by another program")});
   }
   ioctl(Port.PortHandle, TIOCEXCL);  // refused or not, carry on
   const termios settings = LineSettings(baud, line.DataBits, line.Parity, line.StopBits, line.Flow);
   if (ioctl(Port.PortHandle, TCFLSH, keepInput ? TCOFLUSH : TCIOFLUSH) != 0) {
     const int error = errno;
     CloseHandle();
-    return Failure(Filled(Translated("SerialPort", "Failed to flush %1"), {name}),
+    return Failure(Filled(TText::translate("SerialPort", "Failed to flush %1"), {name}),
                    ReasonLines(error));
   }
   if (tcsetattr(Port.PortHandle, TCSANOW, &settings) != 0) {
     const int error = errno;
     CloseHandle();
-    return Failure(Filled(Translated("SerialPort", "Failed to configure %1"), {name}),
+    return Failure(Filled(TText::translate("SerialPort", "Failed to configure %1"), {name}),
                    ReasonLines(error));
   }
   if (!ListedRate(baud)) {
@@ -490,7 +491,8 @@ std::string OpenAny(const std::string& name, int32_t baud, const TLineSetting& l
     if (!refused.empty()) {
       CloseHandle();
       // The reason lines follow the design's first line.
-      return FramedMessage({Filled(Translated("SerialPort", "Failed to configure %1"), {name})}) +
+      return FramedMessage(
+                 {Filled(TText::translate("SerialPort", "Failed to configure %1"), {name})}) +
              refused.substr(1);
     }
   }
@@ -525,7 +527,7 @@ void OpenPort(const std::string& name, int32_t baud, int32_t dataBits, int32_t p
     // Said once, for this connect: a reconnect asks again without a word.
     std::vector<std::string> lines = Port.LineRefused;
     lines.insert(lines.begin(),
-                 Filled(Translated("SerialPort", "Line settings refused by %1"), {name}));
+                 Filled(TText::translate("SerialPort", "Line settings refused by %1"), {name}));
     for (const std::string& l : lines) std::fprintf(stderr, "%s\n", l.c_str());
     ShowMessage(FramedMessage(lines));
   }

@@ -61,9 +61,9 @@ bool StatusCaptionStep(const std::string& waitingFor) {
   StatusLine.PreviousWaitingFor = waiting;
   if (!PortOnline()) {
     StatusLine.Caption = OfflineCaption;
-    StatusLine.AppTitle = Translated("StatusLine", "offline");
+    StatusLine.AppTitle = TText::translate("StatusLine", "offline");
     if (!waiting.empty()) {
-      StatusLine.AppTitle = Filled(Translated("StatusLine", "waiting for %1"), {waiting});
+      StatusLine.AppTitle = Filled(TText::translate("StatusLine", "waiting for %1"), {waiting});
       StatusLine.Caption = StatusLine.AppTitle + "   " + OfflineCaption;
     }
     Port.PortName.clear();
@@ -207,18 +207,19 @@ std::string FormatDuration(int64_t ms) {
     return std::string(text);
   };
   if (days == 1)
-    return Filled(Translated("StatusLine", "%1 day, %2h %3m %4s"),
+    return Filled(TText::translate("StatusLine", "%1 day, %2h %3m %4s"),
                   {"1", two(hours), two(minutes), two(seconds)});
   if (days != 0)
-    return Filled(Translated("StatusLine", "%1 days, %2h %3m %4s"),
+    return Filled(TText::translate("StatusLine", "%1 days, %2h %3m %4s"),
                   {std::to_string(days), two(hours), two(minutes), two(seconds)});
   if (hours != 0)
-    return Filled(Translated("StatusLine", "%1h %2m %3s"),
+    return Filled(TText::translate("StatusLine", "%1h %2m %3s"),
                   {std::to_string(hours), two(minutes), two(seconds)});
   if (minutes != 0)
-    return Filled(Translated("StatusLine", "%1m %2s"), {std::to_string(minutes), two(seconds)});
-  if (seconds == 1) return Translated("StatusLine", "1 second");
+    return Filled(TText::translate("StatusLine", "%1m %2s"),
+                  {std::to_string(minutes), two(seconds)});
+  if (seconds == 1) return TText::translate("StatusLine", "1 second");
   if (seconds != 0)
-    return Filled(Translated("StatusLine", "%1 seconds"), {std::to_string(seconds)});
-  return Filled(Translated("StatusLine", "%1 ms"), {std::to_string(millis)});
+    return Filled(TText::translate("StatusLine", "%1 seconds"), {std::to_string(seconds)});
+  return Filled(TText::translate("StatusLine", "%1 ms"), {std::to_string(millis)});
 }

@@ -3,7 +3,7 @@
 
 lupdate gathers the texts of the non-window folders into
 translations/vantrel64_core_{de,fr}.ts; the translations then come from the
-table in translations/core_texts.py. A text that the sources have and the table
+table in translations/vantrel64_core_table.py. A text that the sources have and the table
 lacks (or the other way round) is named and fails the run, so the catalogs are
 always complete.
 
@@ -20,7 +20,7 @@ LANGUAGES = {"de": 2, "fr": 3}  # the table's column of each language
 LUPDATE = "/usr/lib/qt6/bin/lupdate"
 
 sys.path.insert(0, str(ROOT / "translations"))
-from core_texts import TEXTS  # noqa: E402
+from vantrel64_core_table import ROWS  # noqa: E402
 
 
 def catalog(language):
@@ -28,14 +28,13 @@ def catalog(language):
 
 
 def run_lupdate(language):
-    subprocess.run([LUPDATE, "-silent", "-tr-function-alias", "translate+=Translated",
-                    "-locations", "none", "-no-obsolete", "-source-language", "en",
+    subprocess.run([LUPDATE, "-silent", "-locations", "none", "-no-obsolete", "-source-language", "en",
                     "-target-language", language, "-extensions", "cpp,h", *FOLDERS,
                     "-ts", str(catalog(language))], cwd=ROOT, check=True)
 
 
 def fill(language, column):
-    table = {(row[0], row[1]): row[column] for row in TEXTS}
+    table = {(row[0], row[1]): row[column] for row in ROWS}
     tree = ET.parse(catalog(language))
     missing, used = [], set()
     for context in tree.getroot().iter("context"):
@@ -69,7 +68,7 @@ def main():
         for u in unused:
             print(f"{language}: in the table, not in the sources: {u}", file=sys.stderr)
         failed = failed or bool(missing or unused)
-        print(f"{catalog(language).name}: {len(TEXTS) - len(unused)} texts translated")
+        print(f"{catalog(language).name}: {len(ROWS) - len(unused)} texts translated")
     return 1 if failed else 0
 
 

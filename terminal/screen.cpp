@@ -174,8 +174,8 @@ void ScrollRegion(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t dir) {
   Normalise(y1, y2, 1, ScreenRows, t, b);
   ++ScrollCount;
   if (dir != +1 && dir != -1) {
-    ShowMessage(
-        FramedMessage({Translated("Screen", "invalid screen scroll value (+1,-1 required)")}));
+    ShowMessage(FramedMessage(
+        {TText::translate("Screen", "invalid screen scroll value (+1,-1 required)")}));
     return;
   }
   const Colour blank = BlankColour();
@@ -241,7 +241,7 @@ void ShiftLine(int32_t x1, int32_t x2, int32_t row, int32_t dir) {
     ShadowCell(r, row) = ' ';
   } else {
     ShowMessage(
-        FramedMessage({Translated("Screen", "invalid line scroll value (+1,-1 required)")}));
+        FramedMessage({TText::translate("Screen", "invalid line scroll value (+1,-1 required)")}));
   }
 }
 

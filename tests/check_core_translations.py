@@ -34,8 +34,7 @@ def messages(path):
 
 with tempfile.TemporaryDirectory() as temp:
     fresh_path = pathlib.Path(temp) / "fresh.ts"
-    subprocess.run([LUPDATE, "-silent", "-tr-function-alias", "translate+=Translated",
-                    "-locations", "none", "-extensions", "cpp,h", *FOLDERS, "-ts", str(fresh_path)],
+    subprocess.run([LUPDATE, "-silent", "-locations", "none", "-extensions", "cpp,h", *FOLDERS, "-ts", str(fresh_path)],
                    cwd=ROOT, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     fresh = set(messages(fresh_path))
 

@@ -96,9 +96,9 @@ std::vector<TCase> Cases() {
        "Voir «\u00a0Vantrel64 --help\u00a0» pour en savoir plus.\n"},
       {"pieces moved",  // the file name first in German, a repeated piece
        [] {
-         return Filled(Translated("FileTransfer", "Cannot send %1"), {"a%2b.bin"}) + "|" +
-                Filled(Translated("FileTransfer",
-                                  "install the Debian package %1: sudo apt install %1"),
+         return Filled(TText::translate("FileTransfer", "Cannot send %1"), {"a%2b.bin"}) + "|" +
+                Filled(TText::translate("FileTransfer",
+                                        "install the Debian package %1: sudo apt install %1"),
                        {"lrzsz"});
        },
        "Cannot send a%2b.bin|install the Debian package lrzsz: sudo apt install lrzsz",

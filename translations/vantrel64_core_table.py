@@ -1,10 +1,11 @@
 # The German and French of the core's texts: (context, English, German, French).
-# scripts/update_core_translations.py fills the .ts catalogs from this table.
+# scripts/update_core_translations.py fills vantrel64_core_de.ts and _fr.ts
+# from this table.
 # Command-line option names and values, byte names and file contents stay as
 # they are in every language.
 NBSP = "\u00a0"  # French puts a no-break space before : ; ? !
 
-TEXTS = [
+ROWS = [
     ("BellVolume", "BELL volume:", "Lautstärke der Glocke:", "Volume de la sonnerie" + NBSP + ":"),
     # The command line: help, usage and refusals.
     ("CommandLine", "Usage: Vantrel64 [OPTIONS] [PORT]",
