@@ -156,7 +156,7 @@
         </message>
         <message>
             <source>line '%1' is not data bits, parity and stop bits such as 8N1 or 7E1</source>
-            <translation>Leitung '%1' ist nicht Datenbits, Parität und Stoppbits wie 8N1 oder 7E1</translation>
+            <translation>Leitungsangabe '%1' besteht nicht aus Datenbits, Parität und Stoppbits wie 8N1 oder 7E1</translation>
         </message>
         <message>
             <source>--map-in takes lf-crlf, cr-crlf (comma-separated) or none, not '%1'</source>
@@ -627,7 +627,7 @@ noch eingesteckt ist.</translation>
         </message>
         <message>
             <source>connected for %1</source>
-            <translation>verbunden seit %1</translation>
+            <translation>seit %1 verbunden</translation>
         </message>
         <message>
             <source>last RxD was %1 ago</source>
@@ -762,7 +762,7 @@ noch eingesteckt ist.</translation>
         </message>
         <message>
             <source>no window to send it from</source>
-            <translation>kein Fenster, aus dem gesendet wird</translation>
+            <translation>kein Fenster, aus dem gesendet werden kann</translation>
         </message>
         <message>
             <source>brk: a break lasts 1 to 10000 ms</source>
@@ -770,7 +770,7 @@ noch eingesteckt ist.</translation>
         </message>
         <message>
             <source>no window to take it from</source>
-            <translation>kein Fenster, aus dem es aufgenommen wird</translation>
+            <translation>kein Fenster für die Aufnahme</translation>
         </message>
         <message>
             <source>exit: a code from 0 to 255</source>

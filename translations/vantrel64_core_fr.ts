@@ -156,7 +156,7 @@
         </message>
         <message>
             <source>line '%1' is not data bits, parity and stop bits such as 8N1 or 7E1</source>
-            <translation>la ligne '%1' n'est pas bits de données, parité et bits d'arrêt comme 8N1 ou 7E1</translation>
+            <translation>la ligne '%1' ne donne pas bits de données, parité et bits d'arrêt, comme 8N1 ou 7E1</translation>
         </message>
         <message>
             <source>--map-in takes lf-crlf, cr-crlf (comma-separated) or none, not '%1'</source>
@@ -770,7 +770,7 @@ vérifiez que le câble USB n'a pas
         </message>
         <message>
             <source>no window to take it from</source>
-            <translation>aucune fenêtre d'où la prendre</translation>
+            <translation>aucune fenêtre à capturer</translation>
         </message>
         <message>
             <source>exit: a code from 0 to 255</source>
