@@ -28,7 +28,7 @@ struct TScriptHost {
   std::function<bool(const std::string& path, std::string& why)> SaveScreenshot;
   // The link is away and coming back (auto-reconnect waits): sends wait for it.
   std::function<bool()> ReconnectWaiting;
-  // send_file: starts sending the file by the protocol the way "send file..."
+  // send_file: starts sending the file by the protocol the way "send file…"
   // does; why it could not start (one line), else empty. The window calls
   // TransferEnded at its end.
   std::function<std::string(TTransferProtocol protocol, const std::string& path)> SendFile;

@@ -36,10 +36,10 @@ enum class TKeyAction {
   Macro11,
   Macro12,
   ShowHistoryView,    // Shift+F11: the history view
-  SaveScreenPicture,  // Ctrl+Shift+F6: "save screen as PNG"
+  SaveScreenPicture,  // Ctrl+Shift+F6: "save screen as PNG…"
   CopyScreenPicture,  // Ctrl+Shift+F7: "copy screen picture"
-  SendFile,           // Ctrl+Shift+F8: "send file..."
-  ReceiveFile,        // Ctrl+Shift+F9: "receive file..."
+  SendFile,           // Ctrl+Shift+F8: "send file…"
+  ReceiveFile,        // Ctrl+Shift+F9: "receive file…"
 };
 
 // The macro an action sends, 1..12; 0 for other actions.

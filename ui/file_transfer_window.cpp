@@ -12,6 +12,8 @@
 
 #include "app/file_transfer.h"
 #include "common/clock.h"
+#include "ui/ui_added_window.h"
+#include "ui/ui_screen_place.h"
 
 namespace {
 
@@ -38,7 +40,8 @@ QString TimeText(int64_t seconds) {
 TFileTransferWindow::TFileTransferWindow(TFileTransfer& transfer, QWidget* beside)
     : QWidget(nullptr, Qt::Window), Transfer(transfer), Beside(beside) {
   setObjectName("FileTransfer");
-  setWindowTitle("Vantrel64 file transfer");
+  setWindowTitle(AddedWindowTitle("file transfer"));
+  CloseOnEscape(*this);  // the transfer goes on, as with the close button
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout;
   FileLabel = new QLabel(this);
@@ -91,7 +94,9 @@ void TFileTransferWindow::Open() {
         at.setY(std::max(area.top(), area.bottom() - height()));
       move(at);
     }
+    KeepInsideScreen(*this, Beside);
     show();
+    KeepInsideScreen(*this, Beside);  // its frame known now
   }
   raise();
 }

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "terminal/screen_state.h"
+#include "ui/ui_added_window.h"
 #include "ui/ui_screen_place.h"
 
 namespace {
@@ -192,7 +193,7 @@ void THistoryView::keyPressEvent(QKeyEvent* event) {
 }
 
 THistoryWindow::THistoryWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
-  setWindowTitle("Vantrel64 history");
+  setWindowTitle(AddedWindowTitle("history"));
   setWindowModality(Qt::WindowModal);
   View = new THistoryView(this);
   FindText = new QLineEdit(this);
@@ -217,8 +218,7 @@ THistoryWindow::THistoryWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
   connect(FindForward, &QPushButton::clicked, this, [this] { FindNext(false); });
   connect(FindText, &QLineEdit::returnPressed, this,
           [this] { FindNext(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier); });
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  connect(escape, &QShortcut::activated, this, &QWidget::close);
+  CloseOnEscape(*this);
   auto* find = new QShortcut(QKeySequence::Find, this);
   connect(find, &QShortcut::activated, this, [this] {
     FindText->setFocus();

@@ -7,6 +7,7 @@
 
 #include "app/command_line.h"
 #include "input/key_table.h"
+#include "ui/ui_added_window.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ QString KeysAboutHtml(const TAboutFiles& files) {
 
 TKeysAboutBox::TKeysAboutBox(QWidget* parent) : QDialog(parent) {
   setObjectName("KeysAboutBox");
-  setWindowTitle("Vantrel64: keys and about");
+  setWindowTitle(AddedWindowTitle("keys and about"));
   setModal(false);
   auto* layout = new QVBoxLayout(this);
   Text = new QTextBrowser(this);

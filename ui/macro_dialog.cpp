@@ -8,6 +8,7 @@
 
 #include "app/options_file.h"
 #include "app/send_text.h"
+#include "ui/ui_added_window.h"
 
 std::string MacroNameKey(int n) { return "macro." + std::to_string(n) + ".name"; }
 std::string MacroTextKey(int n) { return "macro." + std::to_string(n) + ".text"; }
@@ -15,7 +16,7 @@ std::string MacroTextKey(int n) { return "macro." + std::to_string(n) + ".text";
 TMacroDialog::TMacroDialog(TOptionsFile& options, QWidget* parent)
     : QDialog(parent), Options(options) {
   setObjectName("MacroDialog");
-  setWindowTitle("Macros");
+  setWindowTitle(AddedWindowTitle("macros"));
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
   grid->addWidget(new QLabel("key", this), 0, 0);

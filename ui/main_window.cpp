@@ -92,12 +92,13 @@ void TForm1::FormCreate() {
     ShowMessage(FramedMessage({"Failed to read options file", optionsPath, std::strerror(error),
                                "It is kept as it is: this run's changes to it will not be saved"}));
   for (const auto& [key, value] : OptionsForThisRun) Options.SetForThisRun(key, value);
+  // Each unit's OPTIONS entries go to the end of their groups, in this order.
   SetUpLinkOptions();
-  AddScriptOptions();  // after "auto-reconnect", before the entries counted from the end
-  CreateAddedEntries();
-  CreateTransferEntries();
   AddConsoleOption();
+  CreateAddedEntries();
   AddScrollbackOptions();
+  CreateTransferEntries();
+  AddScriptOptions();
   SettleScreenFont(WindowSizeFor(MinCellWidth, MinCellWidth) -
                        QSize(ScreenCols * MinCellWidth, ScreenRows * MinCellWidth),
                    WorkArea());

@@ -39,6 +39,21 @@ class THistoryWindow;
 class TScriptEngine;
 class TScriptOutputWindow;
 
+// The groups of the OPTIONS submenu, each a small submenu of its own, in
+// their order; Ungrouped entries stand in OPTIONS itself, below the groups.
+enum class TOptionsGroup {
+  LinkAndConsole,
+  KeysAndLineEndings,
+  PastePacing,
+  LogChoices,
+  MonitorAndViews,
+  Files,
+  Ungrouped
+};
+inline constexpr int OptionsGroupCount = int(TOptionsGroup::Ungrouped);
+// A group's submenu caption ("link and console", "keys and line endings" ...).
+const char* OptionsGroupCaption(TOptionsGroup group);
+
 class TForm1 : public QWidget {
   Q_OBJECT
 
@@ -127,19 +142,22 @@ class TForm1 : public QWidget {
   QAction* MenuItem10C;  // "VT and GFX codes"
   QActionGroup* DiagnosticsGroup;
   QMenu* MenuOptions;  // "OPTIONS" submenu: the additions' switches (hidden while empty)
-  QAction* MenuAutoReconnect = nullptr;  // OPTIONS "auto-reconnect"
-  QAction* MenuNewDevice = nullptr;      // OPTIONS "wait for a new device": checked while waiting
-  QAction* MenuKeysAndAbout = nullptr;   // OPTIONS "keys and about…" (also Shift+F1)
-  QAction* MenuItem11;                   // "exit"
-  QAction* MenuItem12;                   // caption line
+  QMenu* MenuOptionsGroups[OptionsGroupCount];  // its groups' submenus (each hidden while empty)
+  QAction* MenuOptionsDivider;                  // above "keys and about…"
+  QAction* MenuAutoReconnect = nullptr;         // OPTIONS "auto-reconnect"
+  QAction* MenuNewDevice = nullptr;     // OPTIONS "wait for a new device": checked while waiting
+  QAction* MenuKeysAndAbout = nullptr;  // OPTIONS "keys and about…" (also Shift+F1)
+  QAction* MenuItem11;                  // "exit"
+  QAction* MenuItem12;                  // caption line
 
   // OPTIONS entries of the history, line endings and screen pictures.
-  QAction* MenuHistoryView;   // "history view"
+  QAction* MenuHistoryView;   // "history view…"
   QAction* MenuClearHistory;  // "clear history"
   QAction* MenuMapLfCrLf;     // "LF as CR LF"
   QAction* MenuMapCrCrLf;     // "CR as CR LF"
   QAction* MenuEnter[3];      // "Enter sends CR", "... LF", "... CR LF"
-  QAction* MenuSavePicture;   // "save screen as PNG"
+  QActionGroup* EnterGroup;   // the three Enter choices, one at a time
+  QAction* MenuSavePicture;   // "save screen as PNG…"
   QAction* MenuCopyPicture;   // "copy screen picture"
 
   // Lifecycle.
@@ -190,10 +208,14 @@ class TForm1 : public QWidget {
   QString DialogFolder(const char* key, bool forSaving) const;
   // The "font colour" and "dimmable text" check marks from their records.
   void SyncColourMenus();
-  // Adds an entry to the OPTIONS submenu: a check-marked switch when
-  // checkable (onTriggered gets its new state), else a plain entry.
+  // Adds an entry to the OPTIONS submenu, at the end of its group: a
+  // check-marked switch when checkable (onTriggered gets its new state), else
+  // a plain entry. An entry that opens a window or asks for input ends in "…".
   QAction* AddOptionsEntry(const QString& caption, bool checkable,
-                           std::function<void(bool)> onTriggered);
+                           std::function<void(bool)> onTriggered,
+                           TOptionsGroup group = TOptionsGroup::Ungrouped);
+  // A line between the entries a group holds so far and the next ones.
+  void AddOptionsSeparator(TOptionsGroup group);
 
   // The monitor, the send line, the macros, the log and paste choices.
   void CreateAddedEntries();
@@ -210,8 +232,8 @@ class TForm1 : public QWidget {
   TFileTransfer Transfer;
   TFileTransferWindow* TransferWindow = nullptr;  // made at the first transfer
   void CreateTransferEntries();
-  void SendFileClick();     // "send file...": protocol, then the file
-  void ReceiveFileClick();  // "receive file...": protocol, then the folder (XMODEM: the file)
+  void SendFileClick();     // "send file…": protocol, then the file
+  void ReceiveFileClick();  // "receive file…": protocol, then the folder (XMODEM: the file)
   // Starts a transfer and opens the progress window; why it could not start
   // (StartTransfer shows it in a box), else empty.
   std::string BeginTransfer(TTransferProtocol protocol, bool sending, const std::string& path,
@@ -247,7 +269,7 @@ class TForm1 : public QWidget {
   void SaveScreenshotOnExit();
   // Scripts: the engine, its OPTIONS entries, --script.
   std::unique_ptr<TScriptEngine> Script;
-  QAction* MenuRunScript = nullptr;                   // "run script..."
+  QAction* MenuRunScript = nullptr;                   // "run script…"
   QAction* MenuStopScript = nullptr;                  // "stop script"
   TScriptOutputWindow* ScriptOutputWindow = nullptr;  // made at a script's first line
   TScriptOutputWindow& ScriptOutput();

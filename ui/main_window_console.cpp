@@ -8,11 +8,13 @@
 #include "ui/main_window.h"
 
 void TForm1::AddConsoleOption() {
-  MenuConsoleMode =
-      AddOptionsEntry("console mode (VT220 / xterm subset, UTF-8)", true, [this](bool on) {
+  MenuConsoleMode = AddOptionsEntry(
+      "console mode (VT220 / xterm subset, UTF-8)", true,
+      [this](bool on) {
         SetConsoleMode(on);
         Options.SetText(ConsoleModeKey, on ? "console" : "design");
-      });
+      },
+      TOptionsGroup::LinkAndConsole);
   SetConsoleMode(Options.Text(ConsoleModeKey, "design") == "console");
 }
 

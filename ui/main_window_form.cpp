@@ -230,8 +230,11 @@ void TForm1::CreatePopupMenu() {
   MenuItem10C = radio(MenuItem10, DiagnosticsGroup, "VT and GFX codes", false);
   connect(DiagnosticsGroup, &QActionGroup::triggered, this, &TForm1::MenuItem10MultiClick);
   MenuOptions = m->addMenu("OPTIONS");
-  MenuKeysAndAbout = AddOptionsEntry(QString::fromUtf8("keys and about\u2026"), false,
-                                     [this](bool) { KeysAndAboutClick(); });
+  for (int g = 0; g < OptionsGroupCount; ++g)
+    MenuOptionsGroups[g] = MenuOptions->addMenu(OptionsGroupCaption(TOptionsGroup(g)));
+  MenuOptionsDivider = MenuOptions->addSeparator();
+  MenuKeysAndAbout = MenuOptions->addAction(QString::fromUtf8("keys and about\u2026"));
+  connect(MenuKeysAndAbout, &QAction::triggered, this, &TForm1::KeysAndAboutClick);
   MenuItem11 = entry(m, "exit", &TForm1::MenuItem11Click);
   m->addSeparator();  // MenuDivider3
   MenuItem12 = entry(m, "Vantrel64 serial terminal", nullptr);

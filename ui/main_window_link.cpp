@@ -19,14 +19,18 @@ void TForm1::SetUpLinkOptions() {
     SyncReconnectWatch();  // the first waiting makes the watch: heard from at once
     return taken;
   });
-  MenuAutoReconnect = AddOptionsEntry("auto-reconnect", true, [this](bool on) {
-    AutoReconnect.SetEnabled(on);
-    Options.SetFlag(ReconnectKey, on);
-  });
+  MenuAutoReconnect = AddOptionsEntry(
+      "auto-reconnect", true,
+      [this](bool on) {
+        AutoReconnect.SetEnabled(on);
+        Options.SetFlag(ReconnectKey, on);
+      },
+      TOptionsGroup::LinkAndConsole);
   MenuAutoReconnect->setChecked(AutoReconnect.Enabled());
-  MenuNewDevice = AddOptionsEntry("wait for a new device", true, [this](bool on) {
-    on ? StartWaitingForNew(0) : StopWaitingForNew();
-  });
+  MenuNewDevice = AddOptionsEntry(
+      "wait for a new device", true,
+      [this](bool on) { on ? StartWaitingForNew(0) : StopWaitingForNew(); },
+      TOptionsGroup::LinkAndConsole);
 }
 
 void TForm1::StartWaitingForNew(int32_t baud) {

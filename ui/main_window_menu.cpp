@@ -43,20 +43,47 @@ void TForm1::PopupMenu1Popup() {
   MenuItem2B->setVisible(Log.Logging);
   MenuItem4A->menuAction()->setVisible(!PasteInProgress());
   MenuItem4B->setVisible(PasteInProgress());
+  for (QMenu* group : MenuOptionsGroups) group->menuAction()->setVisible(!group->isEmpty());
   MenuOptions->menuAction()->setVisible(!MenuOptions->isEmpty());
 }
 
+const char* OptionsGroupCaption(TOptionsGroup group) {
+  switch (group) {
+    case TOptionsGroup::LinkAndConsole: return "link and console";
+    case TOptionsGroup::KeysAndLineEndings: return "keys and line endings";
+    case TOptionsGroup::PastePacing: return "paste pacing";
+    case TOptionsGroup::LogChoices: return "log";
+    case TOptionsGroup::MonitorAndViews: return "monitor and views";
+    case TOptionsGroup::Files: return "files";
+    case TOptionsGroup::Ungrouped: break;
+  }
+  return "";
+}
+
 QAction* TForm1::AddOptionsEntry(const QString& caption, bool checkable,
-                                 std::function<void(bool)> onTriggered) {
-  // "keys and about…" stays the last entry.
-  auto* a = new QAction(caption, MenuOptions);
-  MenuOptions->insertAction(MenuKeysAndAbout, a);  // appended while it is not there yet
+                                 std::function<void(bool)> onTriggered, TOptionsGroup group) {
+  QAction* a;
+  if (group == TOptionsGroup::Ungrouped) {
+    // Below the groups, above the line before "keys and about…" (which stays
+    // the last entry).
+    a = new QAction(caption, MenuOptions);
+    MenuOptions->insertAction(MenuOptionsDivider, a);
+  } else {
+    a = MenuOptionsGroups[int(group)]->addAction(caption);
+  }
   a->setCheckable(checkable);
   ShowMenuHotkey(a);
   connect(a, &QAction::triggered, this, [handler = std::move(onTriggered)](bool checked) {
     if (handler) handler(checked);
   });
   return a;
+}
+
+void TForm1::AddOptionsSeparator(TOptionsGroup group) {
+  if (group == TOptionsGroup::Ungrouped)
+    MenuOptions->insertSeparator(MenuOptionsDivider);
+  else
+    MenuOptionsGroups[int(group)]->addSeparator();
 }
 
 // Entries whose actions belong to the screen font, the palette and its

@@ -11,6 +11,7 @@
 #include "ui/main_window.h"
 #include "ui/send_line_window.h"
 #include "ui/traffic_monitor_window.h"
+#include "ui/ui_added_window.h"
 
 namespace {
 
@@ -26,37 +27,55 @@ void TForm1::CreateAddedEntries() {
   Paste.CharDelayMs = int32_t(Options.Integer("paste.char-delay-ms", 0, 0, MaxCharDelayMs));
   CommandLineLogPending = !Options.Text("log.file").empty();
 
-  AddOptionsEntry("traffic monitor", false, [this](bool) { OpenTrafficMonitor(); });
-  AddOptionsEntry("send line", false, [this](bool) { OpenSendLine(); });
-  AddOptionsEntry("macros\u2026", false, [this](bool) { EditMacros(); });
-  QAction* stamps = AddOptionsEntry("log: time stamps", true, [this](bool on) {
-    Log.TimeStamps = on;
-    Options.SetFlag("log.timestamps", on);
-  });
+  const TOptionsGroup views = TOptionsGroup::MonitorAndViews;
+  AddOptionsEntry(
+      "traffic monitor\u2026", false, [this](bool) { OpenTrafficMonitor(); }, views);
+  AddOptionsEntry(
+      "send line\u2026", false, [this](bool) { OpenSendLine(); }, views);
+  AddOptionsEntry(
+      "macros\u2026", false, [this](bool) { EditMacros(); }, TOptionsGroup::KeysAndLineEndings);
+  const TOptionsGroup log = TOptionsGroup::LogChoices;
+  QAction* stamps = AddOptionsEntry(
+      "time stamps", true,
+      [this](bool on) {
+        Log.TimeStamps = on;
+        Options.SetFlag("log.timestamps", on);
+      },
+      log);
   stamps->setChecked(Log.TimeStamps);
-  QAction* raw = AddOptionsEntry("log: raw log (every received byte)", true, [this](bool on) {
-    Log.Raw = on;
-    Options.SetFlag("log.raw", on);
-  });
+  QAction* raw = AddOptionsEntry(
+      "raw log (every received byte)", true,
+      [this](bool on) {
+        Log.Raw = on;
+        Options.SetFlag("log.raw", on);
+      },
+      log);
   raw->setChecked(Log.Raw);
-  AddOptionsEntry("paste: wait after each echoed line...", false, [this](bool) {
-    bool ok = false;
-    const int ms = QInputDialog::getInt(this, "Paste",
-                                        "Extra wait after each echoed line (ms):", Paste.LineWaitMs,
-                                        0, MaxLineWaitMs, 10, &ok);
-    if (!ok) return;
-    Paste.LineWaitMs = ms;
-    Options.SetInteger("paste.line-wait-ms", ms);
-  });
-  AddOptionsEntry("paste: delay per byte in line mode...", false, [this](bool) {
-    bool ok = false;
-    const int ms = QInputDialog::getInt(
-        this, "Paste", "Delay per byte for devices that do not echo (ms):", Paste.CharDelayMs, 0,
-        MaxCharDelayMs, 1, &ok);
-    if (!ok) return;
-    Paste.CharDelayMs = ms;
-    Options.SetInteger("paste.char-delay-ms", ms);
-  });
+  const TOptionsGroup paste = TOptionsGroup::PastePacing;
+  AddOptionsEntry(
+      "wait after each echoed line\u2026", false,
+      [this](bool) {
+        bool ok = false;
+        const int ms = QInputDialog::getInt(
+            this, AddedWindowTitle("paste pacing"),
+            "Extra wait after each echoed line (ms):", Paste.LineWaitMs, 0, MaxLineWaitMs, 10, &ok);
+        if (!ok) return;
+        Paste.LineWaitMs = ms;
+        Options.SetInteger("paste.line-wait-ms", ms);
+      },
+      paste);
+  AddOptionsEntry(
+      "delay per byte in line mode\u2026", false,
+      [this](bool) {
+        bool ok = false;
+        const int ms = QInputDialog::getInt(this, AddedWindowTitle("paste pacing"),
+                                            "Delay per byte for devices that do not echo (ms):",
+                                            Paste.CharDelayMs, 0, MaxCharDelayMs, 1, &ok);
+        if (!ok) return;
+        Paste.CharDelayMs = ms;
+        Options.SetInteger("paste.char-delay-ms", ms);
+      },
+      paste);
 }
 
 void TForm1::OpenTrafficMonitor() {

@@ -1,4 +1,4 @@
-// The window's side of scripts: "run script..." and "stop script" in
+// The window's side of scripts: "run script…" and "stop script" in
 // OPTIONS, --script FILE once the port is online, the caption naming a
 // running script, and the exit status a script gives the program.
 #include <QFileDialog>
@@ -13,6 +13,7 @@
 #include "link/status_line.h"
 #include "ui/main_window.h"
 #include "ui/script_output_window.h"
+#include "ui/ui_added_window.h"
 #include "ui/ui_file_dialog.h"
 
 void TForm1::AddScriptOptions() {
@@ -28,7 +29,7 @@ void TForm1::AddScriptOptions() {
     return SaveScreenPicture(QString::fromStdString(path), ScreenPicture(), why);
   };
   host.ReconnectWaiting = [this] { return AutoReconnect.Waiting(); };
-  // send_file starts its transfer as "send file..." and --send-file do.
+  // send_file starts its transfer as "send file…" and --send-file do.
   host.SendFile = [this](TTransferProtocol protocol, const std::string& path) {
     return MessageOnOneLine(BeginTransfer(protocol, true, path));
   };
@@ -37,8 +38,11 @@ void TForm1::AddScriptOptions() {
   host.Ended = [this](int status, const std::string& failure) { ScriptEnded(status, failure); };
   Script = std::make_unique<TScriptEngine>(std::move(host));
 
-  MenuRunScript = AddOptionsEntry("run script...", false, [this](bool) { RunScriptClick(); });
-  MenuStopScript = AddOptionsEntry("stop script", false, [this](bool) { Script->Stop(); });
+  AddOptionsSeparator(TOptionsGroup::Files);
+  MenuRunScript = AddOptionsEntry(
+      "run script\u2026", false, [this](bool) { RunScriptClick(); }, TOptionsGroup::Files);
+  MenuStopScript = AddOptionsEntry(
+      "stop script", false, [this](bool) { Script->Stop(); }, TOptionsGroup::Files);
   MenuStopScript->setVisible(false);
 
   // "--script FILE": run once the port is online; with --exit-after the run
@@ -59,7 +63,7 @@ void TForm1::StartCommandLineScript() {
 
 void TForm1::RunScriptClick() {
   if (Script->Running()) return;
-  QFileDialog dialog(this, "run script", DialogFolder(ScriptFolderKey, false),
+  QFileDialog dialog(this, AddedWindowTitle("run script"), DialogFolder(ScriptFolderKey, false),
                      "Lua scripts (*.lua);;All Files (*.*) (*)");
   dialog.setOption(QFileDialog::ReadOnly);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);

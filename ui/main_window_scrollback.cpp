@@ -18,6 +18,7 @@
 #include "terminal/screen.h"
 #include "ui/history_window.h"
 #include "ui/main_window.h"
+#include "ui/ui_added_window.h"
 
 namespace {
 
@@ -49,29 +50,50 @@ void TForm1::AddScrollbackOptions() {
     map.CrAsCrLf = Options.Flag("map.in.cr-crlf", false);
   }
 
-  MenuHistoryView = AddOptionsEntry("history view", false, [this](bool) { ShowHistoryView(); });
-  MenuClearHistory = AddOptionsEntry("clear history", false, [this](bool) { ClearHistory(); });
-  MenuMapLfCrLf = AddOptionsEntry("LF as CR LF", true, [this](bool on) {
-    RxRing.MapIn.LfAsCrLf = on;
-    Options.SetFlag("map.in.lf-crlf", on);
-  });
-  MenuMapCrCrLf = AddOptionsEntry("CR as CR LF", true, [this](bool on) {
-    RxRing.MapIn.CrAsCrLf = on;
-    Options.SetFlag("map.in.cr-crlf", on);
-  });
+  const TOptionsGroup views = TOptionsGroup::MonitorAndViews;
+  const TOptionsGroup keys = TOptionsGroup::KeysAndLineEndings;
+  MenuHistoryView = AddOptionsEntry(
+      "history view\u2026", false, [this](bool) { ShowHistoryView(); }, views);
+  MenuClearHistory = AddOptionsEntry(
+      "clear history", false, [this](bool) { ClearHistory(); }, views);
+  // What Enter sends: one of three, a radio group.
+  AddOptionsSeparator(keys);
+  EnterGroup = new QActionGroup(this);
+  EnterGroup->setExclusive(true);
+  const char* const enterCaptions[3] = {"Enter sends CR", "Enter sends LF", "Enter sends CR LF"};
+  for (int i = 0; i < 3; ++i) {
+    MenuEnter[i] = AddOptionsEntry(
+        enterCaptions[i], true,
+        [this, i](bool) {
+          ChooseEnter(i);
+          Options.SetText("keys.enter", EnterNames[i]);
+        },
+        keys);
+    EnterGroup->addAction(MenuEnter[i]);
+  }
+  ChooseEnter(EnterChoice(Options.Text("keys.enter", "cr")));
+  AddOptionsSeparator(keys);
+  MenuMapLfCrLf = AddOptionsEntry(
+      "LF as CR LF", true,
+      [this](bool on) {
+        RxRing.MapIn.LfAsCrLf = on;
+        Options.SetFlag("map.in.lf-crlf", on);
+      },
+      keys);
+  MenuMapCrCrLf = AddOptionsEntry(
+      "CR as CR LF", true,
+      [this](bool on) {
+        RxRing.MapIn.CrAsCrLf = on;
+        Options.SetFlag("map.in.cr-crlf", on);
+      },
+      keys);
   MenuMapLfCrLf->setChecked(map.LfAsCrLf);
   MenuMapCrCrLf->setChecked(map.CrAsCrLf);
-  const char* const enterCaptions[3] = {"Enter sends CR", "Enter sends LF", "Enter sends CR LF"};
-  for (int i = 0; i < 3; ++i)
-    MenuEnter[i] = AddOptionsEntry(enterCaptions[i], true, [this, i](bool) {
-      ChooseEnter(i);
-      Options.SetText("keys.enter", EnterNames[i]);
-    });
-  ChooseEnter(EnterChoice(Options.Text("keys.enter", "cr")));
-  MenuSavePicture =
-      AddOptionsEntry("save screen as PNG", false, [this](bool) { SaveScreenPictureAs(); });
-  MenuCopyPicture =
-      AddOptionsEntry("copy screen picture", false, [this](bool) { CopyScreenPicture(); });
+  AddOptionsSeparator(views);
+  MenuSavePicture = AddOptionsEntry(
+      "save screen as PNG\u2026", false, [this](bool) { SaveScreenPictureAs(); }, views);
+  MenuCopyPicture = AddOptionsEntry(
+      "copy screen picture", false, [this](bool) { CopyScreenPicture(); }, views);
 
   // "--exit-after SECONDS": ends as "exit" does (the picture at exit with
   // it), also while a dialog or a message box waits for an answer.
@@ -102,8 +124,8 @@ void TForm1::SaveScreenPictureAs() {
   RepaintScreen();
   const QImage picture = ScreenPicture();
   const QString name = ScreenPictureName(QDateTime::currentDateTime());
-  const QString path = QFileDialog::getSaveFileName(this, "save screen as PNG", folder + "/" + name,
-                                                    "PNG pictures (*.png)");
+  const QString path = QFileDialog::getSaveFileName(this, AddedWindowTitle("save screen as PNG"),
+                                                    folder + "/" + name, "PNG pictures (*.png)");
   if (path.isEmpty()) return;
   std::string why;
   if (!SaveScreenPicture(path, picture, why)) {

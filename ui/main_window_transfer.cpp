@@ -1,5 +1,5 @@
-// File transfer from the window: the OPTIONS entries "send file..." and
-// "receive file..." (also Ctrl+Shift+F8 and Ctrl+Shift+F9), the ZMODEM
+// File transfer from the window: the OPTIONS entries "send file…" and
+// "receive file…" (also Ctrl+Shift+F8 and Ctrl+Shift+F9), the ZMODEM
 // offer, --send-file, and the progress window.
 #include <QDateTime>
 #include <QDir>
@@ -18,6 +18,7 @@
 #include "link/serial_port.h"
 #include "ui/file_transfer_window.h"
 #include "ui/main_window.h"
+#include "ui/ui_added_window.h"
 #include "ui/ui_file_dialog.h"
 
 namespace {
@@ -43,14 +44,19 @@ void TForm1::CreateTransferEntries() {
   SyncReceiveHook();
   SendFilePending = !Options.Text(SendFileKey).empty();
 
-  AddOptionsEntry("send file...", false, [this](bool) { SendFileClick(); });
-  AddOptionsEntry("receive file...", false, [this](bool) { ReceiveFileClick(); });
-  QAction* autoStart =
-      AddOptionsEntry("ZMODEM: offer to receive when the device sends", true, [this](bool on) {
+  const TOptionsGroup files = TOptionsGroup::Files;
+  AddOptionsEntry(
+      "send file\u2026", false, [this](bool) { SendFileClick(); }, files);
+  AddOptionsEntry(
+      "receive file\u2026", false, [this](bool) { ReceiveFileClick(); }, files);
+  QAction* autoStart = AddOptionsEntry(
+      "ZMODEM: offer to receive when the device sends", true,
+      [this](bool on) {
         Transfer.ZmodemAutoStart = on;
         Options.SetFlag(ZmodemAutoStartKey, on);
         SyncReceiveHook();
-      });
+      },
+      files);
   autoStart->setChecked(Transfer.ZmodemAutoStart);
 }
 
@@ -64,8 +70,9 @@ bool TForm1::ChooseProtocol(bool sending, TTransferProtocol& protocol) {
   ParseProtocol(Options.Text(ProtocolKey), last);
   const int current = std::max<int>(0, int(captions.indexOf(ProtocolCaption(last))));
   bool ok = false;
-  const QString chosen = QInputDialog::getItem(this, sending ? "send file" : "receive file",
-                                               "protocol:", captions, current, false, &ok);
+  const QString chosen =
+      QInputDialog::getItem(this, AddedWindowTitle(sending ? "send file" : "receive file"),
+                            "protocol:", captions, current, false, &ok);
   if (!ok) return false;
   for (int i = 0; i < TransferProtocolCount; ++i)
     if (chosen == ProtocolCaption(TTransferProtocol(i))) protocol = TTransferProtocol(i);
@@ -93,7 +100,8 @@ void TForm1::SendFileClick() {
   if (TransferRefused()) return;
   TTransferProtocol protocol = TTransferProtocol::Xmodem1K;
   if (!ChooseProtocol(true, protocol)) return;
-  QFileDialog OpenDialog(this, "send file", DialogFolder(TransferFolderKey, false));
+  QFileDialog OpenDialog(this, AddedWindowTitle("send file"),
+                         DialogFolder(TransferFolderKey, false));
   OpenDialog.setAcceptMode(QFileDialog::AcceptOpen);
   OpenDialog.setFileMode(QFileDialog::ExistingFile);
   OpenDialog.setOption(QFileDialog::ReadOnly);
@@ -114,7 +122,8 @@ void TForm1::ReceiveFileClick() {
     // XMODEM carries no name: the file is named here.
     const QString name =
         "Vantrel64-" + QDateTime::currentDateTime().toString("yyyy-MM-dd-HHmmss") + ".bin";
-    const QString path = QFileDialog::getSaveFileName(this, "receive file", start + "/" + name);
+    const QString path =
+        QFileDialog::getSaveFileName(this, AddedWindowTitle("receive file"), start + "/" + name);
     if (path.isEmpty()) return;
     RememberDialogFolder(Options, ReceiveFolderKey, path.toStdString());
     const QFileInfo info(path);
@@ -122,7 +131,8 @@ void TForm1::ReceiveFileClick() {
                   info.fileName().toStdString());
     return;
   }
-  const QString folder = QFileDialog::getExistingDirectory(this, "receive into folder", start);
+  const QString folder =
+      QFileDialog::getExistingDirectory(this, AddedWindowTitle("receive into folder"), start);
   if (folder.isEmpty()) return;
   Options.SetText(ReceiveFolderKey, QDir(folder).absolutePath().toStdString());
   StartTransfer(protocol, false, folder.toStdString());

@@ -4,10 +4,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "ui/ui_added_window.h"
+#include "ui/ui_screen_place.h"
+
 TScriptOutputWindow::TScriptOutputWindow(QWidget* beside)
     : QWidget(nullptr, Qt::Window), Beside(beside) {
   setObjectName("ScriptOutput");
-  setWindowTitle("Vantrel64 script output");
+  setWindowTitle(AddedWindowTitle("script output"));
+  CloseOnEscape(*this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   Text = new QPlainTextEdit(this);
@@ -25,7 +29,7 @@ TScriptOutputWindow::TScriptOutputWindow(QWidget* beside)
 void TScriptOutputWindow::Begin(const QString& name) {
   ShowPending();
   Text->clear();
-  setWindowTitle("Vantrel64 script output: " + name);
+  setWindowTitle(AddedWindowTitle("script output: " + name));
 }
 
 void TScriptOutputWindow::AddLine(const QString& line) {
@@ -38,7 +42,9 @@ void TScriptOutputWindow::ShowPending() {
   if (Pending.isEmpty()) return;
   if (isHidden()) {
     if (Beside) move(Beside->frameGeometry().bottomLeft() + QPoint(0, 8));
+    KeepInsideScreen(*this, Beside);
     show();
+    KeepInsideScreen(*this, Beside);  // its frame known now
   }
   Text->appendPlainText(Pending.join('\n'));
   Pending.clear();

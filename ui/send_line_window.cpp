@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QShortcut>
 #include <QVBoxLayout>
 #include <QValidator>
 #include <functional>
@@ -13,6 +12,7 @@
 
 #include "app/options_file.h"
 #include "app/send_text.h"
+#include "ui/ui_added_window.h"
 #include "ui/ui_screen_place.h"
 
 namespace {
@@ -41,7 +41,7 @@ class TLengthGuard : public QValidator {
 TSendLineWindow::TSendLineWindow(TOptionsFile& options, QWidget* beside)
     : QWidget(nullptr, Qt::Window), Options(options), Beside(beside) {
   setObjectName("SendLine");
-  setWindowTitle("Vantrel64 send line");
+  setWindowTitle(AddedWindowTitle("send line"));
   auto* layout = new QVBoxLayout(this);
   auto* row = new QHBoxLayout;
   Field = new QLineEdit(this);
@@ -70,8 +70,7 @@ TSendLineWindow::TSendLineWindow(TOptionsFile& options, QWidget* beside)
       Field));
   connect(Field, &QLineEdit::returnPressed, this, [this] { SendText(); });
   // Escape closes it, as it closes the other added windows.
-  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
-          &QWidget::close);
+  CloseOnEscape(*this);
   connect(Field, &QLineEdit::textEdited, this, [this] { Note->clear(); });
   connect(HexBox, &QCheckBox::toggled, this, [this](bool on) {
     Options.SetFlag("sendline.hex", on);

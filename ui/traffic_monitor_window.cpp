@@ -23,6 +23,7 @@
 #include "common/clock.h"
 #include "common/text_file.h"
 #include "link/serial_port.h"
+#include "ui/ui_added_window.h"
 #include "ui/ui_file_dialog.h"
 #include "ui/ui_screen_place.h"
 
@@ -35,14 +36,14 @@ TTrafficMonitorWindow::TTrafficMonitorWindow(TTrafficMonitor& recorder, TOptions
                                              QWidget* beside)
     : QWidget(nullptr, Qt::Window), Recorder(recorder), Options(options), Beside(beside) {
   setObjectName("TrafficMonitor");
-  setWindowTitle("Vantrel64 traffic monitor");
+  setWindowTitle(AddedWindowTitle("traffic monitor"));
   auto* layout = new QVBoxLayout(this);
   auto* row = new QHBoxLayout;
   PauseButton = new QPushButton("pause", this);
   PauseButton->setObjectName("PauseButton");
   ClearButton = new QPushButton("clear", this);
   ClearButton->setObjectName("ClearButton");
-  SaveButton = new QPushButton("save as text...", this);
+  SaveButton = new QPushButton("save as text\u2026", this);
   SaveButton->setObjectName("SaveButton");
   GapBox = new QSpinBox(this);
   GapBox->setObjectName("GapBox");
@@ -101,8 +102,7 @@ TTrafficMonitorWindow::TTrafficMonitorWindow(TTrafficMonitor& recorder, TOptions
   connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
           &TTrafficMonitorWindow::Save);
   // Escape closes it, as it closes the other added windows.
-  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
-          &QWidget::close);
+  CloseOnEscape(*this);
   connect(GapBox, &QSpinBox::valueChanged, this, [this](int ms) {
     Recorder.GapMs = ms;
     Options.SetInteger("monitor.gap-ms", ms);
@@ -220,7 +220,7 @@ int TTrafficMonitorWindow::SaveLines(std::vector<TTrafficLine> lines, TTrafficTi
 }
 
 void TTrafficMonitorWindow::Save() {
-  QFileDialog dialog(this, "Save the traffic as text");
+  QFileDialog dialog(this, AddedWindowTitle("save the traffic as text"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   KeepFileDialogFromReadingFiles(dialog);

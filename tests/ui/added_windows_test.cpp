@@ -1,9 +1,10 @@
-// The windows the OPTIONS entries add (traffic monitor, send line, history
-// view): each opens inside the screen's work area, wherever the main window
-// stands or they were last, and Escape closes each.
+// The windows the program adds (traffic monitor, send line, history view,
+// file transfer, script output): each opens inside the screen's work area,
+// wherever the main window stands or they were last, and Escape closes each.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -16,7 +17,9 @@
 #include "app/settings_file.h"
 #include "link/serial_port.h"
 #include "support/window_test.h"
+#include "ui/file_transfer_window.h"
 #include "ui/history_window.h"
+#include "ui/script_output_window.h"
 #include "ui/send_line_window.h"
 #include "ui/traffic_monitor_window.h"
 #include "ui/ui_screen_place.h"
@@ -97,10 +100,20 @@ TEST_F(AddedWindows, EachOpensInsideTheScreenWhereverTheMainWindowStands) {
   Form->HistoryWindow->close();
   Form->HistoryWindow->move(5000, 5000);
   Form->ShowHistoryView();
+  // The progress window and the script output, which open by themselves.
+  Form->TransferWindow = new TFileTransferWindow(Form->Transfer, Form.get());
+  Form->TransferWindow->Open();
+  Form->ScriptOutput().AddLine("a line");
+  QElapsedTimer waited;
+  waited.start();
+  while (!Form->ScriptOutputWindow->isVisible() && waited.elapsed() < 5000)
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
   const std::vector<std::pair<const char*, QWidget*>> windows = {
       {"traffic monitor", Form->MonitorWindow},
       {"send line", Form->SendLineWindow},
-      {"history view", Form->HistoryWindow}};
+      {"history view", Form->HistoryWindow},
+      {"file transfer", Form->TransferWindow},
+      {"script output", Form->ScriptOutputWindow}};
   for (const auto& [name, window] : windows) {
     ASSERT_TRUE(window->isVisible()) << name;
     const QRect frame = window->frameGeometry();

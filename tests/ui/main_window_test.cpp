@@ -236,10 +236,12 @@ TEST_F(MainWindow, OptionsSubmenuAndOptionsFile) {
   ASSERT_GT(at, 0);
   EXPECT_EQ(top[at - 1], f.MenuItem10->menuAction());
   EXPECT_EQ(top[at + 1], f.MenuItem11);
-  // "auto-reconnect", off by default, first and "keys and about…" last.
+  // "auto-reconnect", off by default, first (in the first group) and "keys
+  // and about…" last.
   const QList<QAction*> entries = f.MenuOptions->actions();
   ASSERT_GE(entries.size(), 2);
-  EXPECT_EQ(entries.first(), f.MenuAutoReconnect);
+  ASSERT_TRUE(entries.first()->menu());
+  EXPECT_EQ(entries.first()->menu()->actions().first(), f.MenuAutoReconnect);
   EXPECT_EQ(entries.last(), f.MenuKeysAndAbout);
   EXPECT_EQ(f.MenuAutoReconnect->text(), "auto-reconnect");
   EXPECT_TRUE(f.MenuAutoReconnect->isCheckable());

@@ -56,19 +56,32 @@ class Scrollback : public ::testing::Test {
 
 TEST_F(Scrollback, EntriesOfTheOptionsSubmenu) {
   Open();
-  QStringList captions;
-  for (QAction* a : Form->MenuOptions->actions()) {
-    if (a != Form->MenuAutoReconnect && a != Form->MenuKeysAndAbout)
-      captions << a->text().section('\t', 0, 0);  // the keys column apart
+  // A group's captions, the keys column apart.
+  const auto captionsOf = [](QMenu* group) {
+    QStringList captions;
+    for (QAction* a : group->actions())
+      if (!a->isSeparator()) captions << a->text().section('\t', 0, 0);
+    return captions;
+  };
+  EXPECT_EQ(Form->MenuHistoryView->text(), QString::fromUtf8("history view\u2026\tShift+F11"));
+  // The history's and pictures' entries in "monitor and views", the line
+  // endings' in "keys and line endings", each together and in order.
+  const struct {
+    TOptionsGroup Group;
+    QStringList Own;
+  } groups[] = {
+      {TOptionsGroup::MonitorAndViews,
+       {QString::fromUtf8("history view\u2026"), "clear history",
+        QString::fromUtf8("save screen as PNG\u2026"), "copy screen picture"}},
+      {TOptionsGroup::KeysAndLineEndings,
+       {"Enter sends CR", "Enter sends LF", "Enter sends CR LF", "LF as CR LF", "CR as CR LF"}},
+  };
+  for (const auto& [group, own] : groups) {
+    const QStringList captions = captionsOf(Form->MenuOptionsGroups[int(group)]);
+    const qsizetype first = captions.indexOf(own.first());
+    ASSERT_GE(first, 0) << captions.join(", ").toStdString();
+    EXPECT_EQ(captions.mid(first, own.size()), own) << captions.join(", ").toStdString();
   }
-  EXPECT_EQ(Form->MenuHistoryView->text(), "history view\tShift+F11");
-  // The history's, line endings' and pictures' entries, together and in order.
-  const QStringList own{"history view",      "clear history",      "LF as CR LF",
-                        "CR as CR LF",       "Enter sends CR",     "Enter sends LF",
-                        "Enter sends CR LF", "save screen as PNG", "copy screen picture"};
-  const qsizetype first = captions.indexOf(own.first());
-  ASSERT_GE(first, 0) << captions.join(", ").toStdString();
-  EXPECT_EQ(captions.mid(first, own.size()), own) << captions.join(", ").toStdString();
   // The defaults are the keyboard's and the screen's own behaviour.
   EXPECT_FALSE(Form->MenuMapLfCrLf->isChecked());
   EXPECT_FALSE(Form->MenuMapCrCrLf->isChecked());

@@ -231,7 +231,7 @@ TEST_F(SleepingTimers, AFillCutOffWithNothingElseToComeGoesOn) {
   ResetAllState();
 }
 
-// "paste: wait after each echoed line...": from the moment a line's echo
+// "paste pacing" > "wait after each echoed line…": from the moment a line's echo
 // comes to the next line's first byte the wait is the setting, whenever in
 // the paste tick's rhythm the echo comes, with the timers sleeping or not.
 TEST_F(SleepingTimers, ThePasteLineWaitCountsFromTheEcho) {

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The real window sends a file by XMODEM-1K: OPTIONS "send file...", the
+# The real window sends a file by XMODEM-1K: OPTIONS "send file…", the
 # protocol (XMODEM-1K, the first choice), the file dialog, then the progress
 # window, seen on a screenshot while rx on the device side receives; the file
 # arrives byte for byte (XMODEM pads its last block: a whole number of blocks
@@ -12,6 +12,7 @@ OUT=${VANTREL_BUILD_DIR:-$(dirname "$APP")}
 HERE=$(dirname "$(readlink -f "$0")")
 SHOT_PREFIX=file_transfer_menu
 source "$HERE/device_session.bash"
+source "$HERE/options_menu.bash"
 enter_device_session "$@"
 
 if ! command -v sx >/dev/null || ! command -v rx >/dev/null; then
@@ -25,28 +26,21 @@ head -c 65536 /dev/urandom >"$T/ours/blink.bin"
 start_program_on_device
 xdotool mousemove $((WX + 400)) $((WY + 200))
 
-# OPTIONS: Up from a fresh menu is its caption line, then "exit", then OPTIONS.
 xdotool click 3
 sleep 0.5
-xdotool key Up Up Up Right
-sleep 0.3
-# "send file...": after auto-reconnect, "wait for a new device", "run
-# script...", the monitor, send line and macro entries, the two log and the
-# two paste entries.
-xdotool key Down Down Down Down Down Down Down Down Down Down
-sleep 0.3
+select_options_entry files "send file…"
 shot 1_menu
 xdotool key Return
-wait_for "xdotool search --name '^send file$' >/dev/null 2>&1" 50 || fail "no protocol choice"
+wait_for "xdotool search --name 'Vantrel64 .* send file$' >/dev/null 2>&1" 50 || fail "no protocol choice"
 sleep 0.3
 shot 2_protocol
 xdotool key Return  # XMODEM-1K, proposed first
-wait_for "xdotool search --onlyvisible --name '^send file$' >/dev/null 2>&1" 50 || fail "no file dialog"
+wait_for "xdotool search --onlyvisible --name 'Vantrel64 .* send file$' >/dev/null 2>&1" 50 || fail "no file dialog"
 sleep 0.5
 xdotool type --delay 10 "$T/ours/blink.bin"
 shot 3_file_dialog
 xdotool key Return
-wait_for "xdotool search --onlyvisible --name 'Vantrel64 file transfer' >/dev/null 2>&1" 50 ||
+wait_for "xdotool search --onlyvisible --name 'Vantrel64 .* file transfer$' >/dev/null 2>&1" 50 ||
   fail "no progress window"
 # The board's receive starts now (lrzsz's rx asks for the first block at
 # once, then only every 14 s).

@@ -64,7 +64,7 @@ done
 (( green )) || fail "the device's text did not reach the screen"
 shot 3_responsive
 
-# The traffic monitor's "save as text..." to the FIFO: refused at once, the
+# The traffic monitor's "save as text…" to the FIFO: refused at once, the
 # FIFO left as it is and nothing written beside it.
 chord() { xdotool keydown "$1" keydown "$2" keyup "$2" keyup "$1"; }
 xdotool windowfocus "$W"
@@ -76,7 +76,7 @@ sleep 0.3
 xdotool windowfocus "$MONITOR"
 sleep 0.3
 chord ctrl s
-wait_for "xdotool search --onlyvisible --name 'Save the traffic' >/dev/null 2>&1" 50 ||
+wait_for "xdotool search --onlyvisible --name 'save the traffic' >/dev/null 2>&1" 50 ||
   fail "no save dialog"
 sleep 0.5
 xdotool type --delay 10 "$T/board.fifo"
@@ -85,7 +85,7 @@ xdotool key Return
 sleep 0.5
 shot 4_monitor_question
 xdotool key alt+y
-wait_for "! xdotool search --onlyvisible --name 'Save the traffic' >/dev/null 2>&1" 50 ||
+wait_for "! xdotool search --onlyvisible --name 'save the traffic' >/dev/null 2>&1" 50 ||
   fail "the save dialog stayed"
 xdotool windowmove "$MONITOR" 0 560  # all of it on the screen for the picture
 sleep 0.5

@@ -16,6 +16,7 @@ SHOT_PREFIX=history_and_line_endings
 source "$(dirname "$(readlink -f "$0")")/device_session.bash"
 enter_device_session "$@"
 source "$(dirname "$(readlink -f "$0")")/demo_session.bash"  # copy_screen
+source "$(dirname "$(readlink -f "$0")")/options_menu.bash"
 
 start_device_pair
 exec 3<>"$T/ttyV1"  # the device side, kept open
@@ -44,8 +45,8 @@ cat "$T/lines.bin" >&3
 sleep 4
 shot 1_received
 xdotool keydown shift keydown F11 keyup F11 keyup shift
-wait_for "xdotool search --name '^Vantrel64 history$' >/dev/null 2>&1" 50 || fail "no history view"
-H=$(xdotool search --name '^Vantrel64 history$' | head -1)
+wait_for "xdotool search --name '^Vantrel64 .* history$' >/dev/null 2>&1" 50 || fail "no history view"
+H=$(xdotool search --name '^Vantrel64 .* history$' | head -1)
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$H")"
 HX=$X HY=$Y
@@ -77,7 +78,7 @@ echo "not copied" | xclip -selection clipboard -i
 xdotool key shift+Tab ctrl+c
 expect_clipboard 'text == "line 45000"' "the word was not found"
 xdotool key Escape
-wait_for "! xdotool search --onlyvisible --name '^Vantrel64 history$' >/dev/null 2>&1" 30 ||
+wait_for "! xdotool search --onlyvisible --name '^Vantrel64 .* history$' >/dev/null 2>&1" 30 ||
   fail "Escape did not close the history view"
 
 # --- on the screen's cells: a find at columns 1, 40 and 80 ----------------------
@@ -88,10 +89,10 @@ printf '\033[2J\033[1;1HQ\033[1;40HQ\033[1;80HQ' >&3
 sleep 0.5
 xdotool mousemove $SCREEN_X $SCREEN_Y
 xdotool keydown shift keydown F11 keyup F11 keyup shift
-wait_for "xdotool search --onlyvisible --name '^Vantrel64 history$' >/dev/null 2>&1" 50 ||
+wait_for "xdotool search --onlyvisible --name '^Vantrel64 .* history$' >/dev/null 2>&1" 50 ||
   fail "no history view the second time"
 sleep 0.5
-H=$(xdotool search --onlyvisible --name '^Vantrel64 history$' | head -1)
+H=$(xdotool search --onlyvisible --name '^Vantrel64 .* history$' | head -1)
 eval "$(xdotool getwindowgeometry --shell "$H")"
 HX=$X HY=$Y HW=$WIDTH
 import -window root "$T/cells_none.png"
@@ -137,21 +138,14 @@ if [x - lefts[0] for x in lefts] != [0, 39 * cw, 79 * cw]:
     sys.exit(print("cells not on the screen's grid:", lefts))
 PY
 xdotool key Escape
-wait_for "! xdotool search --onlyvisible --name '^Vantrel64 history$' >/dev/null 2>&1" 30 ||
+wait_for "! xdotool search --onlyvisible --name '^Vantrel64 .* history$' >/dev/null 2>&1" 30 ||
   fail "Escape did not close the history view"
 
 # --- bare line feeds with "LF as CR LF" on --------------------------------------
 printf '\033[2J\033[1;1H' >&3
 xdotool mousemove $SCREEN_X $SCREEN_Y click 3
 sleep 0.5
-# Up from a fresh menu: its caption line, "exit", then "OPTIONS", which
-# opens at its first entry; Up goes round to its last ("keys and about…"),
-# then "copy screen picture", "save screen as PNG", the three Enter choices,
-# "CR as CR LF" and "LF as CR LF".
-xdotool key Up Up Up Right
-sleep 0.4
-xdotool key Up Up Up Up Up Up Up Up
-sleep 0.3
+select_options_entry "keys and line endings" "LF as CR LF"
 shot 5_options_menu
 xdotool key Return
 sleep 0.3

@@ -73,7 +73,7 @@ shot 3_traffic
 xdotool windowfocus "$MONITOR"
 sleep 0.3
 xdotool key ctrl+s
-wait_for "xdotool search --onlyvisible --name 'Save the traffic' >/dev/null 2>&1" 50 ||
+wait_for "xdotool search --onlyvisible --name 'save the traffic' >/dev/null 2>&1" 50 ||
   fail "no save dialog"
 sleep 0.5
 xdotool type --delay 10 "$T/traffic.txt"

@@ -63,7 +63,7 @@ PY
 # Ctrl+Shift+F6: the dialog offers a dated name in the pictures folder.
 xdotool windowfocus "$W"
 xdotool keydown ctrl keydown shift keydown F6 keyup F6 keyup shift keyup ctrl
-wait_for "xdotool search --name '^save screen as PNG$' >/dev/null 2>&1" 50 || fail "no file dialog"
+wait_for "xdotool search --name 'Vantrel64 .* save screen as PNG$' >/dev/null 2>&1" 50 || fail "no file dialog"
 sleep 0.5
 shot 2_dialog
 xdotool key ctrl+a

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A script run from the menu ("OPTIONS" > "run script...") drives the demo
+# A script run from the menu ("OPTIONS" > "files" > "run script…") drives the demo
 # device in the real window: it stores and runs a program line, logs what it
 # saw (standard output and the script output window), and while it runs the
 # caption names it; "stop script" ends it and the caption lets go of the name. Screenshots go to $VANTREL_BUILD_DIR.
@@ -12,6 +12,7 @@ SHOT_PREFIX=script_menu
 here=$(dirname "$(readlink -f "$0")")
 source "$here/device_session.bash"
 source "$here/demo_session.bash"
+source "$here/options_menu.bash"
 enter_device_session "$@"
 
 cat >"$T/menu_run.lua" <<'LUA'
@@ -32,14 +33,8 @@ open_menu() {
   xdotool mousemove $SCREEN_X $SCREEN_Y click 3
   sleep 0.5
 }
-# Up from a fresh menu: its caption line, "exit", then "OPTIONS", which opens
-# at its first entry, "auto-reconnect"; after "wait for a new device" comes
-# "run script..." (or, while one runs, "stop script").
 open_menu
-xdotool key Up Up Up Right
-sleep 0.4
-xdotool key Down Down
-sleep 0.2
+select_options_entry files "run script…"
 shot 1_options
 xdotool key Return
 wait_for "xdotool search --onlyvisible --name 'run script' >/dev/null 2>&1" 50 || fail "no file dialog"
@@ -54,24 +49,23 @@ wait_for "grep -q 'the board printed: SCRIPTED FROM THE MENU' '$T/app.log'" 50 |
 expect_screen '"SCRIPTED FROM THE MENU" in lines and "10 PRINT \"SCRIPTED FROM THE MENU\"" in lines' \
   "the device's answers to the script are not on the screen"
 # Its log line in the script output window beside the main window.
-wait_for "xdotool search --onlyvisible --name '^Vantrel64 script output: ' >/dev/null 2>&1" 50 ||
+wait_for "xdotool search --onlyvisible --name '^Vantrel64 .* script output: ' >/dev/null 2>&1" 50 ||
   fail "no script output window"
 sleep 0.3
 shot 2_script_running
 [[ $(xdotool getwindowname "$W") == "$T/demo-tty:115200   Vantrel (LINUX)   (build: 12-july-2021)   RC5   script: menu_run.lua" ]] ||
   fail "caption: $(xdotool getwindowname "$W")"
 
-# "stop script" takes the place of "run script..." while one runs.
+# "stop script" takes the place of "run script…" while one runs.
 open_menu
-xdotool key Up Up Up Right
-sleep 0.4
-xdotool key Down Down Return
+select_options_entry files "stop script"
+xdotool key Return
 wait_for "! xdotool search --name 'script: ' >/dev/null 2>&1" 50 ||
   fail "stop script left the name in the caption: $(xdotool getwindowname "$W")"
 shot 3_stopped
 # The output window says how it ended, under the log line (its text through
 # the clipboard: select all, copy).
-out_win=$(xdotool search --onlyvisible --name '^Vantrel64 script output: ' | head -1)
+out_win=$(xdotool search --onlyvisible --name '^Vantrel64 .* script output: ' | head -1)
 xdotool windowfocus --sync "$out_win" 2>/dev/null || true
 xdotool mousemove --window "$out_win" 100 60 click 1
 xdotool key ctrl+a ctrl+c
