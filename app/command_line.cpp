@@ -282,6 +282,13 @@ const std::vector<TAddedOption>& AddedOptions() {
            "full-screen programs use (set TERM=xterm-256color on the board)."),
        ConsoleModeKey,
        "console"},
+      {{"time-stamps"},
+       "",
+       QT_TRANSLATE_NOOP("CommandLine",
+                         "Start each received line on the screen with the time of its first byte "
+                         "(hh:mm:ss.mmm)."),
+       ScreenStampsKey,
+       "1"},
       {{"script"},
        "FILE",
        QT_TRANSLATE_NOOP(

@@ -50,6 +50,10 @@ constexpr const char* NewDeviceKey = "connect.new";
 // "design" (the default) keeps the design's decoders.
 constexpr const char* ConsoleModeKey = "vt.mode";
 
+// The options-file key of --time-stamps: 1 starts each received line on the
+// screen with the time of its first byte.
+constexpr const char* ScreenStampsKey = "screen.timestamps";
+
 // The program's added options, in the order --help lists them.
 const std::vector<TAddedOption>& AddedOptions();
 

@@ -8,6 +8,7 @@
 #include "graphics/graphics_layer.h"
 #include "graphics/screen_font.h"
 #include "link/rx_ring.h"
+#include "link/screen_stamps.h"
 #include "offscreen_main.h"
 #include "streams.h"
 #include "terminal/screen.h"
@@ -102,6 +103,16 @@ void BM_console_sgr_dense(benchmark::State& s) { RunConsoleStream(s, Streams().s
 void BM_console_cursor_motion(benchmark::State& s) { RunConsoleStream(s, Streams().cursor_motion); }
 void BM_console_utf8_text(benchmark::State& s) { RunConsoleStream(s, Streams().utf8_text); }
 
+// Time stamps on the screen: the ring taken byte by byte, a stamp per line.
+void RunStampedStream(benchmark::State& s, const std::string& stream) {
+  TScreenStamps stamps;
+  RxRing.Stamps = &stamps;
+  RunStream(s, stream);
+  RxRing.Stamps = nullptr;
+}
+void BM_stamped_text_fill(benchmark::State& s) { RunStampedStream(s, Streams().text_fill); }
+void BM_stamped_count_lines(benchmark::State& s) { RunStampedStream(s, Streams().count_lines); }
+
 // A repaint in which all 1920 cells changed (the cell pictures are cached).
 void BM_full_repaint_1920_cells(benchmark::State& state) {
   Setup();
@@ -131,6 +142,8 @@ BENCHMARK(BM_console_count_lines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_console_sgr_dense)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_console_cursor_motion)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_console_utf8_text)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_stamped_text_fill)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_stamped_count_lines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_full_repaint_1920_cells)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -27,6 +27,7 @@ struct TReceiveHook {
 };
 
 class TConsoleDecoder;
+class TScreenStamps;
 
 struct TRxRing {
   uint8_t Data[RxRingSize];  // the ring storage
@@ -37,6 +38,9 @@ struct TRxRing {
   // owns it); null for the two decoder stages of the design.
   TConsoleDecoder* Console = nullptr;
   TReceiveHook* Hook = nullptr;  // set by its owner while it diverts or watches; null: none
+  // The screen's line time stamps while they are on (set by the window; it
+  // owns them); null: none, and the ring is processed in its fast lanes.
+  TScreenStamps* Stamps = nullptr;
 };
 
 extern TRxRing RxRing;

@@ -34,6 +34,13 @@ class TConsoleDecoder {
   bool AlternateScreen() const { return OnAlternate; }
   bool AutoWrap() const { return Wrap; }
   bool OriginMode() const { return Origin; }
+  // Whether no sequence is being collected (a control byte fed now acts).
+  bool InGround() const { return State == TState::Ground; }
+  // Whether byte b, fed now, starts a character or a tab on the screen
+  // (where a line's time stamp goes before it).
+  bool StartsText(uint8_t b) const {
+    return State == TState::Ground && Utf8Left == 0 && (b == 0x09 || (b >= 0x20 && b != 0x7F));
+  }
   // The last window title an OSC 0 or 2 string gave (UTF-8).
   const std::string& Title() const { return WindowTitle; }
 

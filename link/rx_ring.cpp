@@ -11,6 +11,7 @@
 #include "decoders/vt_decoder.h"
 #include "graphics/graphics_layer.h"
 #include "link/line_endings.h"
+#include "link/screen_stamps.h"
 #include "link/serial_port.h"
 #include "terminal/screen.h"
 
@@ -31,6 +32,7 @@ int32_t RingStore(const uint8_t* bytes, int32_t count) {
       Paste.LineEndAwaited = false;
       Paste.LineEchoTime = NowMs();
     }
+  if (RxRing.Stamps) RxRing.Stamps->Stored(stored);
   const int32_t first =
       stored < RxRingSize - RxRing.WriteIndex ? stored : RxRingSize - RxRing.WriteIndex;
   std::memcpy(RxRing.Data + RxRing.WriteIndex, bytes, size_t(first));
@@ -213,11 +215,66 @@ int32_t TakePlainRun(const uint8_t* p, int32_t avail) {
   return n;
 }
 
+bool IsLineFeed(uint8_t b) { return b >= 0x0A && b <= 0x0C; }
+
+// Whether ring byte b, processed now, reaches the screen as a line feed
+// (LF, VT, FF: each moves to the next row) or the map makes one of it.
+bool EndsLine(uint8_t b, const TConsoleDecoder* console) {
+  const TLineEndingMap& map = RxRing.MapIn;
+  if (LineEndingMapped(map, b)) {
+    uint8_t mapped[2];
+    const int32_t n = MapLineEnding(map, b, mapped);
+    if (!IsLineFeed(mapped[n - 1])) return false;
+    // What comes before the LF (a CR) passes the decoders unchanged.
+    if (console) return console->InGround();
+    return !VtCollecting() && !GraphicsCollecting() && (n > 1 || GraphicsPassesThrough(0x0A));
+  }
+  if (!IsLineFeed(b)) return false;
+  if (console) return console->InGround();
+  return VtPassesThrough(b) && GraphicsPassesThrough(b);
+}
+
+// Time stamps on: one ring byte at a time, so that the first byte of a line
+// that prints finds its stamp drawn before it, with its own arrival time.
+// (Byte after byte is what the fast lanes stand for.) A line starts after a
+// line feed reached the screen; on console mode's alternate screen, where
+// full-screen programs draw, nothing is stamped.
+[[gnu::noinline]] int32_t StampedRingStep(TScreenStamps& stamps) {
+  const int32_t index = RxRing.ReadIndex;
+  const uint8_t b = RxRing.Data[index];
+  const TLineEndingMap& map = RxRing.MapIn;
+  TConsoleDecoder* console = RxRing.Console;
+  stamps.Reached(index);
+  if (stamps.Pending && !LineEndingMapped(map, b)) {
+    const bool prints =
+        console ? console->StartsText(b) && !console->AlternateScreen()
+                : (b >= 0x20 || b == 0x09) && VtPassesThrough(b) && GraphicsPassesThrough(b);
+    if (prints) stamps.Put(index);
+  }
+  const bool endsLine = EndsLine(b, console);
+  RxRing.ReadIndex = (index + 1) & RxRingMask;
+  if (!console) {
+    ProcessRingByte(b);
+  } else if (LineEndingMapped(map, b)) {
+    uint8_t mapped[2];
+    console->Feed(mapped, MapLineEnding(map, b, mapped));
+    SendPendingReply();
+  } else {
+    console->Feed(b);
+    SendPendingReply();
+  }
+  if (endsLine) stamps.Pending = true;
+  return 1;
+}
+
 }  // namespace
 
 int32_t ProcessRingStep() {
   if (RxRing.WriteIndex == RxRing.ReadIndex) return 0;
-  if (RxRing.Console) return ConsoleRingStep(*RxRing.Console);
+  if (RxRing.Console || RxRing.Stamps) [[unlikely]] {
+    if (RxRing.Stamps) return StampedRingStep(*RxRing.Stamps);
+    return ConsoleRingStep(*RxRing.Console);
+  }
   const int32_t start = RxRing.ReadIndex;
   const uint8_t* p = RxRing.Data + start;
   const int32_t end = RxRing.WriteIndex > start ? RxRing.WriteIndex : RxRingSize;

@@ -99,6 +99,16 @@ void LineWrap() {
   NextRow();
 }
 
+// A printable byte at the cursor as PutChar places it: a pending wrap
+// first, insert mode's shift. (PutChar keeps its own copy: the receive path's
+// per-byte code is laid out best that way.)
+void PrintCell(TScreenState& s, uint8_t b) {
+  if (s.CursorCol > ScreenCols) LineWrap();
+  if (s.InsertMode && s.CursorCol < ScreenCols) ShiftLine(s.CursorCol, ScreenCols, s.CursorRow, +1);
+  DrawCell(s, s.CursorCol, s.CursorRow, b);
+  ++s.CursorCol;
+}
+
 }  // namespace
 
 void PutChar(uint8_t b) {
@@ -151,6 +161,13 @@ int32_t PutPrintableRun(const uint8_t* bytes, int32_t count) {
   for (int32_t i = 0; i < n && Log.Logging; ++i) LogWriteByte(bytes[i]);
   if (s.TextTap) s.TextTap->TakeScreenText(bytes, n);
   return n;
+}
+
+void PutOwnText(const uint8_t* bytes, int32_t count) {
+  TScreenState& s = ScreenState;
+  for (int32_t i = 0; i < count; ++i) PrintCell(s, bytes[i]);
+  TextCursor.CursorMoved = true;
+  LightCursor();
 }
 
 void MoveCursor(int32_t col, int32_t row) {

@@ -10,6 +10,10 @@ void PutChar(uint8_t b);
 // without a line wrap or insert-mode shift; returns how many it took (0 when
 // the next byte needs PutChar itself). The receive path's fast lane.
 int32_t PutPrintableRun(const uint8_t* bytes, int32_t count);
+// Printable bytes the terminal itself shows among the received text (a time
+// stamp): drawn as PutChar draws them, wrapping at the row's end, but not
+// logged, not given to the text tap, and not the last byte received.
+void PutOwnText(const uint8_t* bytes, int32_t count);
 // -1 leaves that coordinate unchanged.
 void MoveCursor(int32_t col, int32_t row);
 void ClearCells(int32_t x1, int32_t y1, int32_t x2, int32_t y2);

@@ -182,6 +182,10 @@
             <source>baud rate %1 is not a whole rate from %2 to %3</source>
             <translation>Baudrate %1 ist keine ganze Rate von %2 bis %3</translation>
         </message>
+        <message>
+            <source>Start each received line on the screen with the time of its first byte (hh:mm:ss.mmm).</source>
+            <translation>Jede empfangene Zeile auf dem Bildschirm mit der Zeit ihres ersten Bytes beginnen (hh:mm:ss.mmm).</translation>
+        </message>
     </context>
     <context>
         <name>FileTransfer</name>

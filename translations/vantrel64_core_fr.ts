@@ -182,6 +182,10 @@
             <source>baud rate %1 is not a whole rate from %2 to %3</source>
             <translation>le débit %1 n'est pas un débit entier de %2 à %3</translation>
         </message>
+        <message>
+            <source>Start each received line on the screen with the time of its first byte (hh:mm:ss.mmm).</source>
+            <translation>Commencer chaque ligne reçue à l'écran par l'heure de son premier octet (hh:mm:ss.mmm).</translation>
+        </message>
     </context>
     <context>
         <name>FileTransfer</name>

@@ -52,6 +52,7 @@ TForm1::TForm1(const std::vector<std::pair<std::string, std::string>>& forThisRu
 
 TForm1::~TForm1() {
   RxRing.Console = nullptr;  // the decoder goes with the window
+  RxRing.Stamps = nullptr;   // so do the stamps
   if (!ShutDownDone) FormDestroy();
   Port.BeforeClose = nullptr;
   SetDeviceGoneHandler({});
@@ -97,6 +98,7 @@ void TForm1::FormCreate() {
   AddConsoleOption();
   CreateAddedEntries();
   AddScrollbackOptions();
+  AddScreenStampsOption();
   CreateTransferEntries();
   AddScriptOptions();
   SettleScreenFont(WindowSizeFor(MinCellWidth, MinCellWidth) -

@@ -23,6 +23,7 @@
 #include "bell/bell_thread.h"
 #include "decoders/console_decoder.h"
 #include "link/auto_reconnect.h"
+#include "link/screen_stamps.h"
 #include "link/traffic_monitor.h"
 #include "terminal/scroll_history.h"
 #include "ui/ui_controls.h"
@@ -254,6 +255,12 @@ class TForm1 : public QWidget {
   QString ShownCaption() const;
   // ResetTerminal, and console mode's own reset while it is on.
   void ResetTerminalAndConsole();
+  // Time stamps on the screen ("screen.timestamps", --time-stamps): their
+  // state while they are on (RxRing.Stamps) and the OPTIONS entry.
+  std::unique_ptr<TScreenStamps> Stamps;
+  QAction* MenuScreenStamps = nullptr;
+  void AddScreenStampsOption();
+  void SetScreenStamps(bool on);
   // Scrollback, line endings and screen pictures.
   TScrollHistory History;  // the rows that left the top of the screen (ScreenState.History)
   THistoryWindow* HistoryWindow = nullptr;  // the history view, made at its first opening

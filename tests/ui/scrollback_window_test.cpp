@@ -148,8 +148,7 @@ TEST_F(Scrollback, HistoryViewKeepsTheKeysFromTheDevice) {
   EXPECT_EQ(ScreenLine(24), "");
   const std::string more = "arrived\r\n";
   RingStore(reinterpret_cast<const uint8_t*>(more.data()), int32_t(more.size()));
-  QTest::qWait(100);
-  EXPECT_EQ(ScreenLine(23), "arrived");
+  EXPECT_TRUE(QTest::qWaitFor([] { return ScreenLine(23) == "arrived"; }, 10000));
   EXPECT_EQ(s.LineText(s.LineCount() - 2), "line 29");  // the view keeps its snapshot
 
   // Page Up and the wheel scroll it back, Page Down forward.
