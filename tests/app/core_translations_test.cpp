@@ -160,6 +160,29 @@ INSTANTIATE_TEST_SUITE_P(Languages, CoreTranslations, testing::Values("en", "de"
                            return std::string(language.param);
                          });
 
+// Texts kept in tables (the added options' help, the key table's rows) are
+// marked one by one: a new row whose text was not marked would stay English
+// under every language without lupdate ever seeing it.
+TEST(CoreCatalogs, EveryTableTextHasItsTranslation) {
+  for (const char* language : {"de", "fr"}) {
+    QTranslator catalog;
+    ASSERT_TRUE(catalog.load(QString(VANTREL_TEST_BUILD_DIR) + "/translations/vantrel64_core_" +
+                             language + ".qm"));
+    const auto has = [&](const char* context, const std::string& text) {
+      return !catalog.translate(context, text.c_str()).isEmpty();
+    };
+    for (const TAddedOption& option : AddedOptions())
+      EXPECT_TRUE(has("CommandLine", option.Help)) << language << ": " << option.Help;
+    for (const TKeyRow& row : KeyTable()) {
+      EXPECT_TRUE(has("KeyTable", row.Action)) << language << ": " << row.Action;
+      EXPECT_TRUE(has("KeyTable", KeyPlaceTitle(row.Place))) << KeyPlaceTitle(row.Place);
+      if (row.Place != TKeyPlace::Sent && row.Place != TKeyPlace::Hotkey) {
+        EXPECT_TRUE(has("KeyTable", row.Keys)) << language << ": " << row.Keys;
+      }
+    }
+  }
+}
+
 // The pieces go in once, in one pass: a piece that holds "%2" stays as it is,
 // a number with no piece stays, a piece may come twice or not at all.
 TEST(Filled, OnePassOverThePattern) {
