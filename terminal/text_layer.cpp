@@ -90,6 +90,34 @@ class GlyphMasks {
       const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y)) + left;
       for (int x = 0; x < W; ++x) m[size_t(y) * W + x] = uint8_t(qGreen(line[x]));
     }
+    if (wide == 1 && JoinsNeighbours(cp)) ReachTheEdges(m);
+  }
+
+  // Line and block glyphs meet the next cell's. Left out: the dashed lines
+  // and the diagonals, which stop short of the edges or touch them only at a
+  // corner, and the shades, whose pattern would grow a line at each edge.
+  static bool JoinsNeighbours(char32_t cp) {
+    if (cp < 0x2500 || cp > 0x259F) return false;
+    return !(cp >= 0x2504 && cp <= 0x250B) && !(cp >= 0x254C && cp <= 0x254F) &&
+           !(cp >= 0x2571 && cp <= 0x2573) && !(cp >= 0x2591 && cp <= 0x2593);
+  }
+  // The font draws these glyphs to its advance, which is a fraction of a
+  // pixel short of the cell, so the edge pixel is only partly covered; shown
+  // scaled (a fractional or double device pixel ratio, where the font is
+  // drawn unhinted) that pixel is a dim seam at every join. A line that
+  // reaches the pixel next to the edge is carried to the edge at its own
+  // strength.
+  void ReachTheEdges(std::vector<uint8_t>& m) const {
+    if (W < 3 || H < 3) return;
+    auto at = [&](int x, int y) -> uint8_t& { return m[size_t(y) * W + x]; };
+    for (int y = 0; y < H; ++y) {
+      at(0, y) = std::max(at(0, y), at(1, y));
+      at(W - 1, y) = std::max(at(W - 1, y), at(W - 2, y));
+    }
+    for (int x = 0; x < W; ++x) {
+      at(x, 0) = std::max(at(x, 0), at(x, 1));
+      at(x, H - 1) = std::max(at(x, H - 1), at(x, H - 2));
+    }
   }
 
   QFont Font;
