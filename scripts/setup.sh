@@ -7,13 +7,14 @@
 set -euo pipefail
 
 # The program and the demo device: Qt Widgets, ALSA, X11, libtelnet (network
-# ports), Lua 5.4 (scripts), Qt's translation tools (the catalogs) and the
-# screen font.
+# ports), Lua 5.4 (scripts), the screen font, Qt's translation tools (the
+# CMake package, lupdate and lrelease) and Qt's own translations.
 PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libasound2-dev libx11-dev libtelnet-dev liblua5.4-dev
   qt6-tools-dev qt6-l10n-tools
   fonts-dejavu-core
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
 )
 # CPack's Debian package: dpkg-shlibdeps works out its Depends line.
 PACKAGE_TOOLS=(dpkg-dev file)
@@ -21,7 +22,8 @@ PACKAGE_TOOLS=(dpkg-dev file)
 # Xvfb, the network ports' server (ser2net), the Wayland session under Weston, the clang builds and fuzzing, the
 # package checks, and a second monospace family (Noto Sans Mono, common on
 # desktops) that the tests must not depend on; the file-transfer engines
-# (lrzsz, gkermit) on both sides of the transfer tests.
+# (lrzsz, gkermit) on both sides of the transfer tests; the accessibility bus
+# and its Python bindings, through which the translated window's texts are read.
 TEST_TOOLS=(
   libgtest-dev googletest libbenchmark-dev
   xvfb xauth xdotool imagemagick xclip x11-utils x11-xkb-utils socat python3 ser2net
@@ -31,6 +33,7 @@ TEST_TOOLS=(
   fonts-noto-mono
   lrzsz gkermit
   libvterm-dev dialog
+  dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 )
 case "${1:-}" in
   "") ;;

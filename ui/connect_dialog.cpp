@@ -58,6 +58,12 @@ void FillPortList(QComboBox* box) {
   list->setMinimumWidth(list->sizeHintForColumn(0) + list->verticalScrollBar()->sizeHint().width());
 }
 
+// ParityName's words, for the catalogs: the list shows them translated.
+[[maybe_unused]] constexpr const char* ParityCaptions[] = {
+    QT_TRANSLATE_NOOP("TForm3", "none"), QT_TRANSLATE_NOOP("TForm3", "even"),
+    QT_TRANSLATE_NOOP("TForm3", "odd"), QT_TRANSLATE_NOOP("TForm3", "mark"),
+    QT_TRANSLATE_NOOP("TForm3", "space")};
+
 // Selects every item equal to text in turn (the last match wins).
 void SelectMatching(QComboBox* box, const QString& text) {
   for (int i = 0; i < box->count(); ++i)
@@ -80,21 +86,21 @@ void TDropDownComboBox::showPopup() {
 }
 
 TForm3::TForm3(QWidget* parent) : QDialog(parent) {
-  setWindowTitle("Connect . . .");
+  setWindowTitle(tr("Connect . . ."));
   // A frame with only the close button.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
 
   Panel1 = new QFrame(this);
-  Label1 = new QLabel("Serial port:", Panel1);
-  Label2 = new QLabel("Baud rate:", Panel1);
+  Label1 = new QLabel(tr("Serial port:"), Panel1);
+  Label2 = new QLabel(tr("Baud rate:"), Panel1);
   ComboBox1 = new TDropDownComboBox(Panel1);
   ComboBox2 = new TDropDownComboBox(Panel1);
-  CheckBox1 = new QCheckBox("edit", Panel1);
+  CheckBox1 = new QCheckBox(tr("edit"), Panel1);
   Label3 = new QLabel("0000", Panel1);
-  Button1 = new QPushButton("Cancel", Panel1);
-  Button2 = new QPushButton("OK", Panel1);
-  LabelLine = new QLabel("Line:", Panel1);
+  Button1 = new QPushButton(tr("Cancel"), Panel1);
+  Button2 = new QPushButton(tr("OK"), Panel1);
+  LabelLine = new QLabel(tr("Line:"), Panel1);
   ComboBoxDataBits = new QComboBox(Panel1);
   ComboBoxParity = new QComboBox(Panel1);
   ComboBoxStopBits = new QComboBox(Panel1);
@@ -105,16 +111,16 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
   ComboBoxFlow->setObjectName("ComboBoxFlow");
   for (int bits = 5; bits <= 8; ++bits) ComboBoxDataBits->addItem(QString::number(bits), bits);
   for (int32_t p : {ParityNone, ParityEven, ParityOdd, ParityMark, ParitySpace})
-    ComboBoxParity->addItem(QString::fromStdString(ParityName(p)), p);
+    ComboBoxParity->addItem(tr(ParityName(p).c_str()), p);
   ComboBoxStopBits->addItem("1", 1);
   ComboBoxStopBits->addItem("2", 2);
-  ComboBoxFlow->addItem("none", int(FlowNone));
+  ComboBoxFlow->addItem(tr("none"), int(FlowNone));
   ComboBoxFlow->addItem("RTS/CTS", int(FlowRtsCts));
   ComboBoxFlow->addItem("XON/XOFF", int(FlowXonXoff));
-  ComboBoxDataBits->setToolTip("data bits");
-  ComboBoxParity->setToolTip("parity");
-  ComboBoxStopBits->setToolTip("stop bits");
-  ComboBoxFlow->setToolTip("flow control");
+  ComboBoxDataBits->setToolTip(tr("data bits"));
+  ComboBoxParity->setToolTip(tr("parity"));
+  ComboBoxStopBits->setToolTip(tr("stop bits"));
+  ComboBoxFlow->setToolTip(tr("flow control"));
 
   for (TDropDownComboBox* box : {ComboBox1, ComboBox2}) {
     box->setEditable(true);
@@ -182,7 +188,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
                                                         {ComboBoxFlow, "flow control"}};
   int column = 0;
   for (const auto& [box, caption] : choices) {
-    auto* label = new QLabel(caption, Panel1);
+    auto* label = new QLabel(tr(caption), Panel1);
     label->setObjectName(box->objectName() + "Caption");
     label->setBuddy(box);
     line->addWidget(label, 0, column);

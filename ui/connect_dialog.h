@@ -2,6 +2,7 @@
 // The connect dialog TForm3 (serial port and baud rate) and the CONNECT and
 // DISCONNECT actions around it.
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <functional>
 
@@ -19,6 +20,8 @@ class TDropDownComboBox : public QComboBox {
 };
 
 class TForm3 : public QDialog {
+  Q_DECLARE_TR_FUNCTIONS(TForm3)
+
  public:
   explicit TForm3(QWidget* parent = nullptr);
 

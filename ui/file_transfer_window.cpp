@@ -1,5 +1,6 @@
 #include "ui/file_transfer_window.h"
 
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -20,12 +21,11 @@ namespace {
 QString Amount(int64_t bytes) { return QString::number(bytes); }
 
 QString RateText(double bytesPerSecond) {
-  char text[32];
   if (bytesPerSecond >= 1e6)
-    std::snprintf(text, sizeof text, "%.2f MB/s", bytesPerSecond / 1e6);
-  else
-    std::snprintf(text, sizeof text, "%.1f kB/s", bytesPerSecond / 1e3);
-  return text;
+    return QCoreApplication::translate("TFileTransferWindow", "%1 MB/s")
+        .arg(bytesPerSecond / 1e6, 0, 'f', 2);
+  return QCoreApplication::translate("TFileTransferWindow", "%1 kB/s")
+      .arg(bytesPerSecond / 1e3, 0, 'f', 1);
 }
 
 QString TimeText(int64_t seconds) {
@@ -40,7 +40,7 @@ QString TimeText(int64_t seconds) {
 TFileTransferWindow::TFileTransferWindow(TFileTransfer& transfer, QWidget* beside)
     : QWidget(nullptr, Qt::Window), Transfer(transfer), Beside(beside) {
   setObjectName("FileTransfer");
-  setWindowTitle(AddedWindowTitle("file transfer"));
+  setWindowTitle(AddedWindowTitle(tr("file transfer")));
   CloseOnEscape(*this);  // the transfer goes on, as with the close button
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout;
@@ -49,11 +49,11 @@ TFileTransferWindow::TFileTransferWindow(TFileTransfer& transfer, QWidget* besid
   BytesLabel = new QLabel(this);
   RateLabel = new QLabel(this);
   LeftLabel = new QLabel(this);
-  form->addRow("file:", FileLabel);
-  form->addRow("protocol:", ProtocolLabel);
-  form->addRow("done:", BytesLabel);
-  form->addRow("rate:", RateLabel);
-  form->addRow("time left:", LeftLabel);
+  form->addRow(tr("file:"), FileLabel);
+  form->addRow(tr("protocol:"), ProtocolLabel);
+  form->addRow(tr("done:"), BytesLabel);
+  form->addRow(tr("rate:"), RateLabel);
+  form->addRow(tr("time left:"), LeftLabel);
   layout->addLayout(form);
   Bar = new QProgressBar(this);
   Bar->setRange(0, 1000);
@@ -68,7 +68,7 @@ TFileTransferWindow::TFileTransferWindow(TFileTransfer& transfer, QWidget* besid
   EndLabel->setObjectName("TransferEnd");
   EndLabel->setWordWrap(true);
   layout->addWidget(EndLabel);
-  Button = new QPushButton("Cancel", this);
+  Button = new QPushButton(tr("Cancel"), this);
   Button->setObjectName("TransferButton");
   layout->addWidget(Button, 0, Qt::AlignRight);
   connect(Button, &QPushButton::clicked, this, [this] {
@@ -103,14 +103,14 @@ void TFileTransferWindow::Open() {
 
 void TFileTransferWindow::ShowProgress() {
   const TFileTransfer& t = Transfer;
-  FileLabel->setText(
-      QString::fromStdString(t.FileName.empty() ? "(named by the sender)" : t.FileName));
-  QString protocol = ProtocolCaption(t.Protocol);
-  protocol += t.Sending ? ", sending" : ", receiving";
+  FileLabel->setText(t.FileName.empty() ? tr("(named by the sender)")
+                                        : QString::fromStdString(t.FileName));
+  QString protocol =
+      (t.Sending ? tr("%1, sending") : tr("%1, receiving")).arg(ProtocolCaption(t.Protocol));
   if (!t.EngineName.empty()) protocol += " (" + QString::fromStdString(t.EngineName) + ")";
   ProtocolLabel->setText(protocol);
-  BytesLabel->setText(t.Total >= 0 ? Amount(t.Done) + " of " + Amount(t.Total) + " bytes"
-                                   : Amount(t.Done) + " bytes");
+  BytesLabel->setText(t.Total >= 0 ? tr("%1 of %2 bytes").arg(Amount(t.Done), Amount(t.Total))
+                                   : tr("%1 bytes").arg(Amount(t.Done)));
   const int64_t end = t.Running() ? NowMs() : t.EndTime;
   const int64_t ms = end - t.StartTime;
   const double rate = ms > 0 ? double(t.Done) * 1000.0 / double(ms) : 0.0;
@@ -118,7 +118,7 @@ void TFileTransferWindow::ShowProgress() {
   if (t.Running() && t.Total >= 0 && rate > 0)
     LeftLabel->setText(TimeText(int64_t(double(t.Total - t.Done) / rate + 0.5)));
   else
-    LeftLabel->setText(t.Running() ? "unknown" : "0:00");
+    LeftLabel->setText(t.Running() ? tr("unknown") : QStringLiteral("0:00"));
   if (t.Total > 0)
     Bar->setValue(int(t.Done * 1000 / t.Total));
   else
@@ -132,5 +132,5 @@ void TFileTransferWindow::ShowProgress() {
   MessagesShown = t.MessageCount;
   MessagesView->setToolTip(QString::fromStdString(t.CurrentLine));
   EndLabel->setText(QString::fromStdString(t.Running() ? t.CurrentLine : t.EndLine));
-  Button->setText(t.Running() ? "Cancel" : "Close");
+  Button->setText(t.Running() ? tr("Cancel") : tr("Close"));
 }

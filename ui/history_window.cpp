@@ -193,13 +193,13 @@ void THistoryView::keyPressEvent(QKeyEvent* event) {
 }
 
 THistoryWindow::THistoryWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
-  setWindowTitle(AddedWindowTitle("history"));
+  setWindowTitle(AddedWindowTitle(tr("history")));
   setWindowModality(Qt::WindowModal);
   View = new THistoryView(this);
   FindText = new QLineEdit(this);
-  FindText->setPlaceholderText("find (Ctrl+F)");
-  FindPrevious = new QPushButton("previous", this);
-  FindForward = new QPushButton("next", this);
+  FindText->setPlaceholderText(tr("find (Ctrl+F)"));
+  FindPrevious = new QPushButton(tr("previous"), this);
+  FindForward = new QPushButton(tr("next"), this);
   FindStatus = new QLabel(this);
   for (QPushButton* b : {FindPrevious, FindForward}) b->setAutoDefault(false);
   FindText->installEventFilter(this);
@@ -257,11 +257,11 @@ bool THistoryWindow::FindNext(bool backward) {
                     : THistoryPosition{View->FirstVisibleLine(), -1};
   THistoryPosition found, end;
   if (!Data.Find(text, from, backward, found, &end)) {
-    FindStatus->setText("not found");
+    FindStatus->setText(tr("not found"));
     return false;
   }
   View->Select(found, end);
-  FindStatus->setText(QString("line %1 of %2").arg(found.Line + 1).arg(Data.LineCount()));
+  FindStatus->setText(tr("line %1 of %2").arg(found.Line + 1).arg(Data.LineCount()));
   return true;
 }
 

@@ -16,12 +16,12 @@ std::string MacroTextKey(int n) { return "macro." + std::to_string(n) + ".text";
 TMacroDialog::TMacroDialog(TOptionsFile& options, QWidget* parent)
     : QDialog(parent), Options(options) {
   setObjectName("MacroDialog");
-  setWindowTitle(AddedWindowTitle("macros"));
+  setWindowTitle(AddedWindowTitle(tr("macros")));
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
-  grid->addWidget(new QLabel("key", this), 0, 0);
-  grid->addWidget(new QLabel("name", this), 0, 1);
-  grid->addWidget(new QLabel("text (\\r \\n \\t \\\\ \\xNN)", this), 0, 2);
+  grid->addWidget(new QLabel(tr("key"), this), 0, 0);
+  grid->addWidget(new QLabel(tr("name"), this), 0, 1);
+  grid->addWidget(new QLabel(tr("text (\\r \\n \\t \\\\ \\xNN)"), this), 0, 2);
   for (int i = 0; i < MacroCount; ++i) {
     grid->addWidget(new QLabel(QStringLiteral("Ctrl+F%1").arg(i + 1), this), i + 1, 0);
     Names[i] = new QLineEdit(QString::fromStdString(Options.Text(MacroNameKey(i + 1))), this);
@@ -46,7 +46,7 @@ void TMacroDialog::accept() {
   for (int i = 0; i < MacroCount; ++i) {
     const TSendText parsed = ParseSendText(Texts[i]->text().toStdString(), false);
     if (!parsed.Ok) {
-      Note->setText(QStringLiteral("Ctrl+F%1, ").arg(i + 1) + QString::fromStdString(parsed.Error));
+      Note->setText(tr("Ctrl+F%1, %2").arg(i + 1).arg(QString::fromStdString(parsed.Error)));
       Texts[i]->setFocus();
       return;
     }

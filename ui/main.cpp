@@ -8,10 +8,19 @@
 #include "ui/ui_display_check.h"
 #include "ui/ui_file_dialog.h"
 #include "ui/ui_message_box.h"
+#include "ui/ui_translations.h"
 
 int main(int argc, char** argv) {
-  // Before the application object: --help and --version need no display.
-  const TCommandLine commandLine = ParseCommandLine({argv, argv + argc});
+  // Before the application object: --help, --version and a refusal need no
+  // display. Their words are the user's language's: read again, once the
+  // catalogs are in, under a core application that needs none either.
+  TCommandLine commandLine = ParseCommandLine({argv, argv + argc});
+  if (commandLine.Action != TCommandAction::Run) {
+    QCoreApplication core(argc, argv);
+    TUiTranslations translations;
+    translations.LoadForSystemLocale();
+    commandLine = ParseCommandLine({argv, argv + argc});
+  }
   switch (commandLine.Action) {
     case TCommandAction::Help:
     case TCommandAction::Version: std::fputs(commandLine.Text.c_str(), stdout); return 0;
@@ -28,6 +37,9 @@ int main(int argc, char** argv) {
   }
   KeepQtSettingsUnwritten();
   QApplication app(argc, argv);
+  // Before any text is made: the user's language, Qt's dialogs included.
+  TUiTranslations translations;
+  translations.LoadForSystemLocale();
   // The desktop entry's id as Wayland's app id and X11's WM_CLASS class (Qt
   // takes the class from the application name), so the task bar finds the
   // entry's icon and name on both. The instance name stays "Vantrel64".

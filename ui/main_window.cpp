@@ -90,8 +90,9 @@ void TForm1::FormCreate() {
   // A file that could not be read whole is kept as it is: said once, here,
   // where the choices about to be made would otherwise be lost unawares.
   if (const int error = Options.Read(optionsPath))
-    ShowMessage(FramedMessage({"Failed to read options file", optionsPath, std::strerror(error),
-                               "It is kept as it is: this run's changes to it will not be saved"}));
+    ShowMessage(FramedMessage(
+        {tr("Failed to read options file").toStdString(), optionsPath, std::strerror(error),
+         tr("It is kept as it is: this run's changes to it will not be saved").toStdString()}));
   for (const auto& [key, value] : OptionsForThisRun) Options.SetForThisRun(key, value);
   // Each unit's OPTIONS entries go to the end of their groups, in this order.
   SetUpLinkOptions();
@@ -138,8 +139,8 @@ void TForm1::FormCreate() {
   // 13. The copy view's hint.
   Memo1->move(0, 0);
   Memo1->setToolTip(
-      "Select the text you want to copy using the mouse,\nthen press control-C to copy it to "
-      "the clipboard.\nWhen finished, press ENTER to exit this view.");
+      tr("Select the text you want to copy using the mouse,\nthen press control-C to copy it to "
+         "the clipboard.\nWhen finished, press ENTER to exit this view."));
   // 14. Colours of "online", "logging" and the paste size.
   SetBackground(Label5, RgbLime);
   SetBackground(Label6, RgbYellow);
@@ -252,8 +253,10 @@ void TForm1::FormDestroy() {
   // A file that could not be read whole is never replaced; the exit never
   // waits for a box about it (the options file's was shown at start).
   const auto kept = [](const std::string& path, int error) {
-    std::fprintf(stderr, "Vantrel64: %s was not read whole (%s): kept as it is, not saved\n",
-                 path.c_str(), std::strerror(error));
+    const QString line =
+        tr("Vantrel64: %1 was not read whole (%2): kept as it is, not saved\n")
+            .arg(QString::fromStdString(path), QString::fromLocal8Bit(std::strerror(error)));
+    std::fputs(line.toLocal8Bit().constData(), stderr);
   };
   if (SettingsUnread)
     kept(SettingsPath, SettingsUnread);
@@ -263,8 +266,8 @@ void TForm1::FormDestroy() {
   if (const int unread = Options.KeptUnread())
     kept(Options.Path(), unread);
   else if (const int error = Options.Write())
-    ShowMessage(
-        FramedMessage({"Failed to write to options file", Options.Path(), std::strerror(error)}));
+    ShowMessage(FramedMessage({tr("Failed to write to options file").toStdString(), Options.Path(),
+                               std::strerror(error)}));
   // 2. The log file is closed; Logging itself stays as it is.
   LogClose();
   // 3. The link. (Offline there is nothing open, and a handle number kept

@@ -9,7 +9,7 @@
 
 void TForm1::AddConsoleOption() {
   MenuConsoleMode = AddOptionsEntry(
-      "console mode (VT220 / xterm subset, UTF-8)", true,
+      tr("console mode (VT220 / xterm subset, UTF-8)"), true,
       [this](bool on) {
         SetConsoleMode(on);
         Options.SetText(ConsoleModeKey, on ? "console" : "design");
@@ -35,9 +35,9 @@ void TForm1::SetConsoleMode(bool on) {
 QString TForm1::ShownCaption() const {
   QString caption = QString::fromStdString(StatusLine.Caption);
   if (caption.isEmpty()) caption = "Vantrel64";
-  if (Console) caption += "   console mode";
+  if (Console) caption += QStringLiteral("   ") + tr("console mode");
   if (Script && Script->Running())
-    caption += QString::fromStdString("   script: " + Script->Name());
+    caption += QStringLiteral("   ") + tr("script: %1").arg(QString::fromStdString(Script->Name()));
   return caption;
 }
 

@@ -48,12 +48,12 @@ void TForm1::CreateComponents() {
     const char* hint;
   } fields[9] = {{0, 0, Qt::AlignLeft, nullptr},
                  {0, 161, Qt::AlignLeft, nullptr},  // the fields without a hint get one below
-                 {173, 35, Qt::AlignLeft, "time since last Rx"},
-                 {220, 35, Qt::AlignLeft, "time since last Tx"},
-                 {268, 35, Qt::AlignHCenter, "Rx buffer usage"},
+                 {173, 35, Qt::AlignLeft, QT_TRANSLATE_NOOP("TForm1", "time since last Rx")},
+                 {220, 35, Qt::AlignLeft, QT_TRANSLATE_NOOP("TForm1", "time since last Tx")},
+                 {268, 35, Qt::AlignHCenter, QT_TRANSLATE_NOOP("TForm1", "Rx buffer usage")},
                  {310, 65, Qt::AlignHCenter, nullptr},
                  {382, 65, Qt::AlignHCenter, nullptr},
-                 {454, 65, Qt::AlignHCenter, "size of paste buffer"},
+                 {454, 65, Qt::AlignHCenter, QT_TRANSLATE_NOOP("TForm1", "size of paste buffer")},
                  {533, 105, Qt::AlignLeft, nullptr}};
   const TStatusLine initial = InitialStatusLine();
   StatusLabels[0] = nullptr;
@@ -64,16 +64,16 @@ void TForm1::CreateComponents() {
     label->setGeometry(fields[i].left, 0, fields[i].width, StatusHeight);
     label->setAlignment(fields[i].align | Qt::AlignVCenter);
     SetBackground(label, initial.Field[i].Rgb);
-    if (fields[i].hint) label->setToolTip(fields[i].hint);
+    if (fields[i].hint) label->setToolTip(tr(fields[i].hint));
     StatusLabels[i] = label;
   }
   // What the other fields show, in the same few words as the README.
   StatusLabels[1]->setToolTip(
-      "last byte received (hex), cursor row and column, code of the last key pressed");
-  StatusLabels[5]->setToolTip("the link: online, or waiting for a device");
-  StatusLabels[6]->setToolTip("logging to a file");
-  StatusLabels[8]->setToolTip(
-      "modem lines DTR RTS CTS DSR: capitals on, small letters off (### offline, ??? not known)");
+      tr("last byte received (hex), cursor row and column, code of the last key pressed"));
+  StatusLabels[5]->setToolTip(tr("the link: online, or waiting for a device"));
+  StatusLabels[6]->setToolTip(tr("logging to a file"));
+  StatusLabels[8]->setToolTip(tr(
+      "modem lines DTR RTS CTS DSR: capitals on, small letters off (### offline, ??? not known)"));
   Label1 = StatusLabels[1];
   Label2 = StatusLabels[2];
   Label3 = StatusLabels[3];
@@ -170,74 +170,74 @@ void TForm1::CreatePopupMenu() {
   PopupMenu1->setObjectName("PopupMenu1");
   PopupMenu = PopupMenu1;
   QMenu* m = PopupMenu1;
-  auto entry = [this](QMenu* menu, const char* caption, void (TForm1::*slot)()) {
-    QAction* a = menu->addAction(QString::fromLatin1(caption));
+  auto entry = [this](QMenu* menu, const QString& caption, void (TForm1::*slot)()) {
+    QAction* a = menu->addAction(caption);
     if (slot) connect(a, &QAction::triggered, this, slot);
     return a;
   };
-  auto radio = [](QMenu* menu, QActionGroup* group, const char* caption, bool checked) {
-    QAction* a = menu->addAction(QString::fromLatin1(caption));
+  auto radio = [](QMenu* menu, QActionGroup* group, const QString& caption, bool checked) {
+    QAction* a = menu->addAction(caption);
     a->setCheckable(true);
     a->setChecked(checked);
     group->addAction(a);
     return a;
   };
 
-  MenuItem1A = entry(m, "CONNECT", &TForm1::MenuItem1AClick);
-  MenuItem1B = entry(m, "DISCONNECT", &TForm1::MenuItem1BClick);
-  MenuItem2A = entry(m, "LOG to file", &TForm1::MenuItem2AClick);
-  MenuItem2B = entry(m, "STOP logging", &TForm1::MenuItem2BClick);
-  MenuItem3 = entry(m, "select/copy text", &TForm1::MenuItem3Click);
-  MenuItem4A = m->addMenu("paste");
-  MenuItem4A1 = MenuItem4A->addAction("from clipboard");
-  MenuItem4A2 = MenuItem4A->addAction("from text file");
+  MenuItem1A = entry(m, tr("CONNECT"), &TForm1::MenuItem1AClick);
+  MenuItem1B = entry(m, tr("DISCONNECT"), &TForm1::MenuItem1BClick);
+  MenuItem2A = entry(m, tr("LOG to file"), &TForm1::MenuItem2AClick);
+  MenuItem2B = entry(m, tr("STOP logging"), &TForm1::MenuItem2BClick);
+  MenuItem3 = entry(m, tr("select/copy text"), &TForm1::MenuItem3Click);
+  MenuItem4A = m->addMenu(tr("paste"));
+  MenuItem4A1 = MenuItem4A->addAction(tr("from clipboard"));
+  MenuItem4A2 = MenuItem4A->addAction(tr("from text file"));
   connect(MenuItem4A1, &QAction::triggered, this, [this] { MenuItem4A1and2Click(MenuItem4A1); });
   connect(MenuItem4A2, &QAction::triggered, this, [this] { MenuItem4A1and2Click(MenuItem4A2); });
-  MenuItem4B = entry(m, "CANCEL paste", &TForm1::MenuItem4BClick);
+  MenuItem4B = entry(m, tr("CANCEL paste"), &TForm1::MenuItem4BClick);
   m->addSeparator();  // MenuDivider1
 
-  MenuItem5 = entry(m, "screen font", &TForm1::MenuItem5Click);
-  MenuItem6 = m->addMenu("font colour");
+  MenuItem5 = entry(m, tr("screen font"), &TForm1::MenuItem5Click);
+  MenuItem6 = m->addMenu(tr("font colour"));
   FontColourGroup = new QActionGroup(this);
-  MenuItem6A = radio(MenuItem6, FontColourGroup, "Red", false);
-  MenuItem6B = radio(MenuItem6, FontColourGroup, "Green", false);
-  MenuItem6C = radio(MenuItem6, FontColourGroup, "Yellow", false);
-  MenuItem6D = radio(MenuItem6, FontColourGroup, "Blue", false);
-  MenuItem6E = radio(MenuItem6, FontColourGroup, "Magenta", false);
-  MenuItem6F = radio(MenuItem6, FontColourGroup, "Cyan", false);
-  MenuItem6G = radio(MenuItem6, FontColourGroup, "WHITE", true);
-  MenuItem6H = radio(MenuItem6, FontColourGroup, "swap B/W", false);
+  MenuItem6A = radio(MenuItem6, FontColourGroup, tr("Red"), false);
+  MenuItem6B = radio(MenuItem6, FontColourGroup, tr("Green"), false);
+  MenuItem6C = radio(MenuItem6, FontColourGroup, tr("Yellow"), false);
+  MenuItem6D = radio(MenuItem6, FontColourGroup, tr("Blue"), false);
+  MenuItem6E = radio(MenuItem6, FontColourGroup, tr("Magenta"), false);
+  MenuItem6F = radio(MenuItem6, FontColourGroup, tr("Cyan"), false);
+  MenuItem6G = radio(MenuItem6, FontColourGroup, tr("WHITE"), true);
+  MenuItem6H = radio(MenuItem6, FontColourGroup, tr("swap B/W"), false);
   connect(FontColourGroup, &QActionGroup::triggered, this, &TForm1::MenuItem6MultiClick);
-  MenuItem7 = m->addMenu("dimmable text");
+  MenuItem7 = m->addMenu(tr("dimmable text"));
   DimmableGroup = new QActionGroup(this);
-  MenuItem7A = radio(MenuItem7, DimmableGroup, "enabled", true);
-  MenuItem7B = radio(MenuItem7, DimmableGroup, "bright #1", false);
-  MenuItem7C = radio(MenuItem7, DimmableGroup, "bright #2", false);
+  MenuItem7A = radio(MenuItem7, DimmableGroup, tr("enabled"), true);
+  MenuItem7B = radio(MenuItem7, DimmableGroup, tr("bright #1"), false);
+  MenuItem7C = radio(MenuItem7, DimmableGroup, tr("bright #2"), false);
   connect(DimmableGroup, &QActionGroup::triggered, this, &TForm1::MenuItem7MultiClick);
-  MenuItem8 = entry(m, "palette editor", &TForm1::MenuItem8Click);
+  MenuItem8 = entry(m, tr("palette editor"), &TForm1::MenuItem8Click);
   m->addSeparator();  // MenuDivider2
 
-  MenuItem9 = m->addMenu("clear/reset");
-  MenuItem9A = MenuItem9->addAction("graphics layer");
-  MenuItem9B = MenuItem9->addAction("text layer");
-  MenuItem9C = MenuItem9->addAction("ring buffer");
-  MenuItem9D = MenuItem9->addAction("RESET terminal");
+  MenuItem9 = m->addMenu(tr("clear/reset"));
+  MenuItem9A = MenuItem9->addAction(tr("graphics layer"));
+  MenuItem9B = MenuItem9->addAction(tr("text layer"));
+  MenuItem9C = MenuItem9->addAction(tr("ring buffer"));
+  MenuItem9D = MenuItem9->addAction(tr("RESET terminal"));
   connect(MenuItem9, &QMenu::triggered, this, &TForm1::MenuItem9MultiClick);
-  MenuItem10 = m->addMenu("diagnostics");
+  MenuItem10 = m->addMenu(tr("diagnostics"));
   DiagnosticsGroup = new QActionGroup(this);
-  MenuItem10A = radio(MenuItem10, DiagnosticsGroup, "off", true);
-  MenuItem10B = radio(MenuItem10, DiagnosticsGroup, "Rx Data -> console", false);
-  MenuItem10C = radio(MenuItem10, DiagnosticsGroup, "VT and GFX codes", false);
+  MenuItem10A = radio(MenuItem10, DiagnosticsGroup, tr("off"), true);
+  MenuItem10B = radio(MenuItem10, DiagnosticsGroup, tr("Rx Data -> console"), false);
+  MenuItem10C = radio(MenuItem10, DiagnosticsGroup, tr("VT and GFX codes"), false);
   connect(DiagnosticsGroup, &QActionGroup::triggered, this, &TForm1::MenuItem10MultiClick);
-  MenuOptions = m->addMenu("OPTIONS");
+  MenuOptions = m->addMenu(tr("OPTIONS"));
   for (int g = 0; g < OptionsGroupCount; ++g)
-    MenuOptionsGroups[g] = MenuOptions->addMenu(OptionsGroupCaption(TOptionsGroup(g)));
+    MenuOptionsGroups[g] = MenuOptions->addMenu(tr(OptionsGroupCaption(TOptionsGroup(g))));
   MenuOptionsDivider = MenuOptions->addSeparator();
-  MenuKeysAndAbout = MenuOptions->addAction(QString::fromUtf8("keys and about\u2026"));
+  MenuKeysAndAbout = MenuOptions->addAction(tr("keys and about\u2026"));
   connect(MenuKeysAndAbout, &QAction::triggered, this, &TForm1::KeysAndAboutClick);
-  MenuItem11 = entry(m, "exit", &TForm1::MenuItem11Click);
+  MenuItem11 = entry(m, tr("exit"), &TForm1::MenuItem11Click);
   m->addSeparator();  // MenuDivider3
-  MenuItem12 = entry(m, "Vantrel64 serial terminal", nullptr);
+  MenuItem12 = entry(m, tr("Vantrel64 serial terminal"), nullptr);
 
   ShowMenuHotkeys(PopupMenu1);
   connect(PopupMenu1, &QMenu::aboutToShow, this, &TForm1::PopupMenu1Popup);

@@ -20,7 +20,7 @@ void TForm1::SetUpLinkOptions() {
     return taken;
   });
   MenuAutoReconnect = AddOptionsEntry(
-      "auto-reconnect", true,
+      tr("auto-reconnect"), true,
       [this](bool on) {
         AutoReconnect.SetEnabled(on);
         Options.SetFlag(ReconnectKey, on);
@@ -28,7 +28,7 @@ void TForm1::SetUpLinkOptions() {
       TOptionsGroup::LinkAndConsole);
   MenuAutoReconnect->setChecked(AutoReconnect.Enabled());
   MenuNewDevice = AddOptionsEntry(
-      "wait for a new device", true,
+      tr("wait for a new device"), true,
       [this](bool on) { on ? StartWaitingForNew(0) : StopWaitingForNew(); },
       TOptionsGroup::LinkAndConsole);
 }

@@ -49,12 +49,13 @@ void TForm1::PopupMenu1Popup() {
 
 const char* OptionsGroupCaption(TOptionsGroup group) {
   switch (group) {
-    case TOptionsGroup::LinkAndConsole: return "link and console";
-    case TOptionsGroup::KeysAndLineEndings: return "keys and line endings";
-    case TOptionsGroup::PastePacing: return "paste pacing";
-    case TOptionsGroup::LogChoices: return "log";
-    case TOptionsGroup::MonitorAndViews: return "monitor and views";
-    case TOptionsGroup::Files: return "files";
+    case TOptionsGroup::LinkAndConsole: return QT_TRANSLATE_NOOP("TForm1", "link and console");
+    case TOptionsGroup::KeysAndLineEndings:
+      return QT_TRANSLATE_NOOP("TForm1", "keys and line endings");
+    case TOptionsGroup::PastePacing: return QT_TRANSLATE_NOOP("TForm1", "paste pacing");
+    case TOptionsGroup::LogChoices: return QT_TRANSLATE_NOOP("TForm1", "log");
+    case TOptionsGroup::MonitorAndViews: return QT_TRANSLATE_NOOP("TForm1", "monitor and views");
+    case TOptionsGroup::Files: return QT_TRANSLATE_NOOP("TForm1", "files");
     case TOptionsGroup::Ungrouped: break;
   }
   return "";
@@ -132,8 +133,8 @@ void TForm1::MenuItem4A1and2Click(QAction* item) {
     return;
   }
   QFileDialog OpenDialog1(this, QString(), DialogFolder(PasteFolderKey, false),
-                          "Text Files (*.TXT) (*.txt);;Basic Files (*.BAS) (*.bas);;"
-                          "All Files (*.*) (*)");
+                          tr("Text Files (*.TXT) (*.txt);;Basic Files (*.BAS) (*.bas);;"
+                             "All Files (*.*) (*)"));
   OpenDialog1.setOption(QFileDialog::HideNameFilterDetails);
   OpenDialog1.setOption(QFileDialog::ReadOnly);
   OpenDialog1.setAcceptMode(QFileDialog::AcceptOpen);
@@ -272,7 +273,7 @@ void TForm1::MenuItem5Click() {
   const int oldWidth = CellWidth, oldHeight = CellHeight;
   QFontDialog FontDialog1(ScreenFont, this);
   FontDialog1.setObjectName("FontDialog1");
-  FontDialog1.setWindowTitle("Select screen font");
+  FontDialog1.setWindowTitle(tr("Select screen font"));
   // A proportional font would be drawn clipped, one glyph to a cell.
   FontDialog1.setOption(QFontDialog::MonospacedFonts);
 
@@ -298,14 +299,13 @@ void TForm1::MenuItem5Click() {
     const QSize have = WorkArea();
     switch (CheckCellFit(CellWidth, CellHeight, size() - Image1->size(), have, need)) {
       case TCellFit::TooSmall:
-        ShowMessage(FramedMessage({"Selected font size is too small"}));
+        ShowMessage(FramedMessage({tr("Selected font size is too small").toStdString()}));
         break;
       case TCellFit::TooLarge:
-        ShowMessage(FramedMessage({"Selected font size is too large", "",
-                                   "need: " + std::to_string(need.width()) + " x " +
-                                       std::to_string(need.height()) + " pixels",
-                                   "have: " + std::to_string(have.width()) + " x " +
-                                       std::to_string(have.height()) + " pixels"}));
+        ShowMessage(FramedMessage(
+            {tr("Selected font size is too large").toStdString(), "",
+             tr("need: %1 x %2 pixels").arg(need.width()).arg(need.height()).toStdString(),
+             tr("have: %1 x %2 pixels").arg(have.width()).arg(have.height()).toStdString()}));
         break;
       case TCellFit::Fits:
         // 8. Everything follows the new cell; the window is fixed at its new size.

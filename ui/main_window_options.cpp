@@ -29,14 +29,14 @@ void TForm1::CreateAddedEntries() {
 
   const TOptionsGroup views = TOptionsGroup::MonitorAndViews;
   AddOptionsEntry(
-      "traffic monitor\u2026", false, [this](bool) { OpenTrafficMonitor(); }, views);
+      tr("traffic monitor\u2026"), false, [this](bool) { OpenTrafficMonitor(); }, views);
   AddOptionsEntry(
-      "send line\u2026", false, [this](bool) { OpenSendLine(); }, views);
+      tr("send line\u2026"), false, [this](bool) { OpenSendLine(); }, views);
   AddOptionsEntry(
-      "macros\u2026", false, [this](bool) { EditMacros(); }, TOptionsGroup::KeysAndLineEndings);
+      tr("macros\u2026"), false, [this](bool) { EditMacros(); }, TOptionsGroup::KeysAndLineEndings);
   const TOptionsGroup log = TOptionsGroup::LogChoices;
   QAction* stamps = AddOptionsEntry(
-      "time stamps", true,
+      tr("time stamps"), true,
       [this](bool on) {
         Log.TimeStamps = on;
         Options.SetFlag("log.timestamps", on);
@@ -44,7 +44,7 @@ void TForm1::CreateAddedEntries() {
       log);
   stamps->setChecked(Log.TimeStamps);
   QAction* raw = AddOptionsEntry(
-      "raw log (every received byte)", true,
+      tr("raw log (every received byte)"), true,
       [this](bool on) {
         Log.Raw = on;
         Options.SetFlag("log.raw", on);
@@ -53,23 +53,23 @@ void TForm1::CreateAddedEntries() {
   raw->setChecked(Log.Raw);
   const TOptionsGroup paste = TOptionsGroup::PastePacing;
   AddOptionsEntry(
-      "wait after each echoed line\u2026", false,
+      tr("wait after each echoed line\u2026"), false,
       [this](bool) {
         bool ok = false;
-        const int ms = QInputDialog::getInt(
-            this, AddedWindowTitle("paste pacing"),
-            "Extra wait after each echoed line (ms):", Paste.LineWaitMs, 0, MaxLineWaitMs, 10, &ok);
+        const int ms = QInputDialog::getInt(this, AddedWindowTitle(tr("paste pacing")),
+                                            tr("Extra wait after each echoed line (ms):"),
+                                            Paste.LineWaitMs, 0, MaxLineWaitMs, 10, &ok);
         if (!ok) return;
         Paste.LineWaitMs = ms;
         Options.SetInteger("paste.line-wait-ms", ms);
       },
       paste);
   AddOptionsEntry(
-      "delay per byte in line mode\u2026", false,
+      tr("delay per byte in line mode\u2026"), false,
       [this](bool) {
         bool ok = false;
-        const int ms = QInputDialog::getInt(this, AddedWindowTitle("paste pacing"),
-                                            "Delay per byte for devices that do not echo (ms):",
+        const int ms = QInputDialog::getInt(this, AddedWindowTitle(tr("paste pacing")),
+                                            tr("Delay per byte for devices that do not echo (ms):"),
                                             Paste.CharDelayMs, 0, MaxCharDelayMs, 1, &ok);
         if (!ok) return;
         Paste.CharDelayMs = ms;
@@ -93,13 +93,13 @@ void TForm1::SendMacro(int n) {
   if (text.empty()) return;
   const TSendText parsed = ParseSendText(text, false);
   if (!parsed.Ok) {
-    ShowMessage(FramedMessage({"Macro Ctrl+F" + std::to_string(n) + " not sent:", parsed.Error}));
+    ShowMessage(FramedMessage({tr("Macro Ctrl+F%1 not sent:").arg(n).toStdString(), parsed.Error}));
     return;
   }
   // Whole or not at all (nothing during a paste, as for typed keys); what
   // did not go is said.
   const std::string why = SendResultText(DeliverSendText(parsed.Bytes));
-  if (!why.empty()) ShowMessage(FramedMessage({"Macro Ctrl+F" + std::to_string(n) + ":", why}));
+  if (!why.empty()) ShowMessage(FramedMessage({tr("Macro Ctrl+F%1:").arg(n).toStdString(), why}));
 }
 
 void TForm1::EditMacros() {

@@ -40,9 +40,9 @@ void TForm1::AddScriptOptions() {
 
   AddOptionsSeparator(TOptionsGroup::Files);
   MenuRunScript = AddOptionsEntry(
-      "run script\u2026", false, [this](bool) { RunScriptClick(); }, TOptionsGroup::Files);
+      tr("run script\u2026"), false, [this](bool) { RunScriptClick(); }, TOptionsGroup::Files);
   MenuStopScript = AddOptionsEntry(
-      "stop script", false, [this](bool) { Script->Stop(); }, TOptionsGroup::Files);
+      tr("stop script"), false, [this](bool) { Script->Stop(); }, TOptionsGroup::Files);
   MenuStopScript->setVisible(false);
 
   // "--script FILE": run once the port is online; with --exit-after the run
@@ -63,8 +63,8 @@ void TForm1::StartCommandLineScript() {
 
 void TForm1::RunScriptClick() {
   if (Script->Running()) return;
-  QFileDialog dialog(this, AddedWindowTitle("run script"), DialogFolder(ScriptFolderKey, false),
-                     "Lua scripts (*.lua);;All Files (*.*) (*)");
+  QFileDialog dialog(this, AddedWindowTitle(tr("run script")), DialogFolder(ScriptFolderKey, false),
+                     tr("Lua scripts (*.lua);;All Files (*.*) (*)"));
   dialog.setOption(QFileDialog::ReadOnly);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
@@ -83,13 +83,13 @@ void TForm1::ScriptEnded(int status, const std::string& failure) {
   if (fromCommandLine) ExitStatus = status;
   // Unattended, nobody would close a box: standard error has the failure.
   if (!(fromCommandLine && ScriptUnattended)) {
-    if (!failure.empty()) ShowMessage(FramedMessage({"Script failed:", failure}));
+    if (!failure.empty()) ShowMessage(FramedMessage({tr("Script failed:").toStdString(), failure}));
     // How it ended goes under its output, when it had any.
     if (ScriptOutputWindow && (ScriptOutputWindow->isVisible() || !failure.empty()))
-      ScriptOutputWindow->AddLine(QString::fromStdString(
-          !failure.empty()          ? "failed: " + failure
-          : status == ScriptStopped ? std::string("stopped")
-                                    : "ended: status " + std::to_string(status)));
+      ScriptOutputWindow->AddLine(!failure.empty()
+                                      ? tr("failed: %1").arg(QString::fromStdString(failure))
+                                  : status == ScriptStopped ? tr("stopped")
+                                                            : tr("ended: status %1").arg(status));
   }
   if (fromCommandLine && ScriptUnattended && !ShutDownDone)
     QMetaObject::invokeMethod(

@@ -53,17 +53,18 @@ void TForm1::AddScrollbackOptions() {
   const TOptionsGroup views = TOptionsGroup::MonitorAndViews;
   const TOptionsGroup keys = TOptionsGroup::KeysAndLineEndings;
   MenuHistoryView = AddOptionsEntry(
-      "history view\u2026", false, [this](bool) { ShowHistoryView(); }, views);
+      tr("history view\u2026"), false, [this](bool) { ShowHistoryView(); }, views);
   MenuClearHistory = AddOptionsEntry(
-      "clear history", false, [this](bool) { ClearHistory(); }, views);
+      tr("clear history"), false, [this](bool) { ClearHistory(); }, views);
   // What Enter sends: one of three, a radio group.
   AddOptionsSeparator(keys);
   EnterGroup = new QActionGroup(this);
   EnterGroup->setExclusive(true);
-  const char* const enterCaptions[3] = {"Enter sends CR", "Enter sends LF", "Enter sends CR LF"};
+  const char* const enterCaptions[3] = {QT_TR_NOOP("Enter sends CR"), QT_TR_NOOP("Enter sends LF"),
+                                        QT_TR_NOOP("Enter sends CR LF")};
   for (int i = 0; i < 3; ++i) {
     MenuEnter[i] = AddOptionsEntry(
-        enterCaptions[i], true,
+        tr(enterCaptions[i]), true,
         [this, i](bool) {
           ChooseEnter(i);
           Options.SetText("keys.enter", EnterNames[i]);
@@ -74,14 +75,14 @@ void TForm1::AddScrollbackOptions() {
   ChooseEnter(EnterChoice(Options.Text("keys.enter", "cr")));
   AddOptionsSeparator(keys);
   MenuMapLfCrLf = AddOptionsEntry(
-      "LF as CR LF", true,
+      tr("LF as CR LF"), true,
       [this](bool on) {
         RxRing.MapIn.LfAsCrLf = on;
         Options.SetFlag("map.in.lf-crlf", on);
       },
       keys);
   MenuMapCrCrLf = AddOptionsEntry(
-      "CR as CR LF", true,
+      tr("CR as CR LF"), true,
       [this](bool on) {
         RxRing.MapIn.CrAsCrLf = on;
         Options.SetFlag("map.in.cr-crlf", on);
@@ -91,9 +92,9 @@ void TForm1::AddScrollbackOptions() {
   MenuMapCrCrLf->setChecked(map.CrAsCrLf);
   AddOptionsSeparator(views);
   MenuSavePicture = AddOptionsEntry(
-      "save screen as PNG\u2026", false, [this](bool) { SaveScreenPictureAs(); }, views);
+      tr("save screen as PNG\u2026"), false, [this](bool) { SaveScreenPictureAs(); }, views);
   MenuCopyPicture = AddOptionsEntry(
-      "copy screen picture", false, [this](bool) { CopyScreenPicture(); }, views);
+      tr("copy screen picture"), false, [this](bool) { CopyScreenPicture(); }, views);
 
   // "--exit-after SECONDS": ends as "exit" does (the picture at exit with
   // it), also while a dialog or a message box waits for an answer.
@@ -124,12 +125,14 @@ void TForm1::SaveScreenPictureAs() {
   RepaintScreen();
   const QImage picture = ScreenPicture();
   const QString name = ScreenPictureName(QDateTime::currentDateTime());
-  const QString path = QFileDialog::getSaveFileName(this, AddedWindowTitle("save screen as PNG"),
-                                                    folder + "/" + name, "PNG pictures (*.png)");
+  const QString path =
+      QFileDialog::getSaveFileName(this, AddedWindowTitle(tr("save screen as PNG")),
+                                   folder + "/" + name, tr("PNG pictures (*.png)"));
   if (path.isEmpty()) return;
   std::string why;
   if (!SaveScreenPicture(path, picture, why)) {
-    ShowMessage(FramedMessage({"Failed to save the screen picture", path.toStdString(), why}));
+    ShowMessage(FramedMessage(
+        {tr("Failed to save the screen picture").toStdString(), path.toStdString(), why}));
     return;
   }
   Options.SetText("dialogs.picture.folder", QFileInfo(path).absolutePath().toStdString());
@@ -146,6 +149,9 @@ void TForm1::SaveScreenshotOnExit() {
   RepaintScreen();
   std::string why;
   if (!SaveScreenPicture(QString::fromStdString(path), ScreenPicture(), why))
-    std::fprintf(stderr, "Vantrel64: could not save the screen picture %s: %s\n", path.c_str(),
-                 why.c_str());
+    std::fputs(tr("Vantrel64: could not save the screen picture %1: %2\n")
+                   .arg(QString::fromStdString(path), QString::fromStdString(why))
+                   .toLocal8Bit()
+                   .constData(),
+               stderr);
 }

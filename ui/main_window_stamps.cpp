@@ -8,7 +8,7 @@
 void TForm1::AddScreenStampsOption() {
   AddOptionsSeparator(TOptionsGroup::MonitorAndViews);
   MenuScreenStamps = AddOptionsEntry(
-      "time stamps on screen", true,
+      tr("time stamps on screen"), true,
       [this](bool on) {
         SetScreenStamps(on);
         Options.SetFlag(ScreenStampsKey, on);

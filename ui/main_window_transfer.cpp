@@ -46,11 +46,11 @@ void TForm1::CreateTransferEntries() {
 
   const TOptionsGroup files = TOptionsGroup::Files;
   AddOptionsEntry(
-      "send file\u2026", false, [this](bool) { SendFileClick(); }, files);
+      tr("send file\u2026"), false, [this](bool) { SendFileClick(); }, files);
   AddOptionsEntry(
-      "receive file\u2026", false, [this](bool) { ReceiveFileClick(); }, files);
+      tr("receive file\u2026"), false, [this](bool) { ReceiveFileClick(); }, files);
   QAction* autoStart = AddOptionsEntry(
-      "ZMODEM: offer to receive when the device sends", true,
+      tr("ZMODEM: offer to receive when the device sends"), true,
       [this](bool on) {
         Transfer.ZmodemAutoStart = on;
         Options.SetFlag(ZmodemAutoStartKey, on);
@@ -71,8 +71,8 @@ bool TForm1::ChooseProtocol(bool sending, TTransferProtocol& protocol) {
   const int current = std::max<int>(0, int(captions.indexOf(ProtocolCaption(last))));
   bool ok = false;
   const QString chosen =
-      QInputDialog::getItem(this, AddedWindowTitle(sending ? "send file" : "receive file"),
-                            "protocol:", captions, current, false, &ok);
+      QInputDialog::getItem(this, AddedWindowTitle(sending ? tr("send file") : tr("receive file")),
+                            tr("protocol:"), captions, current, false, &ok);
   if (!ok) return false;
   for (int i = 0; i < TransferProtocolCount; ++i)
     if (chosen == ProtocolCaption(TTransferProtocol(i))) protocol = TTransferProtocol(i);
@@ -82,15 +82,15 @@ bool TForm1::ChooseProtocol(bool sending, TTransferProtocol& protocol) {
 
 bool TForm1::TransferRefused() {
   if (Transfer.Running()) {
-    ShowMessage(FramedMessage({"A file transfer is running"}));
+    ShowMessage(FramedMessage({tr("A file transfer is running").toStdString()}));
     return true;
   }
   if (PasteInProgress()) {
-    ShowMessage(FramedMessage({"A paste is running: cancel it first"}));
+    ShowMessage(FramedMessage({tr("A paste is running: cancel it first").toStdString()}));
     return true;
   }
   if (!PortOnline()) {
-    ShowMessage(FramedMessage({"Not connected: connect to the device first"}));
+    ShowMessage(FramedMessage({tr("Not connected: connect to the device first").toStdString()}));
     return true;
   }
   return false;
@@ -100,7 +100,7 @@ void TForm1::SendFileClick() {
   if (TransferRefused()) return;
   TTransferProtocol protocol = TTransferProtocol::Xmodem1K;
   if (!ChooseProtocol(true, protocol)) return;
-  QFileDialog OpenDialog(this, AddedWindowTitle("send file"),
+  QFileDialog OpenDialog(this, AddedWindowTitle(tr("send file")),
                          DialogFolder(TransferFolderKey, false));
   OpenDialog.setAcceptMode(QFileDialog::AcceptOpen);
   OpenDialog.setFileMode(QFileDialog::ExistingFile);
@@ -122,8 +122,8 @@ void TForm1::ReceiveFileClick() {
     // XMODEM carries no name: the file is named here.
     const QString name =
         "Vantrel64-" + QDateTime::currentDateTime().toString("yyyy-MM-dd-HHmmss") + ".bin";
-    const QString path =
-        QFileDialog::getSaveFileName(this, AddedWindowTitle("receive file"), start + "/" + name);
+    const QString path = QFileDialog::getSaveFileName(this, AddedWindowTitle(tr("receive file")),
+                                                      start + "/" + name);
     if (path.isEmpty()) return;
     RememberDialogFolder(Options, ReceiveFolderKey, path.toStdString());
     const QFileInfo info(path);
@@ -132,7 +132,7 @@ void TForm1::ReceiveFileClick() {
     return;
   }
   const QString folder =
-      QFileDialog::getExistingDirectory(this, AddedWindowTitle("receive into folder"), start);
+      QFileDialog::getExistingDirectory(this, AddedWindowTitle(tr("receive into folder")), start);
   if (folder.isEmpty()) return;
   Options.SetText(ReceiveFolderKey, QDir(folder).absolutePath().toStdString());
   StartTransfer(protocol, false, folder.toStdString());
@@ -175,7 +175,8 @@ void TForm1::OfferZmodemReceive() {
   if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
   ZmodemOfferOpen = true;
   const auto answer = QMessageBox::question(
-      this, "Vantrel64", "The device starts a ZMODEM send.\nReceive it into " + folder + "?");
+      this, QStringLiteral("Vantrel64"),
+      tr("The device starts a ZMODEM send.\nReceive it into %1?").arg(folder));
   ZmodemOfferOpen = false;
   if (answer == QMessageBox::Yes && !Transfer.Running() && PortOnline())
     StartTransfer(TTransferProtocol::Zmodem, false, folder.toStdString());

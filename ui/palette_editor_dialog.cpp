@@ -20,10 +20,16 @@ Colour LabelTextColour(Colour background) {
 
 namespace {
 
-const char* const DimmedNames[8] = {"BLACK", "Red",     "Green", "Yellow",
-                                    "Blue",  "Magenta", "Cyan",  "WHITE"};
-const char* const NormalNames[8] = {"Gray", "Red",     "Green", "Yellow",
-                                    "Blue", "Magenta", "Cyan",  "WHITE"};
+const char* const DimmedNames[8] = {
+    QT_TRANSLATE_NOOP("TForm2", "BLACK"), QT_TRANSLATE_NOOP("TForm2", "Red"),
+    QT_TRANSLATE_NOOP("TForm2", "Green"), QT_TRANSLATE_NOOP("TForm2", "Yellow"),
+    QT_TRANSLATE_NOOP("TForm2", "Blue"),  QT_TRANSLATE_NOOP("TForm2", "Magenta"),
+    QT_TRANSLATE_NOOP("TForm2", "Cyan"),  QT_TRANSLATE_NOOP("TForm2", "WHITE")};
+const char* const NormalNames[8] = {
+    QT_TRANSLATE_NOOP("TForm2", "Gray"),  QT_TRANSLATE_NOOP("TForm2", "Red"),
+    QT_TRANSLATE_NOOP("TForm2", "Green"), QT_TRANSLATE_NOOP("TForm2", "Yellow"),
+    QT_TRANSLATE_NOOP("TForm2", "Blue"),  QT_TRANSLATE_NOOP("TForm2", "Magenta"),
+    QT_TRANSLATE_NOOP("TForm2", "Cyan"),  QT_TRANSLATE_NOOP("TForm2", "WHITE")};
 
 constexpr uint32_t FrameGrey = 0x808080;
 
@@ -52,7 +58,7 @@ void SetLabelFont(QLabel* label, bool selected) {
 }  // namespace
 
 TForm2::TForm2(QWidget* parent) : QDialog(parent) {
-  setWindowTitle("Palette Editor");
+  setWindowTitle(tr("Palette Editor"));
   // A fixed border with the system menu only.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -60,19 +66,19 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
 
   Panel1 = new QWidget(this);
   Panel1->setGeometry(0, 0, 420, 348);
-  auto label = [this](const char* text, int x, int y, int w, int h) {
-    auto* l = new QLabel(QString::fromLatin1(text), Panel1);
+  auto label = [this](const QString& text, int x, int y, int w, int h) {
+    auto* l = new QLabel(text, Panel1);
     l->setGeometry(x, y, w, h);
     return l;
   };
   Shape1 = new TFrame(Panel1);
   Shape1->setGeometry(29, 34, 228, 260);
   Shape1->setEnabled(false);
-  Label8 = label("dimmed", 32, 10, 110, 20);
-  Label9 = label("normal", 144, 10, 110, 20);
+  Label8 = label(tr("dimmed"), 32, 10, 110, 20);
+  Label9 = label(tr("normal"), 144, 10, 110, 20);
   for (int i = 0; i < 16; ++i) {
     const bool normal = i >= 8;
-    QLabel* l = label(normal ? NormalNames[i - 8] : DimmedNames[i], normal ? 144 : 32,
+    QLabel* l = label(tr(normal ? NormalNames[i - 8] : DimmedNames[i]), normal ? 144 : 32,
                       37 + 32 * (i % 8), 110, 30);
     l->setObjectName(QStringLiteral("Colour%1").arg(i));
     l->setAlignment(Qt::AlignCenter);
@@ -82,12 +88,12 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     ColourEntries[i] = l;
   }
   for (int i = 0; i < 8; ++i) {
-    RowLabels[i] = label("0", 7, 37 + 32 * i, 20, 30);
+    RowLabels[i] = label(QStringLiteral("0"), 7, 37 + 32 * i, 20, 30);
     RowLabels[i]->setText(QString::number(i));
   }
-  Label10 = label("Red:", 280, 37, 40, 28);
-  Label11 = label("Green:", 280, 86, 40, 28);
-  Label12 = label("Blue:", 280, 135, 40, 28);
+  Label10 = label(tr("Red:"), 280, 37, 40, 28);
+  Label11 = label(tr("Green:"), 280, 86, 40, 28);
+  Label12 = label(tr("Blue:"), 280, 135, 40, 28);
   SpinEdit1 = new QSpinBox(Panel1);
   SpinEdit2 = new QSpinBox(Panel1);
   SpinEdit3 = new QSpinBox(Panel1);
@@ -98,17 +104,17 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     top += 49;
     connect(s, &QSpinBox::valueChanged, this, [this] { SpinEditChange(); });
   }
-  auto button = [this](const char* text, int x) {
-    auto* b = new QPushButton(QString::fromLatin1(text), Panel1);
+  auto button = [this](const QString& text, int x) {
+    auto* b = new QPushButton(text, Panel1);
     b->setGeometry(x, 306, 85, 30);
     b->setFocusPolicy(Qt::ClickFocus);  // not a tab stop
     b->setAutoDefault(false);
     return b;
   };
-  Button1 = button("Reset ONE", 29);
-  Button2 = button("Reset ALL", 120);
-  Button4 = button("Cancel", 232);
-  Button3 = button("Save", 323);
+  Button1 = button(tr("Reset ONE"), 29);
+  Button2 = button(tr("Reset ALL"), 120);
+  Button4 = button(tr("Cancel"), 232);
+  Button3 = button(tr("Save"), 323);
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
   connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });

@@ -3,6 +3,7 @@
 // "dimmed" and a "normal" column, red, green and blue spin boxes for the
 // selected one, reset buttons (random colours with Ctrl held), Save and
 // Cancel. It edits a copy; the caller applies the result after "Save".
+#include <QCoreApplication>
 #include <QDialog>
 #include <functional>
 
@@ -16,6 +17,8 @@ class QSpinBox;
 Colour LabelTextColour(Colour background);
 
 class TForm2 : public QDialog {
+  Q_DECLARE_TR_FUNCTIONS(TForm2)
+
  public:
   explicit TForm2(QWidget* parent = nullptr);
 

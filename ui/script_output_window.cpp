@@ -10,7 +10,7 @@
 TScriptOutputWindow::TScriptOutputWindow(QWidget* beside)
     : QWidget(nullptr, Qt::Window), Beside(beside) {
   setObjectName("ScriptOutput");
-  setWindowTitle(AddedWindowTitle("script output"));
+  setWindowTitle(AddedWindowTitle(tr("script output")));
   CloseOnEscape(*this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -29,7 +29,7 @@ TScriptOutputWindow::TScriptOutputWindow(QWidget* beside)
 void TScriptOutputWindow::Begin(const QString& name) {
   ShowPending();
   Text->clear();
-  setWindowTitle(AddedWindowTitle("script output: " + name));
+  setWindowTitle(AddedWindowTitle(tr("script output: %1").arg(name)));
 }
 
 void TScriptOutputWindow::AddLine(const QString& line) {

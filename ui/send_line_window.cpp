@@ -41,18 +41,18 @@ class TLengthGuard : public QValidator {
 TSendLineWindow::TSendLineWindow(TOptionsFile& options, QWidget* beside)
     : QWidget(nullptr, Qt::Window), Options(options), Beside(beside) {
   setObjectName("SendLine");
-  setWindowTitle(AddedWindowTitle("send line"));
+  setWindowTitle(AddedWindowTitle(tr("send line")));
   auto* layout = new QVBoxLayout(this);
   auto* row = new QHBoxLayout;
   Field = new QLineEdit(this);
   Field->setObjectName("SendField");
-  Field->setPlaceholderText("text to send: \\r \\n \\t \\\\ \\xNN");
+  Field->setPlaceholderText(tr("text to send: \\r \\n \\t \\\\ \\xNN"));
   // The field's own limit (32767) would cut a long text without a word.
   Field->setMaxLength(std::numeric_limits<int>::max());
   Field->installEventFilter(this);
-  HexBox = new QCheckBox("hex", this);
+  HexBox = new QCheckBox(tr("hex"), this);
   HexBox->setObjectName("HexBox");
-  HexBox->setToolTip("the text is hex bytes: 01 02 ff");
+  HexBox->setToolTip(tr("the text is hex bytes: 01 02 ff"));
   HexBox->setChecked(Options.Flag("sendline.hex", false));
   row->addWidget(Field, 1);
   row->addWidget(HexBox);
@@ -63,8 +63,8 @@ TSendLineWindow::TSendLineWindow(TOptionsFile& options, QWidget* beside)
   Field->setValidator(new TLengthGuard(
       MaxSendTextChars,
       [this] {
-        Note->setText(QStringLiteral("Not taken: the text would be longer than %1 characters, "
-                                     "more than one send can hold.")
+        Note->setText(tr("Not taken: the text would be longer than %1 characters, "
+                         "more than one send can hold.")
                           .arg(MaxSendTextChars));
       },
       Field));

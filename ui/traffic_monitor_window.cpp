@@ -36,35 +36,35 @@ TTrafficMonitorWindow::TTrafficMonitorWindow(TTrafficMonitor& recorder, TOptions
                                              QWidget* beside)
     : QWidget(nullptr, Qt::Window), Recorder(recorder), Options(options), Beside(beside) {
   setObjectName("TrafficMonitor");
-  setWindowTitle(AddedWindowTitle("traffic monitor"));
+  setWindowTitle(AddedWindowTitle(tr("traffic monitor")));
   auto* layout = new QVBoxLayout(this);
   auto* row = new QHBoxLayout;
-  PauseButton = new QPushButton("pause", this);
+  PauseButton = new QPushButton(tr("pause"), this);
   PauseButton->setObjectName("PauseButton");
-  ClearButton = new QPushButton("clear", this);
+  ClearButton = new QPushButton(tr("clear"), this);
   ClearButton->setObjectName("ClearButton");
-  SaveButton = new QPushButton("save as text\u2026", this);
+  SaveButton = new QPushButton(tr("save as text\u2026"), this);
   SaveButton->setObjectName("SaveButton");
   GapBox = new QSpinBox(this);
   GapBox->setObjectName("GapBox");
   GapBox->setRange(1, 60000);
-  GapBox->setSuffix(" ms");
-  GapBox->setToolTip("a quiet time longer than this starts a new line");
+  GapBox->setSuffix(tr(" ms"));
+  GapBox->setToolTip(tr("a quiet time longer than this starts a new line"));
   LimitBox = new QSpinBox(this);
   LimitBox->setObjectName("LimitBox");
   LimitBox->setRange(1, MaxLimitMb);
-  LimitBox->setPrefix("keep ");
-  LimitBox->setSuffix(" MB");
-  LimitBox->setToolTip("the memory the newest traffic may take; older lines go");
+  LimitBox->setPrefix(tr("keep "));
+  LimitBox->setSuffix(tr(" MB"));
+  LimitBox->setToolTip(tr("the memory the newest traffic may take; older lines go"));
   TimeBox = new QComboBox(this);
   TimeBox->setObjectName("TimeBox");
-  TimeBox->addItems({"time of day", "since connect"});
+  TimeBox->addItems({tr("time of day"), tr("since connect")});
   StateLabel = new QLabel(this);
   StateLabel->setObjectName("StateLabel");
   row->addWidget(PauseButton);
   row->addWidget(ClearButton);
   row->addWidget(SaveButton);
-  row->addWidget(new QLabel("new line after", this));
+  row->addWidget(new QLabel(tr("new line after"), this));
   row->addWidget(GapBox);
   row->addWidget(LimitBox);
   row->addWidget(TimeBox);
@@ -88,9 +88,9 @@ TTrafficMonitorWindow::TTrafficMonitorWindow(TTrafficMonitor& recorder, TOptions
 
   connect(PauseButton, &QPushButton::clicked, this, [this] {
     Paused = !Paused;
-    PauseButton->setText(Paused ? "resume" : "pause");
+    PauseButton->setText(Paused ? tr("resume") : tr("pause"));
     if (!Paused) UpdateView();
-    StateLabel->setText(Paused ? "paused: recording goes on" : "");
+    StateLabel->setText(Paused ? tr("paused: recording goes on") : QString());
   });
   connect(ClearButton, &QPushButton::clicked, this, [this] {
     Recorder.Clear();
@@ -220,7 +220,7 @@ int TTrafficMonitorWindow::SaveLines(std::vector<TTrafficLine> lines, TTrafficTi
 }
 
 void TTrafficMonitorWindow::Save() {
-  QFileDialog dialog(this, AddedWindowTitle("save the traffic as text"));
+  QFileDialog dialog(this, AddedWindowTitle(tr("save the traffic as text")));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   KeepFileDialogFromReadingFiles(dialog);
@@ -230,7 +230,7 @@ void TTrafficMonitorWindow::Save() {
   lines.reserve(size_t(Recorder.EndNumber() - Recorder.FirstNumber()));
   for (int64_t n = Recorder.FirstNumber(); n < Recorder.EndNumber(); ++n)
     lines.push_back(Recorder.Line(n));
-  StateLabel->setText("saving...");
+  StateLabel->setText(tr("saving..."));
   // Formatting and writing megabytes is no work for the interface thread.
   QPointer<TTrafficMonitorWindow> window(this);
   std::thread([window, lines = std::move(lines), mode = TimeMode(),
@@ -241,8 +241,9 @@ void TTrafficMonitorWindow::Save() {
         [window, error, file] {
           if (window)
             window->StateLabel->setText(
-                error ? QString::fromStdString("could not save: " + FileFailureReason(error))
-                      : QString::fromStdString("saved " + file));
+                error
+                    ? tr("could not save: %1").arg(QString::fromStdString(FileFailureReason(error)))
+                    : tr("saved %1").arg(QString::fromStdString(file)));
         },
         Qt::QueuedConnection);
   }).detach();

@@ -1,5 +1,6 @@
 #include "ui/ui_file_dialog.h"
 
+#include <QCoreApplication>
 #include <QMimeDatabase>
 #include <QSettings>
 
@@ -27,8 +28,8 @@ QIcon TNameOnlyFileIcons::icon(const QFileInfo& info) const {
 }
 
 QString TNameOnlyFileIcons::type(const QFileInfo& info) const {
-  if (info.isRoot()) return QStringLiteral("Drive");
-  if (info.isDir()) return QStringLiteral("Folder");
+  if (info.isRoot()) return QCoreApplication::translate("TNameOnlyFileIcons", "Drive");
+  if (info.isDir()) return QCoreApplication::translate("TNameOnlyFileIcons", "Folder");
   const QMimeType mime =
       QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
   return mime.comment().isEmpty() ? mime.name() : mime.comment();

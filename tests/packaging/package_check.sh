@@ -35,6 +35,8 @@ cat >"$T/expected" <<LIST
 ./usr/share/metainfo/$ID.metainfo.xml
 ./usr/share/vantrel64/translations/vantrel64_core_de.qm
 ./usr/share/vantrel64/translations/vantrel64_core_fr.qm
+./usr/share/vantrel64/translations/vantrel64_ui_de.qm
+./usr/share/vantrel64/translations/vantrel64_ui_fr.qm
 LIST
 (cd "$T/root" && find . ! -type d | LC_ALL=C sort) >"$T/tree"
 diff -u "$T/expected" "$T/tree" || fail "installed tree differs"

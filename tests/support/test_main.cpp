@@ -14,6 +14,10 @@
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   setenv("FONTCONFIG_FILE", VANTREL_FONTS_CONF, 1);
+  // English texts whatever the machine's locale: the tests compare them.
+  setenv("LANG", "C.UTF-8", 1);
+  setenv("LC_ALL", "C.UTF-8", 1);
+  unsetenv("LANGUAGE");
   char config[] = "/tmp/vantrel_test_config_XXXXXX";
   if (!mkdtemp(config)) return 2;
   setenv("XDG_CONFIG_HOME", config, 1);
