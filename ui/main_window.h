@@ -27,6 +27,7 @@
 #include "link/traffic_monitor.h"
 #include "terminal/scroll_history.h"
 #include "ui/ui_controls.h"
+#include "ui/ui_status_label.h"
 
 class QKeyEvent;
 class TKeysAboutBox;
@@ -76,14 +77,14 @@ class TForm1 : public QWidget {
   TSendLineWindow* SendLineWindow = nullptr;       // likewise
 
   // Status line.
-  QLabel* Label1;         // last byte, cursor position, last key
-  QLabel* Label2;         // time since last Rx
-  QLabel* Label3;         // time since last Tx
-  QLabel* Label4;         // Rx buffer usage
-  QLabel* Label5;         // "online"
-  QLabel* Label6;         // "logging"
-  QLabel* Label7;         // size of paste buffer
-  QLabel* Label8;         // modem lines
+  TStatusLabel* Label1;   // last byte, cursor position, last key
+  TStatusLabel* Label2;   // time since last Rx
+  TStatusLabel* Label3;   // time since last Tx
+  TStatusLabel* Label4;   // Rx buffer usage
+  TStatusLabel* Label5;   // "online"
+  TStatusLabel* Label6;   // "logging"
+  TStatusLabel* Label7;   // size of paste buffer
+  TStatusLabel* Label8;   // modem lines
   TShape* Shape1;         // frame around the screen
   QWidget* Panel1;        // holds the screen layers
   TImageControl* Image1;  // the screen: text layer with the graphics layer composed over it
@@ -394,7 +395,7 @@ class TForm1 : public QWidget {
   bool KeyPreview(QObject* watched, QKeyEvent* event);
   bool IsClickLabel(QObject* watched) const;
 
-  QLabel* StatusLabels[9];             // Label1..Label8 by number (0 unused)
+  TStatusLabel* StatusLabels[9];       // Label1..Label8 by number (0 unused)
   bool SizeToContent = true;           // the window follows its content's size
   bool ShutDownDone = false;           // FormDestroy has run
   bool CommandLineLogPending = false;  // --log waits for the port to come online

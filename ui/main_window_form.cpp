@@ -58,7 +58,7 @@ void TForm1::CreateComponents() {
   const TStatusLine initial = InitialStatusLine();
   StatusLabels[0] = nullptr;
   for (int i = 1; i <= 8; ++i) {
-    auto* label = new QLabel(QString::fromStdString(initial.Field[i].Text), this);
+    auto* label = new TStatusLabel(QString::fromStdString(initial.Field[i].Text), this);
     label->setObjectName(QStringLiteral("Label%1").arg(i));
     label->setFont(StatusFont());
     label->setGeometry(fields[i].left, 0, fields[i].width, StatusHeight);

@@ -26,10 +26,10 @@ bool TForm1::LowerCaseNow() const {
 }
 
 void TForm1::ApplyStatusField(int field, bool textChanged) {
-  QLabel* label = StatusLabels[field];
+  TStatusLabel* label = StatusLabels[field];
   const TStatusField& f = StatusLine.Field[field];
   if (textChanged) {
-    label->setText(QString::fromStdString(f.Text));
+    label->SetFieldText(QString::fromStdString(f.Text));
     if (label->palette().color(QPalette::Window).rgb() != RgbColour(f.Rgb).rgb())
       SetBackground(label, f.Rgb);
   }

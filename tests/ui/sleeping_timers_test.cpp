@@ -48,7 +48,7 @@ class SleepingTimers : public ::testing::Test {
   std::string Observed() const {
     const TForm1& f = *Form;
     std::string s = f.windowTitle().toStdString() + "|" + ApplicationTitle().toStdString();
-    for (const QLabel* l :
+    for (const TStatusLabel* l :
          {f.Label1, f.Label2, f.Label3, f.Label4, f.Label5, f.Label6, f.Label7, f.Label8})
       s += "|" + (l->isHidden()
                       ? std::string("hidden")
