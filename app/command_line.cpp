@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QStringList>
 #include <algorithm>
 #include <optional>
@@ -9,6 +10,7 @@
 #include "app/file_transfer.h"
 #include "app/link_options.h"
 #include "common/integer_text.h"
+#include "common/translation.h"
 #include "link/line_setting.h"
 #include "link/serial_port.h"
 
@@ -18,7 +20,7 @@
 
 namespace {
 
-const char* const Usage = "Usage: Vantrel64 [OPTIONS] [PORT]";
+const char* const Usage = QT_TRANSLATE_NOOP("CommandLine", "Usage: Vantrel64 [OPTIONS] [PORT]");
 
 // What --version prints after the version: the copyright and the licence.
 const char* const VersionNotice =
@@ -31,14 +33,16 @@ const char* const VersionNotice =
 // The link: line settings beyond the rate.
 bool CheckDataBits(std::string& value, std::string& why) {
   if (ParseDataBits(value)) return true;
-  why = "data bits '" + value + "' are not 5, 6, 7 or 8";
+  why = Filled(TText::translate("CommandLine", "data bits '%1' are not 5, 6, 7 or 8"), {value});
   return false;
 }
 
 bool CheckParity(std::string& value, std::string& why) {
   const std::optional<int32_t> p = ParseParity(value);
   if (!p) {
-    why = "parity '" + value + "' is not none, even, odd, mark or space";
+    why =
+        Filled(TText::translate("CommandLine", "parity '%1' is not none, even, odd, mark or space"),
+               {value});
     return false;
   }
   value = ParityName(*p);
@@ -47,14 +51,16 @@ bool CheckParity(std::string& value, std::string& why) {
 
 bool CheckStopBits(std::string& value, std::string& why) {
   if (ParseStopBits(value)) return true;
-  why = "stop bits '" + value + "' are not 1 or 2";
+  why = Filled(TText::translate("CommandLine", "stop bits '%1' are not 1 or 2"), {value});
   return false;
 }
 
 bool CheckFlow(std::string& value, std::string& why) {
   const std::optional<int32_t> f = ParseFlow(value);
   if (!f) {
-    why = "flow control '" + value + "' is not none, rtscts or xonxoff";
+    why =
+        Filled(TText::translate("CommandLine", "flow control '%1' is not none, rtscts or xonxoff"),
+               {value});
     return false;
   }
   value = FlowName(*f);
@@ -64,7 +70,10 @@ bool CheckFlow(std::string& value, std::string& why) {
 bool CheckFrame(std::string& value, std::string& why) {
   TLineSetting line;
   if (ParseFrameText(value, line)) return true;
-  why = "line '" + value + "' is not data bits, parity and stop bits such as 8N1 or 7E1";
+  why = Filled(
+      TText::translate("CommandLine",
+                       "line '%1' is not data bits, parity and stop bits such as 8N1 or 7E1"),
+      {value});
   return false;
 }
 
@@ -79,7 +88,8 @@ std::vector<std::pair<std::string, std::string>> FrameKeys(const std::string& va
 TCommandLine Refused(const std::string& why) {
   TCommandLine result;
   result.Action = TCommandAction::Refuse;
-  result.Text = "Vantrel64: " + why + "\n" + Usage + "\nTry 'Vantrel64 --help' for more.\n";
+  result.Text = "Vantrel64: " + why + "\n" + TText::translate("CommandLine", Usage) + "\n" +
+                TText::translate("CommandLine", "Try 'Vantrel64 --help' for more.") + "\n";
   return result;
 }
 
@@ -101,7 +111,10 @@ bool CheckMapIn(std::string& value, std::string& why) {
     } else if (item == "cr-crlf") {
       cr = true;
     } else if (item != "none") {
-      why = "--map-in takes lf-crlf, cr-crlf (comma-separated) or none, not '" + item + "'";
+      why = Filled(
+          TText::translate("CommandLine",
+                           "--map-in takes lf-crlf, cr-crlf (comma-separated) or none, not '%1'"),
+          {item});
       return false;
     }
     start = comma + 1;
@@ -116,10 +129,11 @@ bool CheckSendFile(std::string& value, std::string& why) {
   TTransferProtocol protocol;
   if (colon == std::string::npos || !ParseProtocol(value.substr(0, colon), protocol) ||
       colon + 1 >= value.size()) {
-    why =
-        "--send-file takes PROTOCOL:FILE, PROTOCOL one of xmodem, xmodem-1k, ymodem, zmodem, "
-        "kermit, raw; not '" +
-        value + "'";
+    why = Filled(TText::translate(
+                     "CommandLine",
+                     "--send-file takes PROTOCOL:FILE, PROTOCOL one of xmodem, xmodem-1k, ymodem, "
+                     "zmodem, kermit, raw; not '%1'"),
+                 {value});
     return false;
   }
   return true;
@@ -127,7 +141,7 @@ bool CheckSendFile(std::string& value, std::string& why) {
 
 bool CheckEnter(std::string& value, std::string& why) {
   if (value == "cr" || value == "lf" || value == "crlf") return true;
-  why = "--enter takes cr, lf or crlf, not '" + value + "'";
+  why = Filled(TText::translate("CommandLine", "--enter takes cr, lf or crlf, not '%1'"), {value});
   return false;
 }
 
@@ -137,13 +151,14 @@ bool CheckSeconds(std::string& value, std::string& why) {
     value = std::to_string(n);
     return true;
   }
-  why = "--exit-after takes 1 to 86400 seconds, not '" + value + "'";
+  why = Filled(TText::translate("CommandLine", "--exit-after takes 1 to 86400 seconds, not '%1'"),
+               {value});
   return false;
 }
 
 bool CheckPictureFile(std::string& value, std::string& why) {
   if (!value.empty()) return true;
-  why = "--screenshot-on-exit needs a FILE";
+  why = TText::translate("CommandLine", "--screenshot-on-exit needs a FILE");
   return false;
 }
 
@@ -155,113 +170,142 @@ const std::vector<TAddedOption>& AddedOptions() {
       // settings, so --databits, --parity and --stopbits given with it win).
       {{"reconnect"},
        "",
-       "Wait for a device that goes away and reconnect it (auto-reconnect).",
+       QT_TRANSLATE_NOOP("CommandLine",
+                         "Wait for a device that goes away and reconnect it (auto-reconnect)."),
        ReconnectKey,
        "1"},
       {{"new"},
        "",
-       "Wait for the next serial device to appear and connect to it (at RATE and LINE).",
+       QT_TRANSLATE_NOOP(
+           "CommandLine",
+           "Wait for the next serial device to appear and connect to it (at RATE and LINE)."),
        NewDeviceKey,
        "1"},
       {{"no-reconnect"},
        "",
-       "Show a message when the device goes away (the default).",
+       QT_TRANSLATE_NOOP("CommandLine", "Show a message when the device goes away (the default)."),
        ReconnectKey,
        "0"},
       {{"l", "line"},
        "LINE",
-       "Data bits, parity and stop bits at once, e.g. 8N1 or 7E1.",
+       QT_TRANSLATE_NOOP("CommandLine",
+                         "Data bits, parity and stop bits at once, e.g. 8N1 or 7E1."),
        "",
        "",
        CheckFrame,
        FrameKeys},
       {{"databits"},
        "BITS",
-       "Data bits: 5, 6, 7 or 8 (default 8).",
+       QT_TRANSLATE_NOOP("CommandLine", "Data bits: 5, 6, 7 or 8 (default 8)."),
        DataBitsKey,
        "",
        CheckDataBits},
       {{"parity"},
        "PARITY",
-       "Parity: none, even, odd, mark or space (default none).",
+       QT_TRANSLATE_NOOP("CommandLine", "Parity: none, even, odd, mark or space (default none)."),
        ParityKey,
        "",
        CheckParity},
-      {{"stopbits"}, "BITS", "Stop bits: 1 or 2 (default 1).", StopBitsKey, "", CheckStopBits},
+      {{"stopbits"},
+       "BITS",
+       QT_TRANSLATE_NOOP("CommandLine", "Stop bits: 1 or 2 (default 1)."),
+       StopBitsKey,
+       "",
+       CheckStopBits},
       {{"flow"},
        "FLOW",
-       "Flow control: none, rtscts or xonxoff (default none).",
+       QT_TRANSLATE_NOOP("CommandLine", "Flow control: none, rtscts or xonxoff (default none)."),
        FlowKey,
        "",
        CheckFlow},
       // The log: started when the port connects.
       {{"log"},
        "FILE",
-       "Log to FILE from the moment the port connects.",
+       QT_TRANSLATE_NOOP("CommandLine", "Log to FILE from the moment the port connects."),
        "log.file",
        "",
        [](std::string& value, std::string& why) {
-         why = "--log needs a FILE";
+         why = TText::translate("CommandLine", "--log needs a FILE");
          return !value.empty();
        }},
       {{"log-append"},
        "",
-       "With --log: add to the end of FILE instead of emptying it.",
+       QT_TRANSLATE_NOOP("CommandLine",
+                         "With --log: add to the end of FILE instead of emptying it."),
        "log.append",
        "1",
        nullptr},
       // A file sent once the port is online.
       {{"send-file"},
        "PROTOCOL:FILE",
-       "Send FILE once the port is online: xmodem, xmodem-1k, ymodem, zmodem, kermit or raw.",
+       QT_TRANSLATE_NOOP(
+           "CommandLine",
+           "Send FILE once the port is online: xmodem, xmodem-1k, ymodem, zmodem, kermit or raw."),
        SendFileKey,
        "",
        CheckSendFile},
       // Line endings and the screen as a picture.
       {{"map-in"},
        "MAP",
-       "Rewrite received line endings: lf-crlf, cr-crlf (comma-separated) or none.",
+       QT_TRANSLATE_NOOP(
+           "CommandLine",
+           "Rewrite received line endings: lf-crlf, cr-crlf (comma-separated) or none."),
        "map.in",
        "",
        CheckMapIn},
-      {{"enter"}, "cr|lf|crlf", "What the Enter key sends.", "keys.enter", "", CheckEnter},
+      {{"enter"},
+       "cr|lf|crlf",
+       QT_TRANSLATE_NOOP("CommandLine", "What the Enter key sends."),
+       "keys.enter",
+       "",
+       CheckEnter},
       {{"screenshot-on-exit"},
        "FILE",
-       "Save the screen as a PNG picture in FILE at exit.",
+       QT_TRANSLATE_NOOP("CommandLine", "Save the screen as a PNG picture in FILE at exit."),
        "screenshot.on-exit",
        "",
        CheckPictureFile},
       {{"exit-after"},
        "SECONDS",
-       "Close the window after SECONDS (with --screenshot-on-exit: a picture of the screen after "
-       "a given time).",
+       QT_TRANSLATE_NOOP("CommandLine",
+                         "Close the window after SECONDS (with --screenshot-on-exit: a picture of "
+                         "the screen after "
+                         "a given time)."),
        "exit.after",
        "",
        CheckSeconds},
       {{"console"},
        "",
-       "Console mode: the VT220 / xterm subset and UTF-8 that a board's Linux console and "
-       "full-screen programs use (set TERM=xterm-256color on the board).",
+       QT_TRANSLATE_NOOP(
+           "CommandLine",
+           "Console mode: the VT220 / xterm subset and UTF-8 that a board's Linux console and "
+           "full-screen programs use (set TERM=xterm-256color on the board)."),
        ConsoleModeKey,
        "console"},
       {{"time-stamps"},
        "",
-       "Start each received line on the screen with the time of its first byte (hh:mm:ss.mmm).",
+       QT_TRANSLATE_NOOP("CommandLine",
+                         "Start each received line on the screen with the time of its first byte "
+                         "(hh:mm:ss.mmm)."),
        ScreenStampsKey,
        "1"},
       {{"script"},
        "FILE",
-       "Run the Lua script FILE once the port is online (with --exit-after: end with it, its "
-       "exit code the program's).",
+       QT_TRANSLATE_NOOP(
+           "CommandLine",
+           "Run the Lua script FILE once the port is online (with --exit-after: end with it, its "
+           "exit code the program's)."),
        "script.file",
        "",
        [](std::string& value, std::string& why) {
-         why = "--script needs a FILE";
+         why = TText::translate("CommandLine", "--script needs a FILE");
          return !value.empty();
        }},
       {{"every-tick"},
        "",
-       "Keep every timer ticking at its interval, even with nothing to do (more CPU while idle).",
+       QT_TRANSLATE_NOOP("CommandLine",
+                         "Keep every timer ticking at its interval, even with nothing to do (more "
+                         "CPU while idle)."),
        EveryTickKey,
        "1"},
   };
@@ -272,24 +316,36 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments,
                               const std::vector<TAddedOption>& added) {
   QCommandLineParser parser;
   parser.setApplicationDescription(
-      "A serial terminal: an 80 x 24 VT-style screen with a graphics layer the device draws on.");
-  const QCommandLineOption baud(QStringList{"b", "baud"},
-                                "Baud rate for PORT: any whole rate from 50 to 4000000.", "RATE");
-  const QCommandLineOption help(QStringList{"h", "help"}, "Show this help and exit.");
-  const QCommandLineOption version(QStringList{"V", "version"}, "Show the version and exit.");
+      QCoreApplication::translate("CommandLine",
+                                  "A serial terminal: an 80 x 24 VT-style screen "
+                                  "with a graphics layer the device draws on."));
+  const QCommandLineOption baud(
+      QStringList{"b", "baud"},
+      QCoreApplication::translate("CommandLine",
+                                  "Baud rate for PORT: any whole rate from 50 to 4000000."),
+      "RATE");
+  const QCommandLineOption help(
+      QStringList{"h", "help"},
+      QCoreApplication::translate("CommandLine", "Show this help and exit."));
+  const QCommandLineOption version(
+      QStringList{"V", "version"},
+      QCoreApplication::translate("CommandLine", "Show the version and exit."));
   parser.addOption(baud);
   std::vector<QCommandLineOption> addedOptions;
   for (const TAddedOption& a : added) {
     QStringList names;
     for (const std::string& n : a.Names) names << QString::fromStdString(n);
-    addedOptions.emplace_back(names, QString::fromStdString(a.Help),
+    addedOptions.emplace_back(names, QCoreApplication::translate("CommandLine", a.Help.c_str()),
                               QString::fromStdString(a.ValueName));
     parser.addOption(addedOptions.back());
   }
   parser.addOption(help);
   parser.addOption(version);
-  parser.addPositionalArgument("PORT", "Serial device to connect to at start, e.g. /dev/ttyUSB0.",
-                               "[PORT]");
+  parser.addPositionalArgument(
+      "PORT",
+      QCoreApplication::translate("CommandLine",
+                                  "Serial device to connect to at start, e.g. /dev/ttyUSB0."),
+      "[PORT]");
 
   QStringList list;
   for (const std::string& a : arguments) list << QString::fromLocal8Bit(a.c_str());
@@ -303,7 +359,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments,
     // usage line names the program instead.
     QString text = parser.helpText();
     text = text.mid(text.indexOf('\n'));
-    result.Text = Usage + text.toStdString();
+    result.Text = TText::translate("CommandLine", Usage) + text.toStdString();
     return result;
   }
   if (parser.isSet(version)) {
@@ -312,27 +368,33 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments,
     return result;
   }
   const QStringList ports = parser.positionalArguments();
-  if (ports.size() > 1) return Refused("only one PORT may be given");
+  if (ports.size() > 1)
+    return Refused(TText::translate("CommandLine", "only one PORT may be given"));
   if (!ports.isEmpty()) result.PortName = TrimControls(ports[0].toStdString());
-  if (!ports.isEmpty() && result.PortName.empty()) return Refused("PORT is empty");
+  if (!ports.isEmpty() && result.PortName.empty())
+    return Refused(TText::translate("CommandLine", "PORT is empty"));
   if (parser.isSet(baud)) {
     const std::string text = TrimControls(parser.value(baud).toStdString());
     // Read as the connect dialog reads its baud text, except that text that
     // is no number is refused rather than taken as 38400.
     const std::optional<int32_t> rate = ParseBaudText(text);
-    if (!rate) return Refused("baud rate '" + text + "' is not a number");
+    if (!rate)
+      return Refused(
+          Filled(TText::translate("CommandLine", "baud rate '%1' is not a number"), {text}));
     result.Baud = *rate;
     if (!UsableRate(result.Baud))
-      return Refused("baud rate " + std::to_string(result.Baud) + " is not a whole rate from " +
-                     std::to_string(MinBaud) + " to " + std::to_string(MaxBaud));
+      return Refused(
+          Filled(TText::translate("CommandLine", "baud rate %1 is not a whole rate from %2 to %3"),
+                 {std::to_string(result.Baud), std::to_string(MinBaud), std::to_string(MaxBaud)}));
   }
   bool waitForNew = false;
   for (size_t i = 0; i < added.size(); ++i)
     if (added[i].Key == NewDeviceKey && parser.isSet(addedOptions[i])) waitForNew = true;
   if (waitForNew && !result.PortName.empty())
-    return Refused("--new connects to the next device that appears: give no PORT with it");
+    return Refused(TText::translate(
+        "CommandLine", "--new connects to the next device that appears: give no PORT with it"));
   if (result.Baud != 0 && result.PortName.empty() && !waitForNew)
-    return Refused("--baud needs a PORT");
+    return Refused(TText::translate("CommandLine", "--baud needs a PORT"));
   for (size_t i = 0; i < added.size(); ++i) {
     const TAddedOption& a = added[i];
     if (!parser.isSet(addedOptions[i])) continue;

@@ -21,6 +21,7 @@
 #include "common/byte_string.h"
 #include "common/clock.h"
 #include "common/message_box.h"
+#include "common/translation.h"
 #include "link/serial_port.h"
 
 extern char** environ;
@@ -271,14 +272,18 @@ std::string TFileTransfer::StartSend(TTransferProtocol protocol, const std::stri
 
 std::string TFileTransfer::StartReceive(TTransferProtocol protocol, const std::string& folder,
                                         const std::string& xmodemName) {
-  if (protocol == TTransferProtocol::Raw) return FramedMessage({"A raw transfer can only send"});
+  if (protocol == TTransferProtocol::Raw)
+    return FramedMessage({TText::translate("FileTransfer", "A raw transfer can only send")});
   return Begin(protocol, false, {}, folder, xmodemName);
 }
 
 std::string TFileTransfer::Begin(TTransferProtocol protocol, bool sending, const std::string& path,
                                  const std::string& folder, const std::string& xmodemName) {
-  if (Active || (Engine > 0 && !EngineDone)) return FramedMessage({"A file transfer is running"});
-  if (!PortOnline()) return FramedMessage({"Not connected: connect to the device first"});
+  if (Active || (Engine > 0 && !EngineDone))
+    return FramedMessage({TText::translate("FileTransfer", "A file transfer is running")});
+  if (!PortOnline())
+    return FramedMessage(
+        {TText::translate("FileTransfer", "Not connected: connect to the device first")});
   const TEngineCommand command = EngineCommand(
       protocol, sending,
       sending ? BaseName(path)
@@ -289,10 +294,12 @@ std::string TFileTransfer::Begin(TTransferProtocol protocol, bool sending, const
   if (!command.Program.empty()) {
     program = FindProgram(command.Program);
     if (program.empty())
-      return FramedMessage({std::string(ProtocolCaption(protocol)) + " needs " + command.Program +
-                                ", which is not installed",
-                            std::string("install the Debian package ") + command.Package +
-                                ": sudo apt install " + command.Package});
+      return FramedMessage(
+          {Filled(TText::translate("FileTransfer", "%1 needs %2, which is not installed"),
+                  {ProtocolCaption(protocol), command.Program}),
+           Filled(TText::translate("FileTransfer",
+                                   "install the Debian package %1: sudo apt install %1"),
+                  {command.Package})});
   }
   int64_t total = -1;
   if (sending) {
@@ -301,9 +308,9 @@ std::string TFileTransfer::Begin(TTransferProtocol protocol, bool sending, const
     if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
       const int error = fd < 0 ? errno : EINVAL;
       if (fd >= 0) close(fd);
-      return FramedMessage(
-          {"Cannot send " + path,
-           std::string("- ") + (error == EINVAL ? "not a file" : std::strerror(error))});
+      return FramedMessage({Filled(TText::translate("FileTransfer", "Cannot send %1"), {path}),
+                            "- " + (error == EINVAL ? TText::translate("FileTransfer", "not a file")
+                                                    : std::string(std::strerror(error)))});
     }
     total = st.st_size;
     if (protocol == TTransferProtocol::Raw)
@@ -313,10 +320,13 @@ std::string TFileTransfer::Begin(TTransferProtocol protocol, bool sending, const
   } else {
     struct stat st;
     if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-      return FramedMessage({"Cannot receive into " + folder, "- not a folder"});
+      return FramedMessage(
+          {Filled(TText::translate("FileTransfer", "Cannot receive into %1"), {folder}),
+           TText::translate("FileTransfer", "- not a folder")});
     if (access(folder.c_str(), W_OK | X_OK) != 0)
       return FramedMessage(
-          {"Cannot receive into " + folder, std::string("- ") + std::strerror(errno)});
+          {Filled(TText::translate("FileTransfer", "Cannot receive into %1"), {folder}),
+           std::string("- ") + std::strerror(errno)});
   }
 
   Protocol = protocol;
@@ -360,14 +370,18 @@ std::string TFileTransfer::Begin(TTransferProtocol protocol, bool sending, const
 std::string TFileTransfer::Spawn(const TEngineCommand& command, const std::string& path,
                                  const std::string& folder) {
   int in[2], out[2], err[2];
-  if (pipe2(in, O_CLOEXEC) != 0) return FramedMessage({"Cannot start " + command.Program});
+  if (pipe2(in, O_CLOEXEC) != 0)
+    return FramedMessage(
+        {Filled(TText::translate("FileTransfer", "Cannot start %1"), {command.Program})});
   if (pipe2(out, O_CLOEXEC) != 0) {
     close(in[0]), close(in[1]);
-    return FramedMessage({"Cannot start " + command.Program});
+    return FramedMessage(
+        {Filled(TText::translate("FileTransfer", "Cannot start %1"), {command.Program})});
   }
   if (pipe2(err, O_CLOEXEC) != 0) {
     close(in[0]), close(in[1]), close(out[0]), close(out[1]);
-    return FramedMessage({"Cannot start " + command.Program});
+    return FramedMessage(
+        {Filled(TText::translate("FileTransfer", "Cannot start %1"), {command.Program})});
   }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -405,7 +419,8 @@ std::string TFileTransfer::Spawn(const TEngineCommand& command, const std::strin
   close(err[1]);
   if (error != 0) {
     close(in[1]), close(out[0]), close(err[0]);
-    return FramedMessage({"Cannot start " + path, std::string("- ") + std::strerror(error)});
+    return FramedMessage({Filled(TText::translate("FileTransfer", "Cannot start %1"), {path}),
+                          std::string("- ") + std::strerror(error)});
   }
   Engine = pid;
   ToEngine = in[1];
@@ -638,7 +653,8 @@ void TFileTransfer::RawStep() {
         pread(RawFile, s.Data, size_t(std::min<int64_t>(allowance, ByteString::Capacity)), RawSent);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      Finish(false, "cannot read " + SendPath + ": " + std::strerror(errno));
+      Finish(false, Filled(TText::translate("FileTransfer", "cannot read %1: %2"),
+                           {SendPath, std::strerror(errno)}));
       return;
     }
     if (n == 0) {
@@ -663,8 +679,13 @@ void TFileTransfer::Tick() {
   }
   if (!PortOnline() || Port.PortHandle != PortHandle) {
     Signal(SIGTERM);
-    Finish(false, "the port closed: " + FileName + " " + (Sending ? "not sent" : "not received") +
-                      " (" + std::to_string(Done) + " bytes done)");
+    Finish(false, Sending
+                      ? Filled(TText::translate("FileTransfer",
+                                                "the port closed: %1 not sent (%2 bytes done)"),
+                               {FileName, std::to_string(Done)})
+                      : Filled(TText::translate("FileTransfer",
+                                                "the port closed: %1 not received (%2 bytes done)"),
+                               {FileName, std::to_string(Done)}));
     return;
   }
   if (Raw()) {
@@ -694,8 +715,10 @@ void TFileTransfer::Tick() {
           reason = *it;
       const std::string how =
           WIFSIGNALED(EngineStatus)
-              ? EngineName + " was ended by signal " + std::to_string(WTERMSIG(EngineStatus))
-              : EngineName + " ended with status " + std::to_string(WEXITSTATUS(EngineStatus));
+              ? Filled(TText::translate("FileTransfer", "%1 was ended by signal %2"),
+                       {EngineName, std::to_string(WTERMSIG(EngineStatus))})
+              : Filled(TText::translate("FileTransfer", "%1 ended with status %2"),
+                       {EngineName, std::to_string(WEXITSTATUS(EngineStatus))});
       Finish(false, reason.empty() ? how : reason + " (" + how + ")");
     }
     return;
@@ -771,9 +794,12 @@ void TFileTransfer::SendCancel() {
 
 std::string TFileTransfer::SummaryLine() const {
   const int64_t ms = EndTime - StartTime;
-  if (Sending) return "sent " + FileName + ", " + std::to_string(Done) + " bytes in " + Seconds(ms);
-  return "received " + (FileName.empty() ? std::string("nothing") : FileName) + ", " +
-         std::to_string(Done) + " bytes in " + Seconds(ms);
+  if (Sending)
+    return Filled(TText::translate("FileTransfer", "sent %1, %2 bytes in %3"),
+                  {FileName, std::to_string(Done), Seconds(ms)});
+  return Filled(TText::translate("FileTransfer", "received %1, %2 bytes in %3"),
+                {FileName.empty() ? TText::translate("FileTransfer", "nothing") : FileName,
+                 std::to_string(Done), Seconds(ms)});
 }
 
 void TFileTransfer::Finish(bool ok, const std::string& line) {
@@ -806,8 +832,8 @@ void TFileTransfer::Finish(bool ok, const std::string& line) {
   if (ok)
     EndLine = SummaryLine();
   else if (Cancelling)
-    EndLine = std::string("cancelled: ") + FileName + ", " + std::to_string(Done) + " bytes in " +
-              Seconds(EndTime - StartTime);
+    EndLine = Filled(TText::translate("FileTransfer", "cancelled: %1, %2 bytes in %3"),
+                     {FileName, std::to_string(Done), Seconds(EndTime - StartTime)});
   else
     EndLine = line;
   Cancelling = false;

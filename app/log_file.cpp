@@ -7,6 +7,7 @@
 
 #include "common/message_box.h"
 #include "common/text_file.h"
+#include "common/translation.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ void StartLog(const std::string& path) {
   if (!Log.LogFile) {
     Log.Logging = false;
     LogClose();
-    ShowMessage(FramedMessage({"Could not open file:", BaseName(path), FileFailureReason(error)}));
+    ShowMessage(FramedMessage({TText::translate("LogFile", "Could not open file:"), BaseName(path),
+                               FileFailureReason(error)}));
   }
 }
 
@@ -61,13 +63,14 @@ void ToggleLogAppend() {
     return;
   }
   if (Log.LogPath.empty()) {
-    ShowMessage(FramedMessage({"Failed to append to log file"}));
+    ShowMessage(FramedMessage({TText::translate("LogFile", "Failed to append to log file")}));
     return;
   }
   // Append only: a file that is gone is not made anew.
   FILE* f = OpenLogFile(Log.LogPath, O_APPEND);
   if (!f) {
-    ShowMessage(FramedMessage({"Failed to append to log file", FileFailureReason(errno)}));
+    ShowMessage(FramedMessage(
+        {TText::translate("LogFile", "Failed to append to log file"), FileFailureReason(errno)}));
     return;
   }
   LogClose();
@@ -84,5 +87,6 @@ std::string StartLogFromCommandLine(const std::string& path, bool append) {
   Log.Logging = Log.LogFile != nullptr;
   Log.AtLineStart = true;
   if (Log.LogFile) return {};
-  return FramedMessage({"Could not open file:", BaseName(path), FileFailureReason(error)});
+  return FramedMessage({TText::translate("LogFile", "Could not open file:"), BaseName(path),
+                        FileFailureReason(error)});
 }

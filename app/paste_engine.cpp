@@ -12,6 +12,7 @@
 #include "common/message_box.h"
 #include "common/ring_state.h"
 #include "common/text_file.h"
+#include "common/translation.h"
 #include "decoders/console_decoder.h"
 #include "decoders/vt_decoder.h"
 #include "link/housekeeping.h"
@@ -116,12 +117,15 @@ void TakePrepared(bool now) {
   const std::string name = BaseName(job->Path);
   switch (job->Result) {
     case TPasteFileResult::Unreadable:
-      ShowMessageLater(
-          FramedMessage({"Could not read file:", name, FileFailureReason(job->Error)}));
+      ShowMessageLater(FramedMessage({TText::translate("PasteEngine", "Could not read file:"), name,
+                                      FileFailureReason(job->Error)}));
       return;
     case TPasteFileResult::TooLarge:
-      ShowMessageLater(job->Path.empty() ? FramedMessage({"Clipboard text too large to paste"})
-                                         : FramedMessage({"File too large to paste:", name}));
+      ShowMessageLater(
+          job->Path.empty()
+              ? FramedMessage(
+                    {TText::translate("PasteEngine", "Clipboard text too large to paste")})
+              : FramedMessage({TText::translate("PasteEngine", "File too large to paste:"), name}));
       return;
     case TPasteFileResult::Ok: break;
   }

@@ -14,6 +14,7 @@
 #include "app/paste_engine.h"
 #include "app/send_text.h"
 #include "common/paste_state.h"
+#include "common/translation.h"
 #include "input/keyboard.h"
 #include "link/serial_port.h"
 #include "link/traffic_monitor.h"
@@ -185,7 +186,15 @@ void TScriptEngine::CountHook(lua_State* T, lua_Debug* ar) {
     lua_yield(T, 0);
     return;
   }
-  luaL_error(T, "the script ran %d instructions without waiting", int(InstructionLimit));
+  {  // the text is gone before lua_error jumps out of this frame
+    const std::string text =
+        Filled(TText::translate("ScriptEngine", "the script ran %1 instructions without waiting"),
+               {std::to_string(InstructionLimit)});
+    luaL_where(T, 1);
+    lua_pushlstring(T, text.data(), text.size());
+  }
+  lua_concat(T, 2);
+  lua_error(T);
 }
 
 int TScriptEngine::Continue(lua_State* T, int, intptr_t) {
@@ -230,14 +239,16 @@ VANTREL_SCRIPT_FUNCTION(LuaExit, DoExit(T, count))
 
 bool TScriptEngine::FromScript(lua_State* T, const char* name) {
   if (T == Script) return true;
-  ErrorText =
-      std::string(name) + ": call it from the script itself, not from a coroutine of its own";
+  ErrorText = Filled(
+      TText::translate("ScriptEngine",
+                       "%1: call it from the script itself, not from a coroutine of its own"),
+      {name});
   return false;
 }
 
 bool TScriptEngine::Online(const char* name) {
   if (PortOnline()) return true;
-  ErrorText = std::string(name) + ": the port is offline";
+  ErrorText = Filled(TText::translate("ScriptEngine", "%1: the port is offline"), {name});
   return false;
 }
 
@@ -265,7 +276,7 @@ TScriptEngine::TNext TScriptEngine::DoSend(lua_State* T, int&) {
 TScriptEngine::TNext TScriptEngine::SendPending() {
   if (!PortOnline()) {
     if (Host.ReconnectWaiting && Host.ReconnectWaiting()) return TNext::Yield;
-    ErrorText = "send: the port is offline";
+    ErrorText = Filled(TText::translate("ScriptEngine", "%1: the port is offline"), {"send"});
     return TNext::Raise;
   }
   // A file transfer's engine alone talks to the device: bytes of ours would
@@ -315,7 +326,7 @@ TScriptEngine::TNext TScriptEngine::DoWait(lua_State* T, int&) {
   const lua_Integer ms = luaL_checkinteger(T, 1);
   if (!FromScript(T, "wait")) return TNext::Raise;
   if (ms < 0) {
-    ErrorText = "wait: a time below 0 ms";
+    ErrorText = TText::translate("ScriptEngine", "wait: a time below 0 ms");
     return TNext::Raise;
   }
   Waiting = TWait::Timer;
@@ -345,7 +356,7 @@ TScriptEngine::TNext TScriptEngine::DoPaste(lua_State* T, int&) {
   if (!FromScript(T, "paste") || !Online("paste")) return TNext::Raise;
   // Refused here rather than by the engine's box, so the script hears of it.
   if (!ReadableFile(path)) {
-    ErrorText = std::string("paste: cannot read ") + path;
+    ErrorText = Filled(TText::translate("ScriptEngine", "%1: cannot read %2"), {"paste", path});
     return TNext::Raise;
   }
   PastePath = path;
@@ -366,13 +377,16 @@ TScriptEngine::TNext TScriptEngine::DoSendFile(lua_State* T, int& count) {
   const char* path = luaL_checkstring(T, 2);
   if (!FromScript(T, "send_file")) return TNext::Raise;
   if (!ParseProtocol(word, SendProtocol)) {
-    ErrorText = std::string("send_file: no protocol \"") + word +
-                "\" (xmodem, xmodem-1k, ymodem, zmodem, kermit or raw)";
+    ErrorText =
+        Filled(TText::translate("ScriptEngine",
+                                "send_file: no protocol \"%1\" (xmodem, xmodem-1k, ymodem, zmodem, "
+                                "kermit or raw)"),
+               {word});
     return TNext::Raise;
   }
   if (!Online("send_file")) return TNext::Raise;
   if (!ReadableFile(path)) {
-    ErrorText = std::string("send_file: cannot read ") + path;
+    ErrorText = Filled(TText::translate("ScriptEngine", "%1: cannot read %2"), {"send_file", path});
     return TNext::Raise;
   }
   SendPath = path;
@@ -395,7 +409,8 @@ bool TScriptEngine::DeviceBusy() const {
 bool TScriptEngine::StartTransfer(lua_State* T) {
   // Waiting first: a transfer that ends at once has its end seen.
   Waiting = TWait::Transferring;
-  SendWhy = Host.SendFile ? Host.SendFile(SendProtocol, SendPath) : "no window to send it from";
+  SendWhy = Host.SendFile ? Host.SendFile(SendProtocol, SendPath)
+                          : TText::translate("ScriptEngine", "no window to send it from");
   if (SendWhy.empty()) return true;
   Waiting = TWait::None;
   lua_pushnil(T);
@@ -440,7 +455,7 @@ TScriptEngine::TNext TScriptEngine::DoBrk(lua_State* T, int& count) {
   const lua_Integer ms = luaL_optinteger(T, 1, 250);
   if (!FromScript(T, "brk") || !Online("brk")) return TNext::Raise;
   if (ms < 1 || ms > 10000) {
-    ErrorText = "brk: a break lasts 1 to 10000 ms";
+    ErrorText = TText::translate("ScriptEngine", "brk: a break lasts 1 to 10000 ms");
     return TNext::Raise;
   }
   // The line is held in break for ms by the script's timer, never by a
@@ -485,7 +500,7 @@ TScriptEngine::TNext TScriptEngine::DoLog(lua_State* T, int&) {
 TScriptEngine::TNext TScriptEngine::DoScreenshot(lua_State* T, int& count) {
   const char* path = luaL_checkstring(T, 1);
   std::string& why = ScreenshotWhy;  // a member: the push may raise an error
-  why = "no window to take it from";
+  why = TText::translate("ScriptEngine", "no window to take it from");
   if (Host.SaveScreenshot && Host.SaveScreenshot(path, why)) {
     lua_pushboolean(T, 1);
     count = 1;
@@ -501,7 +516,7 @@ TScriptEngine::TNext TScriptEngine::DoExit(lua_State* T, int&) {
   const lua_Integer code = luaL_optinteger(T, 1, 0);
   if (!FromScript(T, "exit")) return TNext::Raise;
   if (code < 0 || code > 255) {
-    ErrorText = "exit: a code from 0 to 255";
+    ErrorText = TText::translate("ScriptEngine", "exit: a code from 0 to 255");
     return TNext::Raise;
   }
   ExitCode = int(code);
@@ -544,8 +559,10 @@ bool TScriptEngine::Start(const std::string& path) {
   if (Running()) return false;
   Main = lua_newstate(&TScriptEngine::Allocate, this);
   if (!Main) {
-    std::fprintf(stderr, "Vantrel64: %s: not enough memory for a script\n", path.c_str());
-    if (Host.Ended) Host.Ended(ScriptFailed, path + ": not enough memory for a script");
+    const std::string failure =
+        Filled(TText::translate("ScriptEngine", "%1: not enough memory for a script"), {path});
+    std::fprintf(stderr, "Vantrel64: %s\n", failure.c_str());
+    if (Host.Ended) Host.Ended(ScriptFailed, failure);
     return true;
   }
   *static_cast<TScriptEngine**>(lua_getextraspace(Main)) = this;
@@ -610,8 +627,12 @@ void TScriptEngine::Resume(int count) {
     if (Waiting == TWait::Exit)
       Finish(ExitCode, {});
     else if (Waiting == TWait::RunAway)
-      Finish(ScriptFailed, RunAwayWhere + ": the script ran " + std::to_string(InstructionLimit) +
-                               " instructions without waiting and was stopped");
+      Finish(ScriptFailed,
+             RunAwayWhere + ": " +
+                 Filled(TText::translate(
+                            "ScriptEngine",
+                            "the script ran %1 instructions without waiting and was stopped"),
+                        {std::to_string(InstructionLimit)}));
     else if (Waiting == TWait::None)  // coroutine.yield() from the script itself
       QMetaObject::invokeMethod(
           Context.get(), [this] { Resume(0); }, Qt::QueuedConnection);
@@ -622,8 +643,10 @@ void TScriptEngine::Resume(int count) {
     return;
   }
   if (status == LUA_ERRMEM) {  // no position: the script's name instead
-    Finish(ScriptFailed, ScriptPath + ": not enough memory (a script may hold " +
-                             std::to_string(MemoryLimit >> 20) + " MB)");
+    Finish(ScriptFailed, ScriptPath + ": " +
+                             Filled(TText::translate("ScriptEngine",
+                                                     "not enough memory (a script may hold %1 MB)"),
+                                    {std::to_string(MemoryLimit >> 20)}));
     return;
   }
   size_t length = 0;
@@ -651,7 +674,9 @@ void TScriptEngine::Finish(int status, const std::string& failure) {
   Received.shrink_to_fit();
   Results.clear();
   PendingSend.clear();
-  if (!failure.empty()) std::fprintf(stderr, "Vantrel64: script %s\n", failure.c_str());
+  if (!failure.empty())
+    std::fprintf(stderr, "Vantrel64: %s\n",
+                 Filled(TText::translate("ScriptEngine", "script %1"), {failure}).c_str());
   if (Host.Changed) Host.Changed();
   if (Host.Ended) Host.Ended(status, failure);
 }
@@ -715,7 +740,8 @@ TScriptEngine::TMatch TScriptEngine::Match(lua_State* T) {
   lua_pushcfunction(T, &TScriptEngine::FindStep);
   if (lua_pcall(T, 0, LUA_MULTRET, 0) != LUA_OK) {
     const char* why = lua_tostring(T, -1);
-    ErrorText = std::string("expect: ") + (why ? why : "error in the pattern");
+    ErrorText = std::string("expect: ") +
+                (why ? why : TText::translate("ScriptEngine", "error in the pattern"));
     lua_settop(T, base);
     return TMatch::Failed;
   }
@@ -834,7 +860,8 @@ void TScriptEngine::TimerFired() {
       return;
     case TWait::PasteQueued:
       if (!PortOnline()) {
-        ResumeWithError("paste: the port is offline");
+        ResumeWithError(
+            Filled(TText::translate("ScriptEngine", "%1: the port is offline"), {"paste"}));
         return;
       }
       if (!DeviceBusy()) {
@@ -853,7 +880,8 @@ void TScriptEngine::TimerFired() {
       return;
     case TWait::TransferQueued:
       if (!PortOnline()) {
-        ResumeWithError("send_file: the port is offline");
+        ResumeWithError(
+            Filled(TText::translate("ScriptEngine", "%1: the port is offline"), {"send_file"}));
         return;
       }
       if (DeviceBusy()) {

@@ -3,6 +3,7 @@
 #include "app/options_file.h"
 #include "common/byte_string.h"
 #include "common/paste_state.h"
+#include "common/translation.h"
 #include "input/keyboard.h"
 #include "link/serial_port.h"
 
@@ -32,7 +33,8 @@ std::string CharacterAt(std::string_view text, size_t i) {
 
 TSendText Refused(std::string_view text, size_t at, const std::string& why) {
   TSendText r;
-  r.Error = "column " + std::to_string(Column(text, at)) + ": " + why;
+  r.Error = Filled(TText::translate("SendText", "column %1: %2"),
+                   {std::to_string(Column(text, at)), why});
   return r;
 }
 
@@ -47,12 +49,17 @@ TSendText ParseHex(std::string_view text) {
       continue;
     }
     const int high = HexDigit(text[i]);
-    if (high < 0) return Refused(text, i, "'" + CharacterAt(text, i) + "' is not a hex digit");
+    if (high < 0)
+      return Refused(
+          text, i,
+          Filled(TText::translate("SendText", "'%1' is not a hex digit"), {CharacterAt(text, i)}));
     if (i + 1 >= text.size() || Blank(text[i + 1]))
-      return Refused(text, i, "a byte needs two hex digits");
+      return Refused(text, i, TText::translate("SendText", "a byte needs two hex digits"));
     const int low = HexDigit(text[i + 1]);
     if (low < 0)
-      return Refused(text, i + 1, "'" + CharacterAt(text, i + 1) + "' is not a hex digit");
+      return Refused(text, i + 1,
+                     Filled(TText::translate("SendText", "'%1' is not a hex digit"),
+                            {CharacterAt(text, i + 1)}));
     r.Bytes += char(high * 16 + low);
     i += 2;
   }
@@ -67,7 +74,9 @@ TSendText ParseEscapes(std::string_view text) {
       r.Bytes += text[i];
       continue;
     }
-    if (i + 1 >= text.size()) return Refused(text, i, "a lone \\ at the end (write \\\\ for one)");
+    if (i + 1 >= text.size())
+      return Refused(text, i,
+                     TText::translate("SendText", "a lone \\ at the end (write \\\\ for one)"));
     switch (text[i + 1]) {
       case 'r': r.Bytes += '\r'; break;
       case 'n': r.Bytes += '\n'; break;
@@ -76,7 +85,8 @@ TSendText ParseEscapes(std::string_view text) {
       case 'x': {
         const int high = i + 2 < text.size() ? HexDigit(text[i + 2]) : -1;
         const int low = i + 3 < text.size() ? HexDigit(text[i + 3]) : -1;
-        if (high < 0 || low < 0) return Refused(text, i, "\\x needs two hex digits");
+        if (high < 0 || low < 0)
+          return Refused(text, i, TText::translate("SendText", "\\x needs two hex digits"));
         r.Bytes += char(high * 16 + low);
         i += 2;
         break;
@@ -84,7 +94,9 @@ TSendText ParseEscapes(std::string_view text) {
       default:
         return Refused(
             text, i,
-            "unknown escape \\" + CharacterAt(text, i + 1) + " (known: \\r \\n \\t \\\\ \\xNN)");
+            Filled(
+                TText::translate("SendText", "unknown escape \\%1 (known: \\r \\n \\t \\\\ \\xNN)"),
+                {CharacterAt(text, i + 1)}));
     }
     ++i;
   }
@@ -131,13 +143,19 @@ TSendResult DeliverSendText(const std::string& bytes) {
 
 std::string SendResultText(TSendResult result) {
   switch (result) {
-    case TSendResult::Pasting: return "A paste is running: nothing sent.";
-    case TSendResult::DeviceFull: return "The device is not taking bytes: nothing sent.";
+    case TSendResult::Pasting:
+      return TText::translate("SendText", "A paste is running: nothing sent.");
+    case TSendResult::DeviceFull:
+      return TText::translate("SendText", "The device is not taking bytes: nothing sent.");
     case TSendResult::TooLong:
-      return "The text is longer than the " + std::to_string(MaxSendBytes) +
-             " bytes one send can hold: nothing sent.";
-    case TSendResult::LinkLost: return "The link went down during the send: not all of it went.";
-    case TSendResult::Empty: return "Nothing to send.";
+      return Filled(
+          TText::translate("SendText",
+                           "The text is longer than the %1 bytes one send can hold: nothing sent."),
+          {std::to_string(MaxSendBytes)});
+    case TSendResult::LinkLost:
+      return TText::translate("SendText",
+                              "The link went down during the send: not all of it went.");
+    case TSendResult::Empty: return TText::translate("SendText", "Nothing to send.");
     case TSendResult::Sent:
     case TSendResult::Echoed: break;
   }

@@ -15,6 +15,7 @@
 #include "common/integer_text.h"
 #include "common/message_box.h"
 #include "common/text_file.h"
+#include "common/translation.h"
 #include "graphics/palette.h"
 #include "graphics/screen_font.h"
 #include "link/serial_port.h"
@@ -188,12 +189,14 @@ void WriteSettings() {
   const std::string dir =
       slash == std::string::npos ? std::string() : SettingsPath.substr(0, slash);
   if (const int error = MakeDirectories(dir)) {
-    ShowMessage(FramedMessage({"Failed to create config directory", dir, std::strerror(error)}));
+    ShowMessage(
+        FramedMessage({TText::translate("SettingsFile", "Failed to create config directory"), dir,
+                       std::strerror(error)}));
     return;
   }
   // A settings file that is a symbolic link stays one: the file it names is
   // replaced, when that is a regular file.
   if (const int error = WriteFileAtomically(SettingsPath, SettingsText()))
-    ShowMessage(
-        FramedMessage({"Failed to write to config file", SettingsPath, std::strerror(error)}));
+    ShowMessage(FramedMessage({TText::translate("SettingsFile", "Failed to write to config file"),
+                               SettingsPath, std::strerror(error)}));
 }

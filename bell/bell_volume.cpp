@@ -1,6 +1,7 @@
 #include "bell/bell_volume.h"
 
 #include "common/bell_state.h"
+#include "common/translation.h"
 #include "link/housekeeping.h"
 #include "terminal/screen.h"
 
@@ -20,7 +21,8 @@ std::string VolumeChanged(int32_t volume) {
 std::string BellVolumeCaption() {
   const int v = BellVolume.load();
   const int bars = v < 100 ? v / 5 : 20;
-  return "BELL volume:\r" + std::string(size_t(bars), '|') + std::string(size_t(20 - bars), '-');
+  return TText::translate("BellVolume", "BELL volume:") + "\r" + std::string(size_t(bars), '|') +
+         std::string(size_t(20 - bars), '-');
 }
 
 std::string BellVolumeDown() {

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/translation.h"
+
 namespace {
 
 // EISDIR for a folder, EINVAL for anything else but a regular file, 0 for one.
@@ -48,7 +50,8 @@ int OpenRegularFile(const std::string& path, int flags, mode_t mode) {
 }
 
 std::string FileFailureReason(int error) {
-  return error == EINVAL ? "not a regular file" : std::strerror(error);
+  return error == EINVAL ? TText::translate("TextFile", "not a regular file")
+                         : std::strerror(error);
 }
 
 TTextFileReader::~TTextFileReader() {

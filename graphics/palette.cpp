@@ -10,6 +10,7 @@
 #include "common/integer_text.h"
 #include "common/message_box.h"
 #include "common/text_file.h"
+#include "common/translation.h"
 #include "terminal/screen.h"
 
 void InstallDefaultPalette() {
@@ -111,6 +112,7 @@ TPaletteFileResult ReadPaletteFile(const std::string& path) {
   // Under swap B/W the entries in memory hold 0 and 15 inverted; the defaults
   // must too, or the screen and the stored settings would show them swapped.
   if (SwapBlackWhite) InvertBlackWhite();
-  ShowMessage(FramedMessage({"Error reading .PAL file, using default VT palette"}));
+  ShowMessage(FramedMessage(
+      {TText::translate("Palette", "Error reading .PAL file, using default VT palette")}));
   return TPaletteFileResult::Failed;
 }

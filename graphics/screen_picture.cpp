@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/text_file.h"
+#include "common/translation.h"
 #include "graphics/graphics_layer.h"
 #include "terminal/text_layer.h"
 
@@ -22,7 +23,7 @@ bool SaveScreenPicture(const QString& path, const QImage& picture, std::string& 
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);
   if (!picture.save(&buffer, "PNG")) {
-    why = "the picture could not be encoded";
+    why = TText::translate("ScreenPicture", "the picture could not be encoded");
     return false;
   }
   if (const int error = WriteFileAtomically(path.toStdString(), png.toStdString())) {

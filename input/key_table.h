@@ -31,6 +31,13 @@ const std::vector<TKeyRow>& KeyTable();
 // The heading of a place's rows.
 const char* KeyPlaceTitle(TKeyPlace place);
 
+// A row's keys and action as the keys box shows them: in the user's language
+// (the table itself stays English for the manual page, the README and the
+// chord reader). Without a translator these are Keys and Action.
+std::string ShownKeys(const TKeyRow& row);
+std::string ShownAction(const TKeyRow& row);
+std::string ShownPlaceTitle(TKeyPlace place);
+
 // One key with the exact modifier set held.
 struct TKeyChord {
   int Key;

@@ -11,6 +11,7 @@
 #include "common/copy_mode_state.h"
 #include "common/message_box.h"
 #include "common/paste_state.h"
+#include "common/translation.h"
 #include "decoders/console_decoder.h"
 #include "graphics/graphics_layer.h"
 #include "graphics/screen_font.h"
@@ -123,7 +124,8 @@ TKeyAction CtrlHotkey(int key) {
     case VK::Digit0 + 1: return TKeyAction::ToggleDoubleBuffering;
     case VK::Digit0 + 2:
       LampTest = !LampTest;
-      ShowMessage(FramedMessage({LampTest ? "lamp test is ON" : "lamp test is OFF"}),
+      ShowMessage(FramedMessage({LampTest ? TText::translate("Keyboard", "lamp test is ON")
+                                          : TText::translate("Keyboard", "lamp test is OFF")}),
                   TMessageKind::Notice);
       break;
     case VK::Digit0 + 8: ShowMessage(InformationBoxText(), TMessageKind::Notice); break;
@@ -281,7 +283,8 @@ TKeyAction FormKeyUp(int key, TShiftState shift) {
 }
 
 void ReportDoubleBuffering(bool on) {
-  ShowMessage(FramedMessage({on ? "Double Buffering is ON" : "Double Buffering is OFF"}),
+  ShowMessage(FramedMessage({on ? TText::translate("Keyboard", "Double Buffering is ON")
+                                : TText::translate("Keyboard", "Double Buffering is OFF")}),
               TMessageKind::Notice);
 }
 
@@ -292,14 +295,20 @@ std::string InformationBoxText() {
   if (PortOnline()) {
     const int64_t d = Paste.LastPasteDuration;
     lines.insert(lines.end(),
-                 {"", "connected for " + FormatDuration(Elapsed(Port.ConnectTime)),
-                  "last RxD was " + FormatDuration(Elapsed(Port.LastRxTime)) + " ago",
-                  "last TxD was " + FormatDuration(Elapsed(Port.LastTxTime)) + " ago", "",
-                  "last paste took " + std::to_string(d / 1000) + "." +
-                      std::to_string((d % 1000) / 100) + " seconds"});
+                 {"",
+                  Filled(TText::translate("Keyboard", "connected for %1"),
+                         {FormatDuration(Elapsed(Port.ConnectTime))}),
+                  Filled(TText::translate("Keyboard", "last RxD was %1 ago"),
+                         {FormatDuration(Elapsed(Port.LastRxTime))}),
+                  Filled(TText::translate("Keyboard", "last TxD was %1 ago"),
+                         {FormatDuration(Elapsed(Port.LastTxTime))}),
+                  "",
+                  Filled(TText::translate("Keyboard", "last paste took %1.%2 seconds"),
+                         {std::to_string(d / 1000), std::to_string((d % 1000) / 100)})});
     // Only a device that stopped reading for a second loses replies.
     if (ReplyDrops.Count > 0)
-      lines.insert(lines.end(), {"", std::to_string(ReplyDrops.Count) + " replies dropped"});
+      lines.insert(lines.end(), {"", Filled(TText::translate("Keyboard", "%1 replies dropped"),
+                                            {std::to_string(ReplyDrops.Count)})});
   }
   return FramedMessage(lines);
 }

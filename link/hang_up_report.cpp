@@ -2,8 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "common/clock.h"
 #include "common/message_box.h"
+#include "common/translation.h"
 
 TLinkSupervision LinkSupervision;
 
@@ -31,9 +35,19 @@ bool DevicePathPresent(const char* path) {
 }
 
 std::string DeviceMissingMessage(const std::string& path) {
-  return FramedMessage({"Serial device symlink missing:", path, "",
-                        "If you are using a USB to serial bridge,",
-                        "please check that the USB cable has not", "been unplugged."});
+  // The advice is one text, so that a translator can break its lines anew.
+  std::vector<std::string> lines{TText::translate("HangUpReport", "Serial device symlink missing:"),
+                                 path, ""};
+  const std::string advice = TText::translate("HangUpReport",
+                                              "If you are using a USB to serial bridge,\n"
+                                              "please check that the USB cable has not\n"
+                                              "been unplugged.");
+  for (size_t start = 0; start <= advice.size();) {
+    const size_t end = std::min(advice.find('\n', start), advice.size());
+    lines.push_back(advice.substr(start, end - start));
+    start = end + 1;
+  }
+  return FramedMessage(lines);
 }
 
 void ReportHangUp(const std::string& path, const std::string& errorText) {

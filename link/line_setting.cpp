@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "common/translation.h"
+
 namespace {
 
 std::string Lower(const std::string& s) {
@@ -76,12 +78,16 @@ std::string LineSuffix(const TLineSetting& line) {
 
 std::vector<std::string> RefusalLines(const TLineSetting& asked, const TLineSetting& taken) {
   std::vector<std::string> lines;
-  const auto line = [&](const std::string& what, const std::string& a, const std::string& t) {
-    if (a != t) lines.push_back("- " + what + " " + a + " refused, the port runs " + t);
+  const auto line = [&](const char* refused, const std::string& a, const std::string& t) {
+    if (a != t) lines.push_back(Filled(TText::translate("LineSetting", refused), {a, t}));
   };
-  line("data bits", std::to_string(asked.DataBits), std::to_string(taken.DataBits));
-  line("parity", ParityName(asked.Parity), ParityName(taken.Parity));
-  line("stop bits", std::to_string(asked.StopBits), std::to_string(taken.StopBits));
-  line("flow control", FlowName(asked.Flow), FlowName(taken.Flow));
+  line(QT_TRANSLATE_NOOP("LineSetting", "- data bits %1 refused, the port runs %2"),
+       std::to_string(asked.DataBits), std::to_string(taken.DataBits));
+  line(QT_TRANSLATE_NOOP("LineSetting", "- parity %1 refused, the port runs %2"),
+       ParityName(asked.Parity), ParityName(taken.Parity));
+  line(QT_TRANSLATE_NOOP("LineSetting", "- stop bits %1 refused, the port runs %2"),
+       std::to_string(asked.StopBits), std::to_string(taken.StopBits));
+  line(QT_TRANSLATE_NOOP("LineSetting", "- flow control %1 refused, the port runs %2"),
+       FlowName(asked.Flow), FlowName(taken.Flow));
   return lines;
 }

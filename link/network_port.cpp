@@ -18,6 +18,8 @@
 #include <mutex>
 #include <thread>
 
+#include "common/translation.h"
+
 // ---- The connect worker -------------------------------------------------------
 
 struct TConnectJob::TShared {
@@ -33,12 +35,12 @@ namespace {}  // namespace
 
 std::string ConnectReason(int error) {
   switch (error) {
-    case ECONNREFUSED: return "connection refused";
+    case ECONNREFUSED: return TText::translate("NetworkPort", "connection refused");
     case EHOSTUNREACH:
-    case ENETUNREACH: return "no route to host";
-    case ETIMEDOUT: return "timed out";
+    case ENETUNREACH: return TText::translate("NetworkPort", "no route to host");
+    case ETIMEDOUT: return TText::translate("NetworkPort", "timed out");
     case EPIPE:
-    case ECONNRESET: return "connection closed by the server";
+    case ECONNRESET: return TText::translate("NetworkPort", "connection closed by the server");
     default: return std::strerror(error);
   }
 }
@@ -98,7 +100,9 @@ void Work(std::shared_ptr<TConnectJob::TShared> shared, std::string host, uint16
   const std::string service = std::to_string(port);
   const int found = getaddrinfo(host.c_str(), service.c_str(), &hints, &list);
   if (found != 0) {
-    failure = found == EAI_AGAIN && Steady() >= deadline ? "timed out" : "name not found";
+    failure = found == EAI_AGAIN && Steady() >= deadline
+                  ? TText::translate("NetworkPort", "timed out")
+                  : TText::translate("NetworkPort", "name not found");
   } else {
     int error = ETIMEDOUT;
     for (const addrinfo* a = list; a && s < 0; a = a->ai_next) s = ConnectOne(a, deadline, error);

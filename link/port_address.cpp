@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "common/translation.h"
+
 namespace {
 
 struct TPrefix {
@@ -31,7 +33,8 @@ bool ParsePortAddress(const std::string& name, TPortAddress& address, std::strin
     if (!rest.empty() && rest[0] == '[') {
       const size_t close = rest.find(']');
       if (close == std::string::npos || close + 1 >= rest.size() || rest[close + 1] != ':') {
-        error = "- an IPv6 address goes in brackets, followed by :PORT";
+        error = TText::translate("PortAddress",
+                                 "- an IPv6 address goes in brackets, followed by :PORT");
         return false;
       }
       host = rest.substr(1, close - 1);
@@ -39,7 +42,8 @@ bool ParsePortAddress(const std::string& name, TPortAddress& address, std::strin
     } else {
       const size_t colon = rest.rfind(':');
       if (colon == std::string::npos || rest.find(':') != colon) {
-        error = "- the address is HOST:PORT (an IPv6 address in brackets)";
+        error = TText::translate("PortAddress",
+                                 "- the address is HOST:PORT (an IPv6 address in brackets)");
         return false;
       }
       host = rest.substr(0, colon);
@@ -49,7 +53,7 @@ bool ParsePortAddress(const std::string& name, TPortAddress& address, std::strin
     const long number = port.empty() ? 0 : std::strtol(port.c_str(), &end, 10);
     if (host.empty() || port.empty() || *end != 0 || number < 1 || number > 65535 ||
         port[0] == '+' || port[0] == '-') {
-      error = "- the address is HOST:PORT, PORT from 1 to 65535";
+      error = TText::translate("PortAddress", "- the address is HOST:PORT, PORT from 1 to 65535");
       return false;
     }
     address.Kind = p.Kind;

@@ -15,6 +15,7 @@
 #include "common/clock.h"
 #include "common/log_sink.h"
 #include "common/message_box.h"
+#include "common/translation.h"
 #include "decoders/diagnostics.h"
 #include "decoders/vt_decoder.h"
 #include "link/arbitrary_rate.h"
@@ -30,6 +31,10 @@ TReplyDrops ReplyDrops;
 namespace {
 
 constexpr int MaxReadChunk = 250;
+
+// The first lines of a link failure's box.
+const char* const WriteError = QT_TRANSLATE_NOOP("SerialPort", "Error writing data to comm port");
+const char* const ReadError = QT_TRANSLATE_NOOP("SerialPort", "Error reading data from comm port");
 
 speed_t BaudCode(int32_t baud) {
   switch (baud) {
@@ -128,7 +133,8 @@ void LinkFailed(const char* what, int error) {
   CloseHandle();
   // An error of a device whose path has gone is its going away.
   if (!DevicePathPresent(path.c_str()) && HandOverDeviceGone(path)) return;
-  ShowMessage(FramedMessage({what, std::string("- ") + std::strerror(error)}));
+  ShowMessage(FramedMessage(
+      {TText::translate("SerialPort", what), std::string("- ") + std::strerror(error)}));
 }
 
 // A device that has hung up: an unplugged bridge, a vanished pseudo-terminal,
@@ -145,15 +151,16 @@ void LinkHungUp(const char* what, int error) {
   const std::string path = Port.PortName;
   Port.PortState = TPortState::Offline;
   CloseHandle();
-  ReportHangUp(path, FramedMessage({what, std::string("- ") + std::strerror(error)}));
+  ReportHangUp(path, FramedMessage({TText::translate("SerialPort", what),
+                                    std::string("- ") + std::strerror(error)}));
 }
 
 // A write error: a hang-up, or a failure of a device still there.
 void WriteFailed(int error) {
   if (HungUp(Port.PortHandle))
-    LinkHungUp("Error writing data to comm port", error);
+    LinkHungUp(WriteError, error);
   else
-    LinkFailed("Error writing data to comm port", error);
+    LinkFailed(WriteError, error);
 }
 
 // One non-blocking write: bytes written (0 when the device has no room), or
@@ -195,9 +202,10 @@ bool ListedRate(int32_t baud) { return BaudCode(baud) != 0; }
 std::vector<std::string> ReasonLines(int error) {
   std::vector<std::string> lines{std::string("- ") + std::strerror(error)};
   if (error == EACCES || error == EPERM)
-    lines.push_back(
-        "add yourself to the dialout group: sudo adduser $USER dialout, then log in again");
-  if (error == EBUSY) lines.push_back("in use by another program");
+    lines.push_back(TText::translate(
+        "SerialPort",
+        "add yourself to the dialout group: sudo adduser $USER dialout, then log in again"));
+  if (error == EBUSY) lines.push_back(TText::translate("SerialPort", "in use by another program"));
   return lines;
 }
 
@@ -246,18 +254,19 @@ std::string Failure(const std::string& first, std::vector<std::string> reasons) 
 // Sets a rate without a speed code and checks the device took it: a driver
 // that cannot run at the rate reports the nearest one it can.
 std::string SetExactRate(int fd, int32_t baud) {
-  const std::string rate = std::to_string(baud) + " baud";
+  const std::string rate = std::to_string(baud);
   if (const int error = SetArbitraryRate(fd, baud)) {
     std::vector<std::string> lines = ReasonLines(error);
-    lines.push_back("the device refused " + rate);
+    lines.push_back(Filled(TText::translate("SerialPort", "the device refused %1 baud"), {rate}));
     return FramedMessage(lines);
   }
   int32_t in = 0, out = 0;
   if (ReadRates(fd, in, out) == 0 && out > 0) {
     const int64_t off = int64_t(out) - baud;
     if ((off < 0 ? -off : off) * 100 > int64_t(baud) * 3)
-      return FramedMessage(
-          {"- the device cannot run at " + rate + " (it offers " + std::to_string(out) + " baud)"});
+      return FramedMessage({Filled(
+          TText::translate("SerialPort", "- the device cannot run at %1 baud (it offers %2 baud)"),
+          {rate, std::to_string(out)})});
   }
   return {};
 }
@@ -297,7 +306,8 @@ std::string StartConnect(const std::string& name, int32_t baud, const TLineSetti
                          bool keepInput, bool loud) {
   TPortAddress address;
   std::string error;
-  if (!ParsePortAddress(name, address, error)) return Failure("Failed to open " + name, {error});
+  if (!ParsePortAddress(name, address, error))
+    return Failure(Filled(TText::translate("SerialPort", "Failed to open %1"), {name}), {error});
   Port.Connecting = std::make_unique<TConnectJob>(address.Host, address.Port);
   Port.ConnectingName = name;
   Port.ConnectingKind = address.Kind;
@@ -314,7 +324,8 @@ void ConnectFailed(const std::string& reason) {
   const std::string name = Port.ConnectingName;
   const bool loud = Port.ConnectingLoud;
   CloseHandle();
-  const std::string text = Failure("Failed to open " + name, {"- " + reason});
+  const std::string text =
+      Failure(Filled(TText::translate("SerialPort", "Failed to open %1"), {name}), {"- " + reason});
   Port.ConnectFailure = text;
   if (loud) ShowMessage(text);
 }
@@ -330,12 +341,14 @@ void LineAnswered(int32_t ran, const TLineSetting& taken) {
   if (ran != baud)
     Port.LineRefused.insert(
         Port.LineRefused.begin(),
-        "- rate " + std::to_string(baud) + " refused, the port runs " + std::to_string(ran));
+        Filled(TText::translate("SerialPort", "- rate %1 refused, the port runs %2"),
+               {std::to_string(baud), std::to_string(ran)}));
   Port.PortHandle = Port.Device->Handle();
   GoOnline(name, baud, ran, asked, taken);
   if (Port.ConnectingLoud && !Port.LineRefused.empty()) {
     std::vector<std::string> lines = Port.LineRefused;
-    lines.insert(lines.begin(), "Line settings refused by " + name);
+    lines.insert(lines.begin(),
+                 Filled(TText::translate("SerialPort", "Line settings refused by %1"), {name}));
     for (const std::string& l : lines) std::fprintf(stderr, "%s\n", l.c_str());
     ShowMessage(FramedMessage(lines));
   }
@@ -356,7 +369,8 @@ void PortConnectStep() {
   if (Port.Connecting) {
     if (!Port.Connecting->Done()) {
       // The worker keeps its own limit; a name lookup that overruns it ends here.
-      if (SteadyMs() - Port.ConnectingSince > ConnectLimitMs + 500) ConnectFailed("timed out");
+      if (SteadyMs() - Port.ConnectingSince > ConnectLimitMs + 500)
+        ConnectFailed(TText::translate("SerialPort", "timed out"));
       return;
     }
     std::string failure;
@@ -395,7 +409,8 @@ void PortConnectStep() {
         !Port.Device->HungUp())
       break;
     if (n == 0 && !Port.Device->HungUp()) break;
-    ConnectFailed(n < 0 ? ConnectReason(errno) : "connection closed by the server");
+    ConnectFailed(n < 0 ? ConnectReason(errno)
+                        : TText::translate("SerialPort", "connection closed by the server"));
     return;
   }
   Port.Device->Service(NowMs());
@@ -427,22 +442,25 @@ std::string OpenAny(const std::string& name, int32_t baud, const TLineSetting& l
   if (wasOnline) CloseHandle();
 
   if (!UsableRate(baud))
-    return Failure("Failed to configure " + name,
-                   {"- " + std::to_string(baud) + " baud is not a rate from " +
-                    std::to_string(MinBaud) + " to " + std::to_string(MaxBaud)});
+    return Failure(
+        Filled(TText::translate("SerialPort", "Failed to configure %1"), {name}),
+        {Filled(TText::translate("SerialPort", "- %1 baud is not a rate from %2 to %3"),
+                {std::to_string(baud), std::to_string(MinBaud), std::to_string(MaxBaud)})});
   if (Port.Connecting || Port.LineAwaited) CloseHandle();  // a connect in progress gives way
   if (IsNetworkName(name)) return StartConnect(name, baud, line, keepInput, loud);
   // The programs that lock by lock file (and not by flock) are kept out
   // by one, and a port one of them holds is left to it.
   if (const pid_t holder = TakeLock(name, Port.LockFile))
-    return Failure("Failed to open " + name, {"- locked by process " + std::to_string(holder) +
-                                              " (" + LockFilePath(name) + ")"});
+    return Failure(Filled(TText::translate("SerialPort", "Failed to open %1"), {name}),
+                   {Filled(TText::translate("SerialPort", "- locked by process %1 (%2)"),
+                           {std::to_string(holder), LockFilePath(name)})});
   Port.PortHandle = open(name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK, 0666);
   if (Port.PortHandle < 0) {
     const int error = errno;
     Port.PortHandle = -1;
     ReleaseLock(Port.LockFile);
-    return Failure("Failed to open " + name, ReasonLines(error));
+    return Failure(Filled(TText::translate("SerialPort", "Failed to open %1"), {name}),
+                   ReasonLines(error));
   }
   // Exclusive use as the other serial programs take it: an advisory lock
   // they all honour (exclusive mode does not hold against root), so two
@@ -451,26 +469,31 @@ std::string OpenAny(const std::string& name, int32_t baud, const TLineSetting& l
     close(Port.PortHandle);  // not CloseHandle: the other program's exclusive mode stays
     Port.PortHandle = -1;
     ReleaseLock(Port.LockFile);
-    return Failure("Failed to open " + name, {"- in use by another program"});
+    return Failure(Filled(TText::translate("SerialPort", "Failed to open %1"), {name}),
+                   {TText::translate("SerialPort", "- in use by another program")});
   }
   ioctl(Port.PortHandle, TIOCEXCL);  // refused or not, carry on
   const termios settings = LineSettings(baud, line.DataBits, line.Parity, line.StopBits, line.Flow);
   if (ioctl(Port.PortHandle, TCFLSH, keepInput ? TCOFLUSH : TCIOFLUSH) != 0) {
     const int error = errno;
     CloseHandle();
-    return Failure("Failed to flush " + name, ReasonLines(error));
+    return Failure(Filled(TText::translate("SerialPort", "Failed to flush %1"), {name}),
+                   ReasonLines(error));
   }
   if (tcsetattr(Port.PortHandle, TCSANOW, &settings) != 0) {
     const int error = errno;
     CloseHandle();
-    return Failure("Failed to configure " + name, ReasonLines(error));
+    return Failure(Filled(TText::translate("SerialPort", "Failed to configure %1"), {name}),
+                   ReasonLines(error));
   }
   if (!ListedRate(baud)) {
     const std::string refused = SetExactRate(Port.PortHandle, baud);
     if (!refused.empty()) {
       CloseHandle();
       // The reason lines follow the design's first line.
-      return FramedMessage({"Failed to configure " + name}) + refused.substr(1);
+      return FramedMessage(
+                 {Filled(TText::translate("SerialPort", "Failed to configure %1"), {name})}) +
+             refused.substr(1);
     }
   }
   // tcsetattr succeeds when the driver takes any part of the record: what
@@ -503,7 +526,8 @@ void OpenPort(const std::string& name, int32_t baud, int32_t dataBits, int32_t p
   if (!Port.LineRefused.empty()) {
     // Said once, for this connect: a reconnect asks again without a word.
     std::vector<std::string> lines = Port.LineRefused;
-    lines.insert(lines.begin(), "Line settings refused by " + name);
+    lines.insert(lines.begin(),
+                 Filled(TText::translate("SerialPort", "Line settings refused by %1"), {name}));
     for (const std::string& l : lines) std::fprintf(stderr, "%s\n", l.c_str());
     ShowMessage(FramedMessage(lines));
   }
@@ -530,13 +554,13 @@ bool ReadPort(ByteString& chunk, int32_t maxBytes) {
     } else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
       const int error = errno;
       if (HungUp(Port.PortHandle))
-        LinkHungUp("Error reading data from comm port", error);
+        LinkHungUp(ReadError, error);
       else
-        LinkFailed("Error reading data from comm port", error);
+        LinkFailed(ReadError, error);
     } else if (n == 0 && HungUp(Port.PortHandle)) {
       // With VMIN = VTIME = 0 an idle line also reads 0 bytes; only poll
       // tells it from a device that has hung up.
-      LinkHungUp("Error reading data from comm port", EIO);
+      LinkHungUp(ReadError, EIO);
     }
   } else if (room <= 0) {
     // No room reads nothing, but an unplugged device is still noticed
@@ -546,7 +570,7 @@ bool ReadPort(ByteString& chunk, int32_t maxBytes) {
     pollfd p{Port.PortHandle, POLLIN, 0};
     const bool ready = poll(&p, 1, 0) > 0;
     if ((ready && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) || (ready && HungUp(p.fd)))
-      LinkHungUp("Error reading data from comm port", EIO);
+      LinkHungUp(ReadError, EIO);
     else if (waiting > 0 || (ready && (p.revents & POLLIN)))
       Port.LastRxTime = NowMs();
   }

@@ -8,6 +8,7 @@
 #include "common/clock.h"
 #include "common/log_sink.h"
 #include "common/paste_state.h"
+#include "common/translation.h"
 #include "decoders/vt_decoder.h"
 #include "link/rx_ring.h"
 #include "link/serial_port.h"
@@ -60,10 +61,10 @@ bool StatusCaptionStep(const std::string& waitingFor) {
   StatusLine.PreviousWaitingFor = waiting;
   if (!PortOnline()) {
     StatusLine.Caption = OfflineCaption;
-    StatusLine.AppTitle = "offline";
+    StatusLine.AppTitle = TText::translate("StatusLine", "offline");
     if (!waiting.empty()) {
-      StatusLine.Caption = "waiting for " + waiting + "   " + OfflineCaption;
-      StatusLine.AppTitle = "waiting for " + waiting;
+      StatusLine.AppTitle = Filled(TText::translate("StatusLine", "waiting for %1"), {waiting});
+      StatusLine.Caption = StatusLine.AppTitle + "   " + OfflineCaption;
     }
     Port.PortName.clear();
     Port.PortBaud = 0;
@@ -200,20 +201,25 @@ std::string FormatDuration(int64_t ms) {
   ms %= 60000;
   const int seconds = int(ms / 1000);
   const int millis = int(ms % 1000);
-  char text[96];
+  const auto two = [](int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2d", n);
+    return std::string(text);
+  };
   if (days == 1)
-    std::snprintf(text, sizeof text, "%lld day, %.2dh %.2dm %.2ds", days, hours, minutes, seconds);
-  else if (days != 0)
-    std::snprintf(text, sizeof text, "%lld days, %.2dh %.2dm %.2ds", days, hours, minutes, seconds);
-  else if (hours != 0)
-    std::snprintf(text, sizeof text, "%dh %.2dm %.2ds", hours, minutes, seconds);
-  else if (minutes != 0)
-    std::snprintf(text, sizeof text, "%dm %.2ds", minutes, seconds);
-  else if (seconds == 1)
-    std::snprintf(text, sizeof text, "1 second");
-  else if (seconds != 0)
-    std::snprintf(text, sizeof text, "%d seconds", seconds);
-  else
-    std::snprintf(text, sizeof text, "%d ms", millis);
-  return text;
+    return Filled(TText::translate("StatusLine", "%1 day, %2h %3m %4s"),
+                  {"1", two(hours), two(minutes), two(seconds)});
+  if (days != 0)
+    return Filled(TText::translate("StatusLine", "%1 days, %2h %3m %4s"),
+                  {std::to_string(days), two(hours), two(minutes), two(seconds)});
+  if (hours != 0)
+    return Filled(TText::translate("StatusLine", "%1h %2m %3s"),
+                  {std::to_string(hours), two(minutes), two(seconds)});
+  if (minutes != 0)
+    return Filled(TText::translate("StatusLine", "%1m %2s"),
+                  {std::to_string(minutes), two(seconds)});
+  if (seconds == 1) return TText::translate("StatusLine", "1 second");
+  if (seconds != 0)
+    return Filled(TText::translate("StatusLine", "%1 seconds"), {std::to_string(seconds)});
+  return Filled(TText::translate("StatusLine", "%1 ms"), {std::to_string(millis)});
 }

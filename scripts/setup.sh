@@ -12,6 +12,7 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libasound2-dev libx11-dev libtelnet-dev liblua5.4-dev
+  qt6-tools-dev qt6-l10n-tools
   fonts-dejavu-core
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
 )

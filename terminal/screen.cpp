@@ -11,6 +11,7 @@
 #include "common/message_box.h"
 #include "common/palette_state.h"
 #include "common/ring_state.h"
+#include "common/translation.h"
 #include "terminal/cell_drawing.h"
 #include "terminal/scroll_history.h"
 #include "terminal/text_cursor.h"
@@ -190,7 +191,8 @@ void ScrollRegion(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t dir) {
   Normalise(y1, y2, 1, ScreenRows, t, b);
   ++ScrollCount;
   if (dir != +1 && dir != -1) {
-    ShowMessage(FramedMessage({"invalid screen scroll value (+1,-1 required)"}));
+    ShowMessage(FramedMessage(
+        {TText::translate("Screen", "invalid screen scroll value (+1,-1 required)")}));
     return;
   }
   const Colour blank = BlankColour();
@@ -255,7 +257,8 @@ void ShiftLine(int32_t x1, int32_t x2, int32_t row, int32_t dir) {
     TextLayerFillCells(r, row, r, row, blank);
     ShadowCell(r, row) = ' ';
   } else {
-    ShowMessage(FramedMessage({"invalid line scroll value (+1,-1 required)"}));
+    ShowMessage(
+        FramedMessage({TText::translate("Screen", "invalid line scroll value (+1,-1 required)")}));
   }
 }
 

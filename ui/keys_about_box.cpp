@@ -58,10 +58,10 @@ QString KeysAboutHtml(const TAboutFiles& files) {
   for (const TKeyRow& row : KeyTable()) {
     if (place != KeyPlaceTitle(row.Place)) {
       place = KeyPlaceTitle(row.Place);
-      // The key table's texts come from its own catalog ("KeyTable"), the
-      // menu entries from the window's.
+      // The key table's texts in the user's language from the core's catalog,
+      // the menu entries from the window's.
       html += QStringLiteral("<tr><td colspan=\"3\"><br><b>%1</b></td></tr>")
-                  .arg(QCoreApplication::translate("KeyTable", place).toHtmlEscaped());
+                  .arg(Html(ShownPlaceTitle(row.Place)));
     }
     QString menu;
     for (const char* entry : row.Menu)
@@ -72,8 +72,7 @@ QString KeysAboutHtml(const TAboutFiles& files) {
     html += QStringLiteral(
                 "<tr><td nowrap><b>%1</b>&nbsp;&nbsp;</td><td>%2&nbsp;&nbsp;</td>"
                 "<td nowrap><i>%3</i></td></tr>")
-                .arg(Html(row.Keys),
-                     QCoreApplication::translate("KeyTable", row.Action).toHtmlEscaped(), menu);
+                .arg(Html(ShownKeys(row)), Html(ShownAction(row)), menu);
   }
   html += "</table>";
   return html;

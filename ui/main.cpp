@@ -11,8 +11,16 @@
 #include "ui/ui_translations.h"
 
 int main(int argc, char** argv) {
-  // Before the application object: --help and --version need no display.
-  const TCommandLine commandLine = ParseCommandLine({argv, argv + argc});
+  // Before the application object: --help, --version and a refusal need no
+  // display. Their words are the user's language's: read again, once the
+  // catalogs are in, under a core application that needs none either.
+  TCommandLine commandLine = ParseCommandLine({argv, argv + argc});
+  if (commandLine.Action != TCommandAction::Run) {
+    QCoreApplication core(argc, argv);
+    TUiTranslations translations;
+    translations.LoadForSystemLocale();
+    commandLine = ParseCommandLine({argv, argv + argc});
+  }
   switch (commandLine.Action) {
     case TCommandAction::Help:
     case TCommandAction::Version: std::fputs(commandLine.Text.c_str(), stdout); return 0;

@@ -33,9 +33,9 @@ done
 # lintian's every tag, the pedantic and informational ones too, against the
 # README's list of tags left and why.
 lintian --pedantic -I --tag-display-limit 0 "$deb" >"$T/lintian.log" 2>&1 || true
-tags=$(grep -E '^[EWIPX]: ' "$T/lintian.log" | awk '{print $3}' | sort -u)
+tags=$({ grep -E '^[EWIPX]: ' "$T/lintian.log" || true; } | awk '{print $3}' | sort -u)
 allowed=$(sed -n '/^<!-- lintian tags -->/,/^<!-- end of lintian tags -->/p' "$source/README.md" |
-  grep -oE '^\| `[a-z0-9-]+`' | tr -d '|` ' | sort -u)
+  { grep -oE '^\| `[a-z0-9-]+`' || true; } | tr -d '|` ' | sort -u)
 for tag in $tags; do
   grep -qx "$tag" <<<"$allowed" || fail "lintian tag $tag has no reason in the README: $(grep " $tag" "$T/lintian.log")"
 done

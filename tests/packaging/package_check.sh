@@ -33,6 +33,8 @@ cat >"$T/expected" <<LIST
 ./usr/share/man/man1/Vantrel64.1.gz
 ./usr/share/man/man1/vantrel-demo.1.gz
 ./usr/share/metainfo/$ID.metainfo.xml
+./usr/share/vantrel64/translations/vantrel64_core_de.qm
+./usr/share/vantrel64/translations/vantrel64_core_fr.qm
 ./usr/share/vantrel64/translations/vantrel64_ui_de.qm
 ./usr/share/vantrel64/translations/vantrel64_ui_fr.qm
 LIST

@@ -95,7 +95,8 @@ TEST_P(TranslatedWindowTest, MenusDialogsAndQtButtonsInTheLanguage) {
   // Qt's own texts, from Qt's catalog.
   QDialogButtonBox buttons(QDialogButtonBox::Cancel);
   EXPECT_EQ(Plain(buttons.button(QDialogButtonBox::Cancel)->text()), c.QtCancel);
-  EXPECT_EQ(translations.Loaded.size(), c.MessageLocale.startsWith("C") ? 0 : 2)
+  // Qt's, the window's and the core's.
+  EXPECT_EQ(translations.Loaded.size(), c.MessageLocale.startsWith("C") ? 0 : 3)
       << translations.Loaded.join(' ').toStdString();
   Form.reset();  // before the catalogs go
 }
