@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Checks every catalog in translations/: no message left unfinished, none
-vanished or obsolete, and lupdate run over the catalog's folders into a copy
-finds no message the catalog lacks and none it holds in vain.
+vanished or obsolete, each translation keeping its source's pieces (the same
+%1 ... %9, so no argument is lost or invented), and lupdate run over the
+catalog's folders into a copy finds no message the catalog lacks and none it
+holds in vain.
 
     check_translations.py SOURCE_DIR LUPDATE
 
@@ -9,12 +11,14 @@ A catalog vantrel64_<part>_<language>.ts covers the folders of its part: ui/
 for "ui", the libraries below it for "core".
 """
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
 import xml.etree.ElementTree as ET
 
+PIECE = re.compile(r"%[1-9]")
 FOLDERS = {
     "ui": ["ui"],
     "core": ["common", "terminal", "graphics", "decoders", "link", "input", "bell", "app"],
@@ -49,6 +53,11 @@ def check(source_dir, lupdate, catalog):
         kind = translation.get("type") if translation is not None else "missing"
         if kind in ("unfinished", "vanished", "obsolete", "missing") or not translated(translation):
             problems.append(f"{catalog.name}: {kind or 'empty'}: {key[0]}: {key[1]!r}")
+            continue
+        forms = translation.findall("numerusform") or [translation]
+        for form in forms:
+            if set(PIECE.findall(key[1])) != set(PIECE.findall(form.text)):
+                problems.append(f"{catalog.name}: pieces differ: {key[0]}: {key[1]!r} -> {form.text!r}")
     with tempfile.TemporaryDirectory() as temp:
         copy = pathlib.Path(temp) / catalog.name
         shutil.copy(catalog, copy)

@@ -1,5 +1,5 @@
 # The German and French of the core's texts: (context, English, German, French).
-# scripts/update_core_translations.py fills vantrel64_core_de.ts and _fr.ts
+# translations/fill_catalogs.py core fills vantrel64_core_de.ts and _fr.ts
 # from this table.
 # Command-line option names and values, byte names and file contents stay as
 # they are in every language.
