@@ -120,7 +120,9 @@ W=$(xdotool search --name 'ttyV0:250000' | head -1)
 sleep 0.5
 unplug
 wait_for "(( \$(windows_of $APP_PID) >= 2 ))" 30 || fail "no box with auto-reconnect off"
-[[ $(caption "$W") == "Vantrel (LINUX)"* ]] || fail "caption under the box: '$(caption "$W")'"
+# The caption follows on the next housekeeping tick, which may come just after the box.
+wait_for '[[ $(caption "$W") == "Vantrel (LINUX)"* ]]' 30 ||
+  fail "caption under the box: '$(caption "$W")'"
 shot 5_box_when_off
 kill -TERM "$APP_PID"
 wait "$APP_PID" || true
