@@ -221,6 +221,8 @@ class TForm1 : public QWidget {
 
   // The monitor, the send line, the macros, the log and paste choices.
   void CreateAddedEntries();
+  void AddPastePacingEntry(const QString& caption, const QString& prompt, int& value, int max,
+                           int step, const char* key);
   void OpenTrafficMonitor();
   void OpenSendLine();
   // Sends macro n (1..12); an empty one does nothing.

@@ -51,31 +51,29 @@ void TForm1::CreateAddedEntries() {
       },
       log);
   raw->setChecked(Log.Raw);
-  const TOptionsGroup paste = TOptionsGroup::PastePacing;
+  AddPastePacingEntry(tr("wait after each echoed line\u2026"),
+                      tr("Extra wait after each echoed line (ms):"), Paste.LineWaitMs,
+                      MaxLineWaitMs, 10, "paste.line-wait-ms");
+  AddPastePacingEntry(tr("delay per byte in line mode\u2026"),
+                      tr("Delay per byte for devices that do not echo (ms):"), Paste.CharDelayMs,
+                      MaxCharDelayMs, 1, "paste.char-delay-ms");
+}
+
+// A "paste pacing" entry asking for a number of ms (0..max), kept in the
+// paste engine's value and the options file.
+void TForm1::AddPastePacingEntry(const QString& caption, const QString& prompt, int& value, int max,
+                                 int step, const char* key) {
   AddOptionsEntry(
-      tr("wait after each echoed line\u2026"), false,
-      [this](bool) {
+      caption, false,
+      [this, prompt, &value, max, step, key](bool) {
         bool ok = false;
-        const int ms = QInputDialog::getInt(this, AddedWindowTitle(tr("paste pacing")),
-                                            tr("Extra wait after each echoed line (ms):"),
-                                            Paste.LineWaitMs, 0, MaxLineWaitMs, 10, &ok);
+        const int ms = QInputDialog::getInt(this, AddedWindowTitle(tr("paste pacing")), prompt,
+                                            value, 0, max, step, &ok);
         if (!ok) return;
-        Paste.LineWaitMs = ms;
-        Options.SetInteger("paste.line-wait-ms", ms);
+        value = ms;
+        Options.SetInteger(key, ms);
       },
-      paste);
-  AddOptionsEntry(
-      tr("delay per byte in line mode\u2026"), false,
-      [this](bool) {
-        bool ok = false;
-        const int ms = QInputDialog::getInt(this, AddedWindowTitle(tr("paste pacing")),
-                                            tr("Delay per byte for devices that do not echo (ms):"),
-                                            Paste.CharDelayMs, 0, MaxCharDelayMs, 1, &ok);
-        if (!ok) return;
-        Paste.CharDelayMs = ms;
-        Options.SetInteger("paste.char-delay-ms", ms);
-      },
-      paste);
+      TOptionsGroup::PastePacing);
 }
 
 void TForm1::OpenTrafficMonitor() {

@@ -13,27 +13,14 @@
 #include "common/ring_state.h"
 #include "link/rx_ring.h"
 #include "support/fixtures.h"
+#include "support/window_test.h"
 #include "terminal/screen.h"
 #include "ui/main_window.h"
 
 namespace {
 
-class ScreenStampsEntry : public ::testing::Test {
+class ScreenStampsEntry : public OpenedWindowTest {
  protected:
-  void SetUp() override {
-    ResetAllState();
-    std::remove(OptionsPathFor(SettingsPath).c_str());
-  }
-  void TearDown() override {
-    Form.reset();
-    std::remove(OptionsPathFor(SettingsPath).c_str());
-    ResetAllState();
-  }
-  void Open(const std::vector<std::pair<std::string, std::string>>& forThisRun = {}) {
-    Form = std::make_unique<TForm1>(forThisRun);
-    Form->show();
-    QApplication::processEvents();
-  }
   static void Receive(std::string_view bytes) {
     RingStore(reinterpret_cast<const uint8_t*>(bytes.data()), int32_t(bytes.size()));
     while (ProcessRingStep() > 0) {
@@ -49,7 +36,6 @@ class ScreenStampsEntry : public ::testing::Test {
     return std::regex_match(ScreenLine(row),
                             std::regex("\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d " + text));
   }
-  std::unique_ptr<TForm1> Form;
 };
 
 TEST_F(ScreenStampsEntry, OffByDefaultActsAtOnceAndIsKept) {

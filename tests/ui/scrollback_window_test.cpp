@@ -23,6 +23,7 @@
 #include "graphics/screen_picture.h"
 #include "link/rx_ring.h"
 #include "support/fixtures.h"
+#include "support/window_test.h"
 #include "terminal/screen.h"
 #include "terminal/text_layer.h"
 #include "ui/history_window.h"
@@ -30,28 +31,13 @@
 
 namespace {
 
-class Scrollback : public ::testing::Test {
+class Scrollback : public OpenedWindowTest {
  protected:
-  void SetUp() override {
-    ResetAllState();
-    std::remove(OptionsPathFor(SettingsPath).c_str());
-  }
-  void TearDown() override {
-    Form.reset();
-    std::remove(OptionsPathFor(SettingsPath).c_str());
-    ResetAllState();
-  }
-  void Open(const std::vector<std::pair<std::string, std::string>>& forThisRun = {}) {
-    Form = std::make_unique<TForm1>(forThisRun);
-    Form->show();
-    QApplication::processEvents();
-  }
   // Keys as the window system delivers them, so that a modal window blocks them.
   void KeyToWindow(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QTest::keyClick(w->windowHandle(), key, mods);
     QApplication::processEvents();
   }
-  std::unique_ptr<TForm1> Form;
 };
 
 TEST_F(Scrollback, EntriesOfTheOptionsSubmenu) {
